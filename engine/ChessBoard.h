@@ -1,0 +1,131 @@
+#pragma once
+// The engine object: current position, game record, every table the search
+// keeps, the limits of the next search. It never prints; it announces events
+// through the callbacks that a concrete front-end class implements.
+#include <string>
+#include <sys/time.h>
+
+#include "board/ChessBoardNode.h"
+#include "search/HashTable.h"
+#include "search/SearchRecords.h"
+
+constexpr int MAX_GAME_MOVES = 512;
+constexpr int MAX_MULTIPV = 32;
+
+enum SearchMode : int {
+    SEARCH_DEPTH = 0,
+    SEARCH_NODES = 1,
+    SEARCH_MOVETIME = 3,
+    SEARCH_CLOCK = 5,
+    SEARCH_INFINITE = 7
+};
+
+struct PlayedMove {
+    ChessMove move;
+    char text[8];
+};
+
+struct MultiPVScore {
+    i32 previous;
+    i32 current;
+};
+
+class ChessBoard {
+public:
+    ChessBoard();
+    virtual ~ChessBoard();
+    ChessBoard(const ChessBoard&) = delete;
+    ChessBoard& operator=(const ChessBoard&) = delete;
+
+    // Event interface, in slot order.
+    virtual void onPromotionMode() = 0;
+    virtual void onComputerStartPlaying() = 0;
+    virtual void onComputerFinishPlaying(int stopCode) = 0;
+    virtual void onNextPlayer() = 0;
+    virtual void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time,
+                                   unsigned selDepth, int bound) = 0;
+    virtual void onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes,
+                                        double time, unsigned selDepth, int bound) = 0;
+    virtual void onComputerClearPV() = 0;
+    virtual void onSendHashFull(int permill) = 0;
+    virtual void onSendInfoDepth(int depth) = 0;
+    virtual void onMateFound(int, int) = 0;
+    virtual int onParseInputCommand() = 0;
+    virtual void onSearchRootMove(ChessMove move, int moveNumber) = 0;
+
+    // ---- fields ----
+    ChessBoardNode node;
+    ChessMove inputMove;
+    u32 gameMoveCount = 0;
+    u32 rootMoveCount = 0;
+    ChessMoveOrder moveOrder[MAX_PLY];
+    PlayedMove gameMoves[MAX_GAME_MOVES];
+    ChessMoveSort rootMoves[MAX_LIST_MOVES];
+    ChessMove killerMoves[MAX_PLY][2];
+    i32 historyScore[2][512];
+    i32 searching = 0;
+    i32 stopSearch = 0;
+    i32 forcedMove = 0;
+    ChessMove lastMove;
+    PLine lastPV;
+    i32 multiPV = 1;
+    i32 excludedCount = 0;
+    ChessMove excludedMoves[MAX_MULTIPV];
+    MultiPVScore multiPVScore[MAX_MULTIPV];
+    i32 ponderAllowed = 0;
+    i32 ponderSearch = 0;
+    ChessMove ponderMove;
+    i32 searchMode = SEARCH_MOVETIME;
+    i32 maxDepth = 127;
+    u32 timeLimit = 7500;
+    struct timeval startTime {};
+    i32 pollInterval = 30000;
+    i32 pollCounter = 0;
+    i32 moveTime = 5000000;
+    i64 nodeLimit = 2000000;
+    i32 movesToGo = 40;
+    i32 increment[2] = {0, 0};
+    u32 gameMoveCursor = 0;
+    u32 searchCount = 0;
+    i32 fixedDepth = 8;
+    i32 selDepth = 0;
+    i32 sendSearchInfo = 0;
+    float timeLeft[2] = {300000.0f, 300000.0f};
+    i32 testSuiteMode = 0;
+    std::string playerName[2];
+    i32 useBook = 1;
+    u32 bookMaxMoves = 0;
+
+    // ---- engine object ----
+    int init(unsigned hashMegabytes);
+    void free();
+    void print() {}
+
+    // ---- game history and position setup ----
+    void newGame();
+    void setStartPosition();
+    void setPosition(const char* board, int side, int castle, int enPassant, int fullMove, int halfMoveClock);
+    int setFENPosition(const char* fen);
+    int getFENPosition(char* fen);
+    void getPosition(char* board, int& side, int& castle, int& enPassant, int& fullMove, int& halfMoveClock);
+    int nextMove();
+    int previousMove();
+    int takeBack();
+    int countLegalMoves();
+    int calcMateValue(int score);
+
+    // ---- move text input ----
+    int createMove(char* text, ChessMove& move);
+    int setMoveSquare(const char* square);
+    int setMoveSquareList(const char* list);
+
+    // ---- move ordering and exchange evaluation ----
+
+    // ---- search ----
+
+    // ---- opening book ----
+
+    // ---- diagnostics ----
+};
+
+extern unsigned long long countNodes;

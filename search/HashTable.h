@@ -1,0 +1,62 @@
+#pragma once
+// The transposition table: one power-of-two array of two-word entries.
+#include "board/ChessMove.h"
+
+constexpr int MATE_SCORE = 32000;
+constexpr int MATE_BOUND = 31744;  // |score| >= this is a mate score
+constexpr int INFINITE_SCORE = 32001;
+
+struct HashEntry {
+    u64 key;
+    ChessMove move;
+    u32 data;  // bits 0-1 bound, 2-10 depth, 16-31 score
+};
+static_assert(sizeof(HashEntry) == 16);
+
+enum HashBound : int { HASH_EXACT = 0, HASH_UPPER = 1, HASH_LOWER = 2 };
+
+class HashTable {
+public:
+    void* memory = nullptr;
+    HashEntry* entries = nullptr;
+    u32 size = 0;
+    u32 mask = 0;
+
+    HashTable() = default;
+    ~HashTable();
+    HashTable(const HashTable&) = delete;
+    HashTable& operator=(const HashTable&) = delete;
+
+    int init(unsigned megabytes);
+    void clear();
+    void release();
+
+    HashEntry* slot(u64 key) const { return &entries[key & mask]; }
+
+    // Mate scores are kept relative to the stored node, not the root.
+    static int scoreToTable(int score, int ply) {
+        if (score > MATE_BOUND) return score + ply;
+        if (score < -MATE_BOUND) return score - ply;
+        return score;
+    }
+    static int scoreFromTable(int v, int ply) {
+        if (v > MATE_BOUND) return v - ply;
+        if (v < -MATE_BOUND) return v + ply;
+        return v;
+    }
+    static u32 packData(int score, int depth, int bound) {
+        return (u32(u16(i16(score))) << 16) | (u32(depth & 511) << 2) | u32(bound & 3);
+    }
+    static int dataScore(u32 data) { return int(i16(u16(data >> 16))); }
+    static int dataDepth(u32 data) { return int((data >> 2) & 511); }
+    static int dataBound(u32 data) { return int(data & 3); }
+
+    void store(u64 key, ChessMove move, int score, int depth, int bound, int ply) {
+        HashEntry* e = slot(key);
+        e->key = key;
+        e->move = move;
+        e->data = packData(scoreToTable(score, ply), depth, bound);
+    }
+};
+
+extern HashTable hashTable;
