@@ -124,6 +124,15 @@ public:
     // ---- search ----
 
     // ---- opening book ----
+    // Switches the book on and loads it (the book stays on even when loading
+    // fails: an empty book simply yields no move).
+    int loadOpeningBook(const std::string& name);
+    void unloadOpeningBook();
+    // Writes the current game's tag headers as a PGN file.
+    int saveGame(const std::string& fileName);
+    // Enters the beginnings of the PGN file's games into `openingBook` and
+    // writes it to `bookFile`; 0 only when the PGN file cannot be read.
+    int buildOpeningBook(const std::string& pgnFile, const std::string& bookFile, int depth, int count);
 
     // ---- diagnostics ----
 };

@@ -1,0 +1,61 @@
+#pragma once
+// The opening book: positions identified by their Zobrist key, each with up
+// to sixteen candidate moves carrying a weight and two result percentages.
+// The file form is little-endian: "BOOK", a version word, the record count,
+// then per record the key, the move count and 10-byte move records.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/ChessMove.h"
+
+constexpr int MAX_BOOK_NODE_MOVES = 16;
+
+struct ChessOpeningBookMove {
+    ChessMove move;
+    u32 weight = 0;
+    u8 white = 0;  // percentage of the games through this move won by white
+    u8 black = 0;  // percentage won by black
+};
+
+class ChessOpeningBookNode {
+public:
+    u64 key = 0;
+    u32 count = 0;
+    ChessOpeningBookMove moves[MAX_BOOK_NODE_MOVES];
+
+    // A move already present keeps its first values (and succeeds); a full
+    // node refuses the move and answers 0.
+    int addMove(ChessMove move, u32 weight, u8 white, u8 black);
+};
+
+class ChessOpeningBook {
+public:
+    // Nodes in insertion order until save() orders them by key.
+    std::vector<ChessOpeningBookNode> nodes;
+
+    // Replaces the content with the file's; 0 for a missing file or a wrong
+    // magic (the book is then empty). A file cut short keeps the move records
+    // read whole before the cut.
+    int load(const std::string& name);
+    // Orders moves by weight and nodes by key, then writes the file.
+    int save(const std::string& name);
+    int addNode(u64 key, ChessMove move, u32 weight, u8 white, u8 black);
+    // A weighted random move of the position, or the empty move.
+    ChessMove findMove(u64 key);
+    ChessOpeningBookNode* findPosition(u64 key);
+    // Binary search: valid only on a book in key order (saved, or loaded from
+    // a file that save() wrote).
+    ChessOpeningBookNode* findPositionFast(u64 key);
+    void showMoves(u64 key);
+    void clear();
+    size_t size() const { return nodes.size(); }
+
+private:
+    // Key -> position in `nodes`; keys are unique, so this answers exactly
+    // what a scan of the nodes would, without the scan.
+    std::unordered_map<u64, u32> index;
+    void rebuildIndex();
+};
+
+extern ChessOpeningBook openingBook;
