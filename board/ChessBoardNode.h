@@ -1,5 +1,6 @@
 #pragma once
 // One position with everything needed to walk forward and back from it.
+#include "board/BitBoards.h"
 #include "board/ChessMove.h"
 #include "search/SearchRecords.h"
 
@@ -40,6 +41,16 @@ public:
     u32 historyCount;
     u64 historyKey[MAX_UNDO];
 
+    // Clears the node and sets it up from 64 signed piece codes (+type white,
+    // -type black) and the state values. Castling rights whose king and rook
+    // are not on their home squares, and an en-passant file without the pawn
+    // that made the double step (or with its target square occupied), are
+    // dropped: the generators and makeMove trust both.
+    void setPosition(const char* board, int side, int castle, int enPassant, int halfMoveClock);
+    // 1 when each colour has exactly one king and the side not to move is not
+    // in check: the positions the generators can be run on.
+    int isPlayable() const;
+
     // Position key computed from scratch.
     u64 createHashKey() const;
     void printPieceAscii() const;
@@ -59,7 +70,22 @@ public:
     u64 findPinnedPieces(int color) const;
     int validMove(const ChessMove& move) const;
 
+    // The side to move is in check.
+    int inCheck() const { return isAttacked(kingSquare[side], int(xside)); }
+
     int evaluate(int alpha, int beta, int lazy);
     int evalEndGames(int& score, int& scale);
     int evaluateDraw();
 };
+
+// Inline because the legality test after every made move runs it: cheapest
+// tables first, stopping at the first hit.
+inline int ChessBoardNode::isAttacked(unsigned square, int color) const {
+    const u64* p = bbPiece[color];
+    if (bbPawnAttack[color ^ 1][square] & p[PAWN]) return 1;
+    if (bbKnightAttack[square] & p[KNIGHT]) return 1;
+    if (bishopMagicAttack(square, bbOccupied) & (p[BISHOP] | p[QUEEN])) return 1;
+    if (rookMagicAttack(square, bbOccupied) & (p[ROOK] | p[QUEEN])) return 1;
+    if (bbKingAttack[square] & p[KING]) return 1;
+    return 0;
+}

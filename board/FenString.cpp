@@ -1,0 +1,259 @@
+#include "board/FenString.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "board/ChessTypes.h"
+
+namespace {
+
+enum FenState { BOARD, RANK_END, SEPARATOR, SIDE, CASTLING, EN_PASSANT, HALF_MOVE, FULL_MOVE, REST };
+
+constexpr int MAX_NUMBER_DIGITS = 30;
+
+int findIndex(const char* letters, char ch) {
+    for (int i = 0; i < 7; i++)
+        if (letters[i] == ch) return i;
+    return -1;
+}
+
+// Decimal digits to int, saturating instead of overflowing.
+int digitsToInt(const char* digits, int count) {
+    long long v = 0;
+    for (int i = 0; i < count; i++) {
+        v = v * 10 + (digits[i] - '0');
+        if (v > INT_MAX) return INT_MAX;
+    }
+    return int(v);
+}
+
+// One reader for both entry points: board == nullptr only validates, and then
+// also refuses pawns on the first and last rank.
+int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
+    if (!fen) return 0;
+    const bool validateOnly = board == nullptr;
+    if (board) std::memset(board, 0, 64);
+    side = 1;
+    castle = 0;
+    ep = -1;
+    fullMove = 0;
+    halfMove = 0;
+
+    int rank = 7, file = 0;
+    int counts[2][7] = {};
+    FenState state = BOARD, afterSeparator = SIDE;
+    char epChars[2] = {0, 0};
+    int epCount = 0;
+    char digits[MAX_NUMBER_DIGITS];
+    int digitCount = 0;
+
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(fen); *p; p++) {
+        const unsigned char ch = *p;
+        if (ch < ' ') return 0;
+        switch (state) {
+        case BOARD: {
+            int color = BLACK;
+            int type = findIndex(txtPieceFen[BLACK], char(ch));
+            if (type < 0) {
+                color = WHITE;
+                type = findIndex(txtPieceFen[WHITE], char(ch));
+            }
+            if (type >= 0) {
+                const int n = ++counts[color][type];
+                if ((type == KING && n >= 2) || (type == PAWN && n >= 9) || n >= 10) return 0;
+                if (file > 7 || rank < 0) return 0;
+                if (validateOnly && type == PAWN && (rank == 7 || rank == 0)) return 0;
+                if (board) board[rank * 8 + file] = char(color == WHITE ? type : -type);
+                file++;
+            } else if (ch >= '1' && ch <= '8') {
+                file += ch - '0';
+                if (file > 8) return 0;
+            } else if (ch == '/') {
+                rank--;
+                file = 0;
+            } else {
+                return 0;
+            }
+            if (file == 8) {
+                if (rank == 0) {
+                    state = SEPARATOR;
+                    afterSeparator = SIDE;
+                } else {
+                    state = RANK_END;
+                }
+            }
+            break;
+        }
+        case RANK_END:
+            if (ch == '/') {
+                rank--;
+                file = 0;
+                state = BOARD;
+            } else if (ch == ' ') {
+                state = SIDE;
+            } else {
+                return 0;
+            }
+            break;
+        case SEPARATOR:
+            if (ch != ' ') return 0;
+            state = afterSeparator;
+            break;
+        case SIDE:
+            if (ch == 'w') side = 1;
+            else if (ch == 'b') side = 0;
+            else return 0;
+            state = SEPARATOR;
+            afterSeparator = CASTLING;
+            break;
+        case CASTLING:
+            if (ch == 'K') castle |= CASTLE_WHITE_SHORT;
+            else if (ch == 'Q') castle |= CASTLE_WHITE_LONG;
+            else if (ch == 'k') castle |= CASTLE_BLACK_SHORT;
+            else if (ch == 'q') castle |= CASTLE_BLACK_LONG;
+            else if (ch == ' ') state = EN_PASSANT;
+            else if (ch != '-') return 0;
+            break;
+        case EN_PASSANT:
+            if (ch == '-') {
+                ep = 0;
+            } else if (ch == ';') {
+            } else if (ch >= 'a' && ch <= 'h' && epCount == 0) {
+                epChars[epCount++] = char(ch);
+            } else if (ch >= '1' && ch <= '8' && epCount == 1) {
+                epChars[epCount++] = char(ch);
+            } else if (ch == ' ') {
+                if (ep < 0) ep = epCount ? epChars[0] - 'a' + 1 : 0;
+                state = HALF_MOVE;
+            } else {
+                return 0;
+            }
+            break;
+        case HALF_MOVE:
+            if (ch >= '0' && ch <= '9') {
+                if (digitCount >= MAX_NUMBER_DIGITS) return 0;
+                digits[digitCount++] = char(ch);
+            } else if (ch == ' ') {
+                halfMove = digitsToInt(digits, digitCount);
+                digitCount = 0;
+                state = FULL_MOVE;
+            } else {
+                state = REST;
+            }
+            break;
+        case FULL_MOVE:
+            if (ch >= '0' && ch <= '9') {
+                if (digitCount >= MAX_NUMBER_DIGITS) return 0;
+                digits[digitCount++] = char(ch);
+            } else {
+                if (ch == ' ') fullMove = digitsToInt(digits, digitCount);
+                state = REST;
+            }
+            break;
+        case REST:
+            break;
+        }
+    }
+    if (state != HALF_MOVE && state != FULL_MOVE && state != REST) return 0;
+    return 1;
+}
+
+char swapCase(char ch) {
+    if (ch >= 'a' && ch <= 'z') return char(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') return char(ch - 'A' + 'a');
+    return ch;
+}
+
+}  // namespace
+
+int setFENString(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
+    if (!board) return 0;
+    char scratch[64];
+    int s, c, e, fm, hm;
+    if (!readFen(fen, scratch, s, c, e, fm, hm)) return 0;
+    std::memcpy(board, scratch, 64);
+    side = s;
+    castle = c;
+    ep = e;
+    fullMove = fm;
+    halfMove = hm;
+    return 1;
+}
+
+int checkFENString(const char* fen) {
+    int s, c, e, fm, hm;
+    return readFen(fen, nullptr, s, c, e, fm, hm);
+}
+
+int getFENString(char* out, const char* board, int side, int castle, int ep, int fullMove, int halfMove) {
+    char* p = out;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int file = 0; file < 8; file++) {
+            const int v = board[rank * 8 + file];
+            const int type = v < 0 ? -v : v;
+            if (type < PAWN || type > KING) {
+                empty++;
+                continue;
+            }
+            if (empty) *p++ = char('0' + empty);
+            empty = 0;
+            *p++ = txtPieceFen[v > 0 ? WHITE : BLACK][type];
+        }
+        if (empty) *p++ = char('0' + empty);
+        if (rank) *p++ = '/';
+    }
+    *p++ = ' ';
+    *p++ = side ? 'w' : 'b';
+    *p++ = ' ';
+    if (castle & 15) {
+        if (castle & CASTLE_WHITE_SHORT) *p++ = 'K';
+        if (castle & CASTLE_WHITE_LONG) *p++ = 'Q';
+        if (castle & CASTLE_BLACK_SHORT) *p++ = 'k';
+        if (castle & CASTLE_BLACK_LONG) *p++ = 'q';
+    } else {
+        *p++ = '-';
+    }
+    *p++ = ' ';
+    if (ep >= 1 && ep <= 8) {
+        *p++ = char('a' + ep - 1);
+        *p++ = side ? '6' : '3';
+    } else {
+        *p++ = '-';
+    }
+    std::snprintf(p, size_t(FEN_BUFFER_SIZE - (p - out)), " %d %d", halfMove, fullMove);
+    return 1;
+}
+
+int reverseFENString(const char* fen, char* out) {
+    if (!fen || !out) return 0;
+    // Board field: up to the first blank after the seventh '/'.
+    const char* rankStart[9];
+    int slashes = 0;
+    rankStart[0] = fen;
+    const char* p = fen;
+    for (; *p; p++) {
+        if (*p == '/' && slashes < 7) rankStart[++slashes] = p + 1;
+        else if (*p == ' ' && slashes == 7) break;
+    }
+    if (*p != ' ') return 0;
+    rankStart[8] = p + 1;  // one past the blank, so every rank ends one before the next start
+
+    char* q = out;
+    for (int r = 7; r >= 0; r--) {
+        for (const char* s = rankStart[r]; s < rankStart[r + 1] - 1; s++) *q++ = swapCase(*s);
+        if (r) *q++ = '/';
+    }
+    // The blank and the rest: side and castling letters change colour.
+    int field = -1;
+    for (; *p; p++) {
+        char ch = *p;
+        if (ch == ' ') field++;
+        else if (field == 0) ch = ch == 'w' ? 'b' : ch == 'b' ? 'w' : ch;
+        else if (field == 1 && (ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q')) ch = swapCase(ch);
+        *q++ = ch;
+    }
+    *q = 0;
+    return 1;
+}

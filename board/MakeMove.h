@@ -1,0 +1,10 @@
+#pragma once
+// Constant tables of making and unmaking moves.
+#include "board/ChessTypes.h"
+
+extern const u8 castleInit[2];
+extern const u32 castleTowerFrom[2][8];
+extern const u32 castleTowerTo[2][8];
+extern const i32 EnPassantOffset[2];
+// Rights that survive a move touching the square (king or rook home squares).
+extern const u8 castleSquareMask[64];

@@ -1,0 +1,257 @@
+#include "board/BitCount.h"
+#include "board/ChessBoardNode.h"
+
+namespace {
+
+constexpr u32 PIECE_SHIFT = 12, CAPTURE_SHIFT = 15, PROMOTION_SHIFT = 18;
+constexpr u32 PAWN_BITS = u32(PAWN) << PIECE_SHIFT;
+constexpr u32 EN_PASSANT_BITS = ChessMove::EN_PASSANT_FLAG | (u32(PAWN) << CAPTURE_SHIFT) | PAWN_BITS;
+
+constexpr u32 WHITE_SHORT_CASTLE = 0x206184, WHITE_LONG_CASTLE = 0x206084;
+constexpr u32 BLACK_SHORT_CASTLE = 0x206FBC, BLACK_LONG_CASTLE = 0x206EBC;
+
+inline void put(ChessMoveSort* list, unsigned& n, u32 value) { list[n++].move.moveInt = value; }
+
+// Every destination of one origin, lowest first; the captured type comes from
+// the board (0 on an empty square).
+inline void putTargets(ChessMoveSort* list, unsigned& n, const u8* pieceAt, u32 from, u64 targets, u32 pieceBits) {
+    while (targets) {
+        const u32 to = u32(popLsb(targets));
+        put(list, n, from | (to << 6) | pieceBits | (u32(pieceAt[to]) << CAPTURE_SHIFT));
+    }
+}
+
+// Queen, rook, knight, bishop: the order in which promotions are listed.
+inline void putPromotions(ChessMoveSort* list, unsigned& n, u32 base) {
+    put(list, n, base | (u32(QUEEN) << PROMOTION_SHIFT));
+    put(list, n, base | (u32(ROOK) << PROMOTION_SHIFT));
+    put(list, n, base | (u32(KNIGHT) << PROMOTION_SHIFT));
+    put(list, n, base | (u32(BISHOP) << PROMOTION_SHIFT));
+}
+
+// Pawn moves whose origin is a fixed offset from the destination.
+inline void putPawnMoves(ChessMoveSort* list, unsigned& n, const u8* pieceAt, u64 targets, int offset, u64 lastRank,
+                         u32 flags) {
+    while (targets) {
+        const u32 to = u32(popLsb(targets));
+        const u32 base = u32(int(to) - offset) | (to << 6) | PAWN_BITS | (u32(pieceAt[to]) << CAPTURE_SHIFT) | flags;
+        if (lastRank & (1ULL << to)) putPromotions(list, n, base);
+        else put(list, n, base);
+    }
+}
+
+}  // namespace
+
+unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
+    unsigned n = 0;
+    const int c = int(side), o = int(xside);
+    const u64 enemy = bbColor[o], occ = bbOccupied;
+    const u64* own = bbPiece[c];
+
+    for (u64 b = own[KNIGHT]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets(list, n, pieceAt, f, bbKnightAttack[f] & enemy, u32(KNIGHT) << PIECE_SHIFT);
+    }
+    for (u64 b = own[BISHOP]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & enemy, u32(BISHOP) << PIECE_SHIFT);
+    }
+    for (u64 b = own[ROOK]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & enemy, u32(ROOK) << PIECE_SHIFT);
+    }
+    for (u64 b = own[QUEEN]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & enemy, u32(QUEEN) << PIECE_SHIFT);
+    }
+    {
+        const u32 k = kingSquare[c];
+        putTargets(list, n, pieceAt, k, bbKingAttack[k] & enemy, u32(KING) << PIECE_SHIFT);
+    }
+
+    const u64 pawns = own[PAWN];
+    if (c == WHITE) {
+        putPawnMoves(list, n, pieceAt, ((pawns & BB_RANK_7) << 8) & ~occ, 8, BB_RANK_8, 0);
+        putPawnMoves(list, n, pieceAt, (pawns << 7) & enemy & ~(BB_FILE_H | BB_RANK_1), 7, BB_RANK_8, 0);
+        putPawnMoves(list, n, pieceAt, (pawns << 9) & enemy & ~(BB_FILE_A | BB_RANK_1), 9, BB_RANK_8, 0);
+        if (enPassant) {
+            const u32 target = 39 + enPassant;
+            for (u64 b = bbPawnAttack[BLACK][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
+        }
+    } else {
+        putPawnMoves(list, n, pieceAt, ((pawns & BB_RANK_2) >> 8) & ~occ, -8, BB_RANK_1, 0);
+        putPawnMoves(list, n, pieceAt, (pawns >> 7) & enemy & ~(BB_FILE_A | BB_RANK_8), -7, BB_RANK_1, 0);
+        putPawnMoves(list, n, pieceAt, (pawns >> 9) & enemy & ~(BB_FILE_H | BB_RANK_8), -9, BB_RANK_1, 0);
+        if (enPassant) {
+            const u32 target = 15 + enPassant;
+            for (u64 b = bbPawnAttack[WHITE][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
+        }
+    }
+    return n;
+}
+
+unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
+    unsigned n = 0;
+    const int c = int(side), o = int(xside);
+    const u64 occ = bbOccupied, empty = ~occ;
+    const u64* own = bbPiece[c];
+
+    if (castle) {
+        if (c == WHITE) {
+            if ((castle & CASTLE_WHITE_SHORT) && !(occ & 0x60ULL) && !isAttacked(4, o) && !isAttacked(5, o) &&
+                !isAttacked(6, o))
+                put(list, n, WHITE_SHORT_CASTLE);
+            if ((castle & CASTLE_WHITE_LONG) && !(occ & 0x0eULL) && !isAttacked(4, o) && !isAttacked(3, o) &&
+                !isAttacked(2, o))
+                put(list, n, WHITE_LONG_CASTLE);
+        } else {
+            if ((castle & CASTLE_BLACK_SHORT) && !(occ & 0x6000000000000000ULL) && !isAttacked(60, o) &&
+                !isAttacked(61, o) && !isAttacked(62, o))
+                put(list, n, BLACK_SHORT_CASTLE);
+            if ((castle & CASTLE_BLACK_LONG) && !(occ & 0x0e00000000000000ULL) && !isAttacked(60, o) &&
+                !isAttacked(59, o) && !isAttacked(58, o))
+                put(list, n, BLACK_LONG_CASTLE);
+        }
+    }
+
+    for (u64 b = own[KNIGHT]; b;) {
+        const u32 f = u32(popLsb(b));
+        for (u64 t = bbKnightAttack[f] & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(KNIGHT) << PIECE_SHIFT));
+    }
+    for (u64 b = own[BISHOP]; b;) {
+        const u32 f = u32(popLsb(b));
+        for (u64 t = bishopMagicAttack(f, occ) & empty; t;)
+            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(BISHOP) << PIECE_SHIFT));
+    }
+    for (u64 b = own[ROOK]; b;) {
+        const u32 f = u32(popLsb(b));
+        for (u64 t = rookMagicAttack(f, occ) & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(ROOK) << PIECE_SHIFT));
+    }
+    for (u64 b = own[QUEEN]; b;) {
+        const u32 f = u32(popLsb(b));
+        for (u64 t = queenMagicAttack(f, occ) & empty; t;)
+            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(QUEEN) << PIECE_SHIFT));
+    }
+    {
+        const u32 k = kingSquare[c];
+        for (u64 t = bbKingAttack[k] & empty; t;) put(list, n, k | (u32(popLsb(t)) << 6) | (u32(KING) << PIECE_SHIFT));
+    }
+
+    const u64 pawns = own[PAWN];
+    if (c == WHITE) {
+        const u64 single = (pawns << 8) & empty;
+        for (u64 t = single & ~BB_RANK_8; t;) {
+            const u32 to = u32(popLsb(t));
+            put(list, n, (to - 8) | (to << 6) | PAWN_BITS);
+        }
+        for (u64 t = ((single & BB_RANK_3) << 8) & empty; t;) {
+            const u32 to = u32(popLsb(t));
+            put(list, n, (to - 16) | (to << 6) | PAWN_BITS | ChessMove::PAWN_DOUBLE);
+        }
+    } else {
+        const u64 single = (pawns >> 8) & empty;
+        for (u64 t = single & ~BB_RANK_1; t;) {
+            const u32 to = u32(popLsb(t));
+            put(list, n, (to + 8) | (to << 6) | PAWN_BITS);
+        }
+        for (u64 t = ((single & BB_RANK_6) >> 8) & empty; t;) {
+            const u32 to = u32(popLsb(t));
+            put(list, n, (to + 16) | (to << 6) | PAWN_BITS | ChessMove::PAWN_DOUBLE);
+        }
+    }
+    return n;
+}
+
+unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
+    unsigned n = 0;
+    const int c = int(side), o = int(xside);
+    const u64 own = bbColor[c], occ = bbOccupied;
+    const u64* enemy = bbPiece[o];
+    const u64* mine = bbPiece[c];
+    const u32 k = kingSquare[c];
+
+    const u64 checkers = (enemy[PAWN] & bbPawnAttack[c][k]) | (enemy[KNIGHT] & bbKnightAttack[k]) |
+                         ((enemy[ROOK] | enemy[QUEEN]) & rookMagicAttack(k, occ)) |
+                         ((enemy[BISHOP] | enemy[QUEEN]) & bishopMagicAttack(k, occ));
+
+    // King steps, filtered with the king still on its square: a step straight
+    // away from a slider passes here and fails the caller's legality test.
+    for (u64 t = bbKingAttack[k] & ~own; t;) {
+        const u32 to = u32(popLsb(t));
+        if (!isAttacked(to, o)) put(list, n, k | (to << 6) | (u32(KING) << PIECE_SHIFT) | (u32(pieceAt[to]) << CAPTURE_SHIFT));
+    }
+    if (!checkers || (checkers & (checkers - 1))) return n;
+
+    const u32 q = u32(lsb(checkers));
+    const int checker = pieceAt[q];
+
+    if (checker >= BISHOP && checker <= QUEEN && !(bbKingAttack[k] & checkers)) {
+        // Squares that pass the block test; only squares that see the king
+        // along a line can, so the test runs on those alone.
+        u64 blocks = 0;
+        for (u64 b = queenMagicAttack(k, occ) & ~own & ~checkers; b;) {
+            const u32 d = u32(popLsb(b));
+            if (isPinned(d, c)) blocks |= 1ULL << d;
+        }
+        if (blocks) {
+            const u64 empty = ~occ;
+            const u64 pawns = mine[PAWN];
+            if (c == WHITE) {
+                const u64 single = (pawns << 8) & empty;
+                putPawnMoves(list, n, pieceAt, single & blocks, 8, BB_RANK_8, 0);
+                putPawnMoves(list, n, pieceAt, ((single & BB_RANK_3) << 8) & empty & blocks, 16, 0, ChessMove::PAWN_DOUBLE);
+            } else {
+                const u64 single = (pawns >> 8) & empty;
+                putPawnMoves(list, n, pieceAt, single & blocks, -8, BB_RANK_1, 0);
+                putPawnMoves(list, n, pieceAt, ((single & BB_RANK_6) >> 8) & empty & blocks, -16, 0, ChessMove::PAWN_DOUBLE);
+            }
+            for (u64 b = mine[KNIGHT]; b;) {
+                const u32 f = u32(popLsb(b));
+                putTargets(list, n, pieceAt, f, bbKnightAttack[f] & blocks, u32(KNIGHT) << PIECE_SHIFT);
+            }
+            for (u64 b = mine[BISHOP]; b;) {
+                const u32 f = u32(popLsb(b));
+                putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & blocks, u32(BISHOP) << PIECE_SHIFT);
+            }
+            for (u64 b = mine[ROOK]; b;) {
+                const u32 f = u32(popLsb(b));
+                putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & blocks, u32(ROOK) << PIECE_SHIFT);
+            }
+            for (u64 b = mine[QUEEN]; b;) {
+                const u32 f = u32(popLsb(b));
+                putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & blocks, u32(QUEEN) << PIECE_SHIFT);
+            }
+        }
+    }
+
+    // Captures of the checker.
+    const u32 captureBits = (q << 6) | (u32(checker) << CAPTURE_SHIFT);
+    const u64 lastRank = c == WHITE ? BB_RANK_8 : BB_RANK_1;
+    for (u64 b = mine[PAWN] & bbPawnAttack[o][q]; b;) {
+        const u32 base = u32(popLsb(b)) | captureBits | PAWN_BITS;
+        if (lastRank & checkers) putPromotions(list, n, base);
+        else put(list, n, base);
+    }
+    if (enPassant) {
+        const u32 target = c == WHITE ? 39u + enPassant : 15u + enPassant;
+        const u32 pawnSquare = c == WHITE ? target - 8 : target + 8;
+        if (q == pawnSquare)
+            for (u64 b = mine[PAWN] & bbPawnAttack[o][target]; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
+    }
+    for (u64 b = mine[KNIGHT] & bbKnightAttack[q]; b;) put(list, n, u32(popLsb(b)) | captureBits | (u32(KNIGHT) << PIECE_SHIFT));
+    for (u64 b = (mine[BISHOP] | mine[QUEEN]) & bishopMagicAttack(q, occ); b;) {
+        const u32 f = u32(popLsb(b));
+        put(list, n, f | captureBits | (u32(pieceAt[f]) << PIECE_SHIFT));
+    }
+    for (u64 b = (mine[ROOK] | mine[QUEEN]) & rookMagicAttack(q, occ); b;) {
+        const u32 f = u32(popLsb(b));
+        put(list, n, f | captureBits | (u32(pieceAt[f]) << PIECE_SHIFT));
+    }
+    return n;
+}
+
+unsigned ChessBoardNode::generateMoves(ChessMoveSort* list, int inCheck) {
+    if (inCheck) return generateKingEvasion(list);
+    const unsigned n = generateMovesC(list);
+    return n + generateMovesNC(list + n);
+}
