@@ -19,8 +19,11 @@ std::vector<std::vector<std::string>> loadMoves(const std::string& pgn, ChessGam
     std::vector<std::vector<std::string>> games;
     for (const ChessGame& g : library.games) {
         games.emplace_back();
-        for (const ChessGameMove& m : g.moves)
-            games.back().push_back(std::string(m.text) + (m.annotation ? "$" + std::to_string(m.annotation) : ""));
+        for (const ChessGameMove& m : g.moves) {
+            std::string text = m.text;
+            if (m.annotation) text.append("$").append(std::to_string(m.annotation));
+            games.back().push_back(text);
+        }
     }
     return games;
 }
@@ -83,8 +86,10 @@ TEST(PgnScanning, ReadsTheKnownTags) {
 TEST(PgnScanning, OverlongTagValuesAndLinesAreCut) {
     ChessGameLibrary library;
     const std::string huge(10000, 'v');
-    const std::string longLine = "1. e4 " + std::string(3000, ' ') + "e5 2. Nf3 *\n";
-    loadMoves("[Event \"" + huge + "\"]\n[" + huge + " \"x\"]\n" + longLine, library);
+    std::string pgn = "[Event \"";
+    pgn.append(huge).append("\"]\n[").append(huge).append(" \"x\"]\n1. e4 ");
+    pgn.append(3000, ' ').append("e5 2. Nf3 *\n");
+    loadMoves(pgn, library);
     ASSERT_EQ(library.games.size(), 1u);
     EXPECT_LT(library.games[0].event.size(), huge.size());
     EXPECT_EQ(library.games[0].event, huge.substr(0, library.games[0].event.size()));
