@@ -30,7 +30,7 @@ struct BookReplay {
 
     void generateRootMoves() {
         ChessBoardNode& node = engine.node;
-        if (node.isAttacked(node.kingSquare[node.side], node.xside)) {
+        if (node.inCheck()) {
             engine.rootMoveCount = node.generateKingEvasion(engine.rootMoves);
         } else {
             const unsigned captures = node.generateMovesC(engine.rootMoves);

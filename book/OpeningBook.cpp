@@ -61,21 +61,23 @@ void ChessOpeningBook::clear() {
 void ChessOpeningBook::rebuildIndex() {
     index.clear();
     index.reserve(nodes.size());
-    for (u32 i = 0; i < nodes.size(); i++) index.emplace(nodes[i].key, i);
+    bool inserted;
+    for (u32 i = 0; i < nodes.size(); i++) index.findOrInsert(nodes[i].key, i, inserted);
 }
 
 int ChessOpeningBook::addNode(u64 key, ChessMove move, u32 weight, u8 white, u8 black) {
-    auto [it, inserted] = index.emplace(key, static_cast<u32>(nodes.size()));
+    bool inserted;
+    const u32 at = index.findOrInsert(key, static_cast<u32>(nodes.size()), inserted);
     if (inserted) {
         nodes.emplace_back();
         nodes.back().key = key;
     }
-    return nodes[it->second].addMove(move, weight, white, black);
+    return nodes[at].addMove(move, weight, white, black);
 }
 
 ChessOpeningBookNode* ChessOpeningBook::findPosition(u64 key) {
-    auto it = index.find(key);
-    return it == index.end() ? nullptr : &nodes[it->second];
+    const u32 at = index.find(key);
+    return at == KeyIndex::NONE ? nullptr : &nodes[at];
 }
 
 ChessOpeningBookNode* ChessOpeningBook::findPositionFast(u64 key) {

@@ -4,10 +4,10 @@
 // The file form is little-endian: "BOOK", a version word, the record count,
 // then per record the key, the move count and 10-byte move records.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "board/ChessMove.h"
+#include "book/KeyIndex.h"
 
 constexpr int MAX_BOOK_NODE_MOVES = 16;
 
@@ -54,7 +54,7 @@ public:
 private:
     // Key -> position in `nodes`; keys are unique, so this answers exactly
     // what a scan of the nodes would, without the scan.
-    std::unordered_map<u64, u32> index;
+    KeyIndex index;
     void rebuildIndex();
 };
 

@@ -75,17 +75,18 @@ void OpeningCollector::addBeginnings(const char (*moves)[MAX_OPENING_MOVE_TEXT +
     for (u32 length = 1; length <= count; length++) {
         const u32 text = internText(moves[length - 1]);
         const u64 key = (u64(parent + 1) << 32) | text;
-        auto [it, inserted] = children_.emplace(key, static_cast<u32>(entries.size()));
+        bool inserted;
+        const u32 entry = children_.findOrInsert(key, static_cast<u32>(entries.size()), inserted);
         if (inserted) {
             entries.push_back(Entry{parent, text, length, 1, blackWins, whiteWins, draws});
         } else {
-            Entry& e = entries[it->second];
+            Entry& e = entries[entry];
             e.games++;
             e.whiteWins += whiteWins;
             e.blackWins += blackWins;
             e.draws += draws;
         }
-        parent = it->second;
+        parent = entry;
     }
 }
 

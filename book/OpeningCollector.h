@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/ChessGameOpening.h"
+#include "book/KeyIndex.h"
 
 class OpeningCollector {
 public:
@@ -39,7 +40,7 @@ public:
 private:
     std::vector<std::string> texts_;
     std::unordered_map<std::string, u32> textIds_;
-    std::unordered_map<u64, u32> children_;  // (parent + 1, text) -> entry
+    KeyIndex children_;  // (parent + 1, text) -> entry
 
     u32 internText(const char* text);
 };

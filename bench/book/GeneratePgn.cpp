@@ -1,0 +1,150 @@
+// Writes a PGN collection of random legal games to standard output:
+//   GeneratePgn <games> <seed>
+// Each game is a random playout of 20 to 80 half-moves (shorter when it ends
+// in mate or stalemate) in standard algebraic notation, with a result. The
+// same arguments always give the same file.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "board/BitBoards.h"
+#include "board/ChessBoardNode.h"
+#include "eval/PieceSquareTables.h"
+
+namespace {
+
+u64 rngState;
+
+u64 nextRandom() {  // splitmix64
+    u64 z = (rngState += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+unsigned legalMoves(ChessBoardNode& node, ChessMove* out) {
+    ChessMoveSort list[MAX_LIST_MOVES];
+    unsigned n;
+    if (node.inCheck()) {
+        n = node.generateKingEvasion(list);
+    } else {
+        n = node.generateMovesC(list);
+        n += node.generateMovesNC(list + n);
+    }
+    unsigned legal = 0;
+    for (unsigned i = 0; i < n; i++) {
+        node.makeMove(list[i].move);
+        if (!node.isAttacked(node.kingSquare[node.xside], node.side)) out[legal++] = list[i].move;
+        node.unMakeMove(list[i].move);
+    }
+    return legal;
+}
+
+void square(std::string& s, unsigned sq) {
+    s += char('a' + (sq & 7));
+    s += char('1' + (sq >> 3));
+}
+
+// Standard algebraic text: disambiguation among the legal moves only, "+"
+// and "#" marks, no en-passant suffix.
+std::string san(ChessBoardNode& node, ChessMove m, const ChessMove* legal, unsigned count) {
+    std::string s;
+    if (m.castleFlag()) {
+        s = m.to() > m.from() ? "O-O" : "O-O-O";
+    } else {
+        const unsigned piece = m.piece();
+        const bool capture = m.capture() != 0 || m.enPassantFlag();
+        if (piece == PAWN) {
+            if (capture) s += char('a' + (m.from() & 7));
+        } else {
+            s += PieceName[piece];
+            bool rival = false, sameFile = false, sameRank = false;
+            for (unsigned i = 0; i < count; i++) {
+                const ChessMove o = legal[i];
+                if (o.piece() != piece || o.to() != m.to() || o.from() == m.from()) continue;
+                rival = true;
+                if ((o.from() & 7) == (m.from() & 7)) sameFile = true;
+                if ((o.from() >> 3) == (m.from() >> 3)) sameRank = true;
+            }
+            if (rival) {
+                if (!sameFile)
+                    s += char('a' + (m.from() & 7));
+                else if (!sameRank)
+                    s += char('1' + (m.from() >> 3));
+                else
+                    square(s, m.from());
+            }
+        }
+        if (capture) s += 'x';
+        square(s, m.to());
+        if (m.promotion()) {
+            s += '=';
+            s += PieceName[m.promotion()];
+        }
+    }
+    node.makeMove(m);
+    if (node.inCheck()) {
+        ChessMove replies[MAX_LIST_MOVES];
+        s += legalMoves(node, replies) ? '+' : '#';
+    }
+    node.unMakeMove(m);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <games> <seed>\n", argv[0]);
+        return 2;
+    }
+    const long games = std::atol(argv[1]);
+    rngState = std::strtoull(argv[2], nullptr, 10);
+    initBitBoards();
+    initEval();
+    static const char start[64] = {4, 2, 3, 5, 6, 3, 2, 4, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -4, -2, -3, -5, -6, -3, -2, -4};
+    static const char* results[3] = {"1-0", "0-1", "1/2-1/2"};
+    auto node = std::make_unique<ChessBoardNode>();
+    std::string text;
+    for (long g = 1; g <= games; g++) {
+        node->setPosition(start, WHITE, 15, 0, 0);
+        const unsigned length = 20 + nextRandom() % 61;
+        const char* result = results[nextRandom() % 3];
+        text.clear();
+        std::string line;
+        ChessMove legal[MAX_LIST_MOVES];
+        for (unsigned ply = 0; ply < length; ply++) {
+            const unsigned count = legalMoves(*node, legal);
+            if (count == 0) {
+                result = node->inCheck() ? (node->side == WHITE ? "0-1" : "1-0") : "1/2-1/2";
+                break;
+            }
+            const ChessMove m = legal[nextRandom() % count];
+            std::string token;
+            if (ply % 2 == 0) token = std::to_string(ply / 2 + 1) + ". ";
+            token += san(*node, m, legal, count);
+            if (line.size() + token.size() + 1 > 79) {
+                text += line + "\n";
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += token;
+            node->makeMove(m);
+        }
+        if (line.size() + std::strlen(result) + 1 > 79) {
+            text += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += result;
+        text += line + "\n";
+        std::printf("[Event \"Random playout\"]\n[Site \"Bench\"]\n[Date \"2024.01.01\"]\n[Round \"%ld\"]\n"
+                    "[White \"Random A\"]\n[Black \"Random B\"]\n[Result \"%s\"]\n\n%s\n",
+                    g, result, text.c_str());
+    }
+    return 0;
+}
