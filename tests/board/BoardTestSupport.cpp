@@ -26,3 +26,76 @@ std::vector<PerftCase> loadPerftFile(const std::string& name) {
     }
     return cases;
 }
+
+#include <gtest/gtest.h>
+
+#include "board/BitCount.h"
+
+void expectConsistent(const ChessBoardNode& node, const char* where) {
+    SCOPED_TRACE(where);
+    u64 color[2] = {0, 0}, occupied = 0, pieces[2][8] = {};
+    i32 material[2] = {0, 0}, phase[2] = {0, 0}, mid[2] = {0, 0}, end[2] = {0, 0};
+    u64 matCount = 0;
+    for (int s = 0; s < 64; s++) {
+        const int t = node.pieceAt[s];
+        const bool white = node.bbColor[WHITE] & (1ULL << s);
+        const bool black = node.bbColor[BLACK] & (1ULL << s);
+        ASSERT_FALSE(white && black) << "square " << s << " in both colours";
+        if (!t) {
+            ASSERT_FALSE(white || black) << "empty square " << s << " has a colour";
+            continue;
+        }
+        ASSERT_TRUE(white || black) << "square " << s << " has no colour";
+        const int c = white ? WHITE : BLACK;
+        color[c] |= 1ULL << s;
+        occupied |= 1ULL << s;
+        pieces[c][t] |= 1ULL << s;
+        material[c] += PieceCaptureValue[t];
+        phase[c] += PieceGamePhaseValue[t];
+        mid[c] += piece_square_table_middlegame[c][t][s];
+        end[c] += piece_square_table_endgame[c][t][s];
+        matCount += matCountMask[c][t];
+    }
+    EXPECT_EQ(node.bbOccupied, occupied);
+    for (int c = 0; c < 2; c++) {
+        EXPECT_EQ(node.bbColor[c], color[c]);
+        for (int t = 0; t < 8; t++) EXPECT_EQ(node.bbPiece[c][t], pieces[c][t]) << "colour " << c << " type " << t;
+        EXPECT_EQ(node.material[c], material[c]);
+        EXPECT_EQ(node.phaseMaterial[c], phase[c]);
+        EXPECT_EQ(node.pstMid[c], mid[c]);
+        EXPECT_EQ(node.pstEnd[c], end[c]);
+        if (pieces[c][KING]) {
+            EXPECT_EQ(node.kingSquare[c], u32(lsb(pieces[c][KING])));
+        }
+    }
+    EXPECT_EQ(node.matCount, matCount);
+    EXPECT_EQ(node.gamePhase, gamePhaseOf(phase[0] + phase[1]));
+    EXPECT_EQ(node.xside, node.side ^ 1);
+    EXPECT_EQ(node.hashKey, node.createHashKey());
+}
+
+void expectSameNode(const ChessBoardNode& a, const ChessBoardNode& b, const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(a.bbOccupied, b.bbOccupied);
+    for (int c = 0; c < 2; c++) {
+        EXPECT_EQ(a.bbColor[c], b.bbColor[c]);
+        for (int t = 0; t < 8; t++) EXPECT_EQ(a.bbPiece[c][t], b.bbPiece[c][t]);
+        EXPECT_EQ(a.material[c], b.material[c]);
+        EXPECT_EQ(a.phaseMaterial[c], b.phaseMaterial[c]);
+        EXPECT_EQ(a.pstMid[c], b.pstMid[c]);
+        EXPECT_EQ(a.pstEnd[c], b.pstEnd[c]);
+        EXPECT_EQ(a.kingSquare[c], b.kingSquare[c]);
+    }
+    EXPECT_EQ(a.hashKey, b.hashKey);
+    EXPECT_EQ(a.side, b.side);
+    EXPECT_EQ(a.xside, b.xside);
+    EXPECT_EQ(a.gamePhase, b.gamePhase);
+    EXPECT_EQ(a.matCount, b.matCount);
+    EXPECT_EQ(a.castle, b.castle);
+    EXPECT_EQ(a.enPassant, b.enPassant);
+    EXPECT_EQ(a.halfMoveClock, b.halfMoveClock);
+    for (int s = 0; s < 64; s++) EXPECT_EQ(a.pieceAt[s], b.pieceAt[s]) << "square " << s;
+    EXPECT_EQ(a.undoCount, b.undoCount);
+    EXPECT_EQ(a.historyCount, b.historyCount);
+    for (u32 i = 0; i < a.historyCount && i < b.historyCount; i++) EXPECT_EQ(a.historyKey[i], b.historyKey[i]);
+}

@@ -65,3 +65,8 @@ struct PerftCase {
 };
 
 std::vector<PerftCase> loadPerftFile(const std::string& name);
+
+// Every derived field recounted from pieceAt and the colour sets; failures name the field.
+void expectConsistent(const ChessBoardNode& node, const char* where);
+// Every field that makeMove/unMakeMove touch, compared between two nodes.
+void expectSameNode(const ChessBoardNode& a, const ChessBoardNode& b, const char* where);
