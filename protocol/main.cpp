@@ -1,6 +1,122 @@
+// Program entry: the processor check of the popcount build, the command-line
+// tools, and otherwise the engine's command loop.
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
-int main() {
-    std::printf("Vardek 1.6.1\n");
-    return 0;
+#include "protocol/CommandLoop.h"
+#include "protocol/Console.h"
+#include "tools/Log.h"
+#ifdef VARDEK_POPCOUNT
+#include "protocol/ProcessorCheck.h"
+#endif
+
+namespace {
+
+// A tool's result when the program is to go on as an engine (the book builder,
+// or arguments that the tool does not accept after all).
+constexpr int START_ENGINE = -1;
+// Accepted argument counts (after the tool's name) as a bit set; ANY_COUNT takes every count.
+constexpr unsigned counts(unsigned a) { return 1u << a; }
+constexpr unsigned counts(unsigned a, unsigned b) { return (1u << a) | (1u << b); }
+constexpr unsigned ANY_COUNT = ~0u;
+
+// argv[0] is the tool's name, argv[1..argc-1] its arguments. Returns the exit status or START_ENGINE.
+using ToolRun = int (*)(int argc, char** argv);
+
+int runHelp(int, char**) {
+    sendBanner();
+    sendCommand("");
+    sendCommand("Vardek -testsuite <filename.epd> <time>");
+    sendCommand("Vardek -perftsuite <filename.epd> <depth>");
+    sendCommand("Vardek -perft <depth>");
+    sendCommand("Vardek -perft <depth> -fen \"<fen-string>\"");
+    sendCommand("Vardek -perftd <depth>");
+    sendCommand("Vardek -perftd <depth> -fen \"<fen-string>\"");
+    sendCommand("Vardek -divide <depth>");
+    sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
+    sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
+    return 1;
+}
+
+struct CommandLineTool {
+    const char* name;
+    unsigned argCounts;
+    ToolRun run;  // null while the tool is not built in: the engine starts instead
+};
+
+// To add a tool, give its entry a function that converts the arguments (atoi for numbers)
+// and runs it.
+const CommandLineTool tools[] = {
+    {"-help", ANY_COUNT, runHelp},
+
+    {"-testsuite", counts(1, 2), nullptr},
+
+    {"-perftsuite", counts(1, 2), nullptr},
+
+    {"-evalsuite", counts(1), nullptr},
+
+    {"-checkfensuite", counts(1), nullptr},
+
+    {"-testsee", counts(1), nullptr},
+
+    {"-perft", counts(1, 3), nullptr},
+
+    {"-perftd", counts(1, 3), nullptr},
+
+    {"-divide", counts(1, 3), nullptr},
+
+    {"-buildbook", counts(4), nullptr},
+};
+
+// Runs the tool that the arguments name; START_ENGINE when they name none that fits.
+int runCommandLineTool(int argc, char** argv) {
+    if (argc < 2) return START_ENGINE;
+    unsigned given = unsigned(argc - 2);
+    for (const CommandLineTool& tool : tools) {
+        if (std::strcmp(argv[1], tool.name) != 0) continue;
+        bool fits = tool.argCounts == ANY_COUNT || (given < 32 && (tool.argCounts & (1u << given)));
+        if (!fits || !tool.run) return START_ENGINE;
+        return tool.run(argc - 1, argv + 1);
+    }
+    return START_ENGINE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::snprintf(archi, sizeof archi, "%s", "64 bits");
+
+#ifdef VARDEK_POPCOUNT
+    if (!processorHasPopcount()) {
+        Log::print("No hardware popcount supported...\n");
+        std::printf("Hardware popcount not supported : use vardek-%d%d-linux-64.exe\n", 1, 6);
+        return 0;
+    }
+    Log::print("hardware popcount detected\n");
+#endif
+
+    // A GUI that goes away must not kill us in the middle of a write; its end of input ends the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int status = runCommandLineTool(argc, argv);
+    if (status != START_ENGINE) return status;
+
+    if (!allocateCommand()) {
+        std::fputs("out of memory\n", stderr);
+        return 0;
+    }
+    useownbook = 0;
+    std::snprintf(ownbook, sizeof ownbook, "%s", "vardekopenbook.bin");
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    guiMode = GUI_WAITING;
+    std::memset(command, 0, COMMAND_SIZE);
+
+    sendBanner();
+    runCommandLoop();
+
+    releaseEngine();
+    releaseCommand();
+    return 1;
 }

@@ -1,0 +1,112 @@
+#include "protocol/CommandLoop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "eval/TuneValues.h"
+#include "protocol/Console.h"
+#include "protocol/Protocols.h"
+
+// The engine class arrives with the engine; until then no engine object can exist.
+#if __has_include("protocol/ChessBoardUCI.h")
+#include "protocol/ChessBoardUCI.h"
+#define VARDEK_HAVE_ENGINE_CLASS 1
+#endif
+
+ChessBoardUCI* board = nullptr;
+char* command = nullptr;
+int guiMode = GUI_WAITING;
+int Quit = 0;
+char archi[8] = "64 bits";
+char ownbook[256] = "vardekopenbook.bin";
+int useownbook = 0;
+
+namespace {
+
+bool endOfInputHandled = false;
+
+int dispatchLine(char* line) {
+    switch (guiMode) {
+        case GUI_UCI: return parseUCI(line);
+        case GUI_XBOARD: return parseWinboard(line);
+        default: return parseWaitGUI(line);
+    }
+}
+
+}  // namespace
+
+int allocateCommand() {
+    if (!command) command = static_cast<char*>(std::calloc(COMMAND_SIZE, 1));
+    return command != nullptr;
+}
+
+void releaseCommand() {
+    std::free(command);
+    command = nullptr;
+}
+
+void sendBanner() { sendCommandf("Vardek %s (%s) by Jaltemir", VARDEK_VERSION, archi); }
+
+int parseCommand() {
+    if (!command) return 0;
+    std::string line;  // each nesting level keeps its own line while handlers re-enter from a search
+    if (!readInputLine(line)) {
+        // End of input acts as "quit", once, through the current handler, so that
+        // a running search is aborted the same way.
+        if (!endOfInputHandled) {
+            endOfInputHandled = true;
+            char quit[] = "quit";
+            if (!dispatchLine(quit)) Quit = 1;
+        }
+        return 0;
+    }
+    std::snprintf(command, COMMAND_SIZE, "%s", line.c_str());
+    if (line.c_str()[0] == '\0') return 1;
+    if (!dispatchLine(line.data())) Quit = 1;
+    return 1;
+}
+
+int parseWaitGUI(char* line) {
+    if (!line) return 1;
+    if (std::strcmp(line, "uci") == 0) {
+        guiMode = GUI_UCI;
+        parseUCI(line);
+        return 1;
+    }
+    if (std::strcmp(line, "xboard") == 0) {
+        guiMode = GUI_XBOARD;
+        parseWinboard(line);
+        return 1;
+    }
+    if (std::strncmp(line, "setvalue ", 9) == 0) {
+        const char* name = line + 9;
+        const char* blank = std::strchr(name, ' ');
+        if (blank) {
+            std::string tuneName(name, std::size_t(blank - name));
+            setTuneValue(tuneName.c_str(), float(std::strtod(blank + 1, nullptr)));
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void runCommandLoop() {
+    // A failed read means input has ended for good; stop instead of asking again.
+    while (!Quit)
+        if (!parseCommand()) Quit = 1;
+}
+
+void releaseEngine() {
+#ifdef VARDEK_HAVE_ENGINE_CLASS
+    if (!board) return;
+    board->ponderAllowed = 0;
+    board->ponderSearch = 0;
+    board->ponderMove = ChessMove();
+    if (board->searching) board->stopSearch = 3;
+    board->free();
+    delete board;
+    board = nullptr;
+#endif
+}

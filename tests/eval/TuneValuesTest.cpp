@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "eval/TuneValues.h"
+
+namespace {
+
+// Saves every tunable weight and puts it back, so that tests leave the process as they found it.
+class TuneValues : public ::testing::Test {
+protected:
+    void SetUp() override { save(saved); }
+    void TearDown() override { restore(saved); }
+    struct Weights {
+        i32 doubled[2], isolated[2], backward[2], rook[2], futility[8];
+    } saved;
+    static void save(Weights& w) {
+        std::memcpy(w.doubled, EVAL_DOUBLED_PAWN, sizeof w.doubled);
+        std::memcpy(w.isolated, EVAL_ISOLATED_PAWN, sizeof w.isolated);
+        std::memcpy(w.backward, EVAL_BACKWARD_PAWN, sizeof w.backward);
+        std::memcpy(w.rook, EVAL_ROOK_OPEN_FILE, sizeof w.rook);
+        std::memcpy(w.futility, FUTILITY_MARGIN, sizeof w.futility);
+    }
+    static void restore(const Weights& w) {
+        std::memcpy(EVAL_DOUBLED_PAWN, w.doubled, sizeof w.doubled);
+        std::memcpy(EVAL_ISOLATED_PAWN, w.isolated, sizeof w.isolated);
+        std::memcpy(EVAL_BACKWARD_PAWN, w.backward, sizeof w.backward);
+        std::memcpy(EVAL_ROOK_OPEN_FILE, w.rook, sizeof w.rook);
+        std::memcpy(FUTILITY_MARGIN, w.futility, sizeof w.futility);
+    }
+    static bool same(const Weights& a, const Weights& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
+TEST_F(TuneValues, InitialValues) {
+    EXPECT_EQ(EVAL_DOUBLED_PAWN[0], 10);
+    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], 10);
+    EXPECT_EQ(EVAL_ISOLATED_PAWN[0], 20);
+    EXPECT_EQ(EVAL_BACKWARD_PAWN[1], 10);
+    EXPECT_EQ(EVAL_ROOK_OPEN_FILE[0], 20);
+    const i32 futility[8] = {0, 200, 500, 975, 975, 0, 0, 0};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(FUTILITY_MARGIN[i], futility[i]) << i;
+}
+
+TEST_F(TuneValues, NamesSetTheirWeightsTruncatedTowardZero) {
+    const struct {
+        const char* name;
+        i32* weight;  // the first of the entries the name sets
+        int entries;
+    } names[] = {
+        {"doubledpawn", EVAL_DOUBLED_PAWN, 2},   {"isolatedpawn", EVAL_ISOLATED_PAWN, 2},
+        {"backwardpawn", EVAL_BACKWARD_PAWN, 2}, {"rookopenfile", EVAL_ROOK_OPEN_FILE, 2},
+        {"futility1", FUTILITY_MARGIN + 1, 1},   {"futility2", FUTILITY_MARGIN + 2, 1},
+        {"futility3", FUTILITY_MARGIN + 3, 1},
+    };
+    for (const auto& n : names) {
+        for (float value : {15.9f, -3.7f}) {
+            SCOPED_TRACE(std::string(n.name) + " " + std::to_string(value));
+            // Expected: the named entries hold the truncated value, everything else as before.
+            restore(saved);
+            for (int i = 0; i < n.entries; i++) n.weight[i] = value > 0 ? 15 : -3;
+            Weights expected;
+            save(expected);
+
+            restore(saved);
+            setTuneValue(n.name, value);
+            Weights actual;
+            save(actual);
+            EXPECT_TRUE(same(expected, actual));
+        }
+    }
+}
+
+TEST_F(TuneValues, UnknownNamesAndOddValuesChangeNothing) {
+    Weights before;
+    save(before);
+    for (const char* name : {"DoubledPawn", "futility0", "futility4", "futility7", "", "doubledpawn ", "futility"})
+        setTuneValue(name, 77.0f);
+    setTuneValue(nullptr, 5.0f);
+    setTuneValue("doubledpawn", std::nanf(""));
+    Weights after;
+    save(after);
+    EXPECT_TRUE(same(before, after));
+}
+
+TEST_F(TuneValues, HugeValuesAreHeldAtTheLimit) {
+    setTuneValue("futility1", 1e30f);
+    EXPECT_EQ(FUTILITY_MARGIN[1], TUNE_VALUE_LIMIT);
+    setTuneValue("futility1", -INFINITY);
+    EXPECT_EQ(FUTILITY_MARGIN[1], -TUNE_VALUE_LIMIT);
+}
+
+}  // namespace

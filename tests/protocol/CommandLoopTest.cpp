@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "eval/TuneValues.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/ProcessorCheck.h"
+
+namespace {
+
+// Lines that name a protocol create an engine; they are covered end to end.
+class WaitForGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memcpy(futility, FUTILITY_MARGIN, sizeof futility);
+        std::memcpy(doubled, EVAL_DOUBLED_PAWN, sizeof doubled);
+    }
+    void TearDown() override {
+        std::memcpy(FUTILITY_MARGIN, futility, sizeof futility);
+        std::memcpy(EVAL_DOUBLED_PAWN, doubled, sizeof doubled);
+        guiMode = GUI_WAITING;
+    }
+    static int handle(const char* text) {
+        std::string line(text);
+        return parseWaitGUI(line.data());
+    }
+    i32 futility[8];
+    i32 doubled[2];
+};
+
+TEST_F(WaitForGui, SetValueLinesKeepWaiting) {
+    EXPECT_EQ(handle("setvalue futility1 150"), 1);
+    EXPECT_EQ(FUTILITY_MARGIN[1], 150);
+    EXPECT_EQ(handle("setvalue doubledpawn 15.9"), 1);
+    EXPECT_EQ(EVAL_DOUBLED_PAWN[0], 15);
+    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], 15);
+    EXPECT_EQ(handle("setvalue doubledpawn -3.7"), 1);
+    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], -3);
+    // The value is the rest of the line read as a number.
+    EXPECT_EQ(handle("setvalue futility2 600 and more"), 1);
+    EXPECT_EQ(FUTILITY_MARGIN[2], 600);
+    EXPECT_EQ(handle("setvalue futility2 junk"), 1);
+    EXPECT_EQ(FUTILITY_MARGIN[2], 0);
+    EXPECT_EQ(guiMode, GUI_WAITING);
+}
+
+TEST_F(WaitForGui, SetValueWithoutSecondBlankDoesNothing) {
+    i32 before[8];
+    std::memcpy(before, FUTILITY_MARGIN, sizeof before);
+    for (const char* line : {"setvalue futility1", "setvalue ", "setvalue futility1150", "setvalue  150"}) {
+        EXPECT_EQ(handle(line), 1) << line;
+    }
+    EXPECT_EQ(std::memcmp(before, FUTILITY_MARGIN, sizeof before), 0);
+    std::string longName = "setvalue " + std::string(100000, 'n') + " 5";
+    EXPECT_EQ(handle(longName.c_str()), 1);
+}
+
+TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {
+    for (const char* line : {"quit", "isready", "UCI", "uci ", " uci", "xboard2", "setvalue", "setvaluefutility1 5",
+                             "\x01\xff"}) {
+        EXPECT_EQ(handle(line), 0) << line;
+        EXPECT_EQ(guiMode, GUI_WAITING);
+    }
+}
+
+TEST(ProcessorCheck, PopcountBitOfLeafOne) {
+    EXPECT_TRUE(popcountReported(1, 1u << 23));
+    EXPECT_TRUE(popcountReported(13, 0xffffffffu));
+    EXPECT_FALSE(popcountReported(13, ~(1u << 23)));
+    EXPECT_FALSE(popcountReported(0, 1u << 23));  // leaf 1 not there: its bits mean nothing
+    EXPECT_TRUE(processorHasPopcount());          // this machine has it; the popcount build runs here
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The programs as a GUI or a shell sees them: arguments, banner, the first
+// lines before a protocol is chosen, end of input, exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/EngineProcess.h"
+
+namespace {
+
+const char* const BANNER = "Vardek 1.6.1 (64 bits) by Jaltemir";
+constexpr int TIMEOUT = 10000;
+
+void expectBannerFirst(EngineProcess& engine) {
+    std::string line;
+    ASSERT_TRUE(engine.readLine(line, TIMEOUT));
+    EXPECT_EQ(line, BANNER);
+}
+
+// The program is still waiting for input after what it was sent.
+void expectStillWaiting(EngineProcess& engine) { EXPECT_EQ(engine.wait(300), -1) << "the program ended"; }
+
+TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithOne) {
+    const std::vector<std::string> usage = {
+        BANNER,
+        "",
+        "Vardek -testsuite <filename.epd> <time>",
+        "Vardek -perftsuite <filename.epd> <depth>",
+        "Vardek -perft <depth>",
+        "Vardek -perft <depth> -fen \"<fen-string>\"",
+        "Vardek -perftd <depth>",
+        "Vardek -perftd <depth> -fen \"<fen-string>\"",
+        "Vardek -divide <depth>",
+        "Vardek -divide <depth> -fen \"<fen-string>\"",
+        "Vardek -buildbook <file.pgn> <file.bin> <depth> <count>",
+    };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-help"}, {"-help", "extra", "words"}}) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN, args));
+        // Standard input stays open: the usage must not wait for it.
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.readAll(TIMEOUT), usage);
+    }
+}
+
+TEST(EngineStartE2E, BothProgramsStartAndQuit) {
+    for (const char* program : {VARDEK_BIN, VARDEK_POPCOUNT_BIN}) {
+        SCOPED_TRACE(program);
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(program));
+        expectBannerFirst(engine);
+        engine.send("quit");
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_TRUE(engine.readAll(TIMEOUT).empty());
+    }
+}
+
+TEST(EngineStartE2E, AnyOtherFirstLineEndsTheProgram) {
+    const std::string longLine(200000, 'x');
+    for (const std::string& first : {std::string("quit"), std::string("isready"), std::string("UCI"),
+                                     std::string("uci "), std::string("setvalue"), std::string("\x01\xfe\x7f"),
+                                     longLine}) {
+        SCOPED_TRACE(first.substr(0, 20));
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN));
+        expectBannerFirst(engine);
+        engine.send(first);
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    }
+}
+
+TEST(EngineStartE2E, EmptyAndSetValueLinesKeepWaiting) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN));
+    expectBannerFirst(engine);
+    engine.sendRaw("\n\r\n\n");
+    expectStillWaiting(engine);
+    engine.send("setvalue futility1 150");
+    engine.send("setvalue doubledpawn");  // no second blank: ignored
+    engine.send("setvalue nosuchname 3");
+    expectStillWaiting(engine);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.transcript().size(), 1u) << "only the banner is printed";
+}
+
+TEST(EngineStartE2E, EndOfInputEndsAsQuitDoes) {
+    struct Case {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"nothing sent", ""},
+        {"after empty lines", "\n\n"},
+        {"after setvalue", "setvalue futility2 600\n"},
+        {"after uci", "uci\n"},
+        {"after xboard", "xboard\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN));
+        expectBannerFirst(engine);
+        engine.sendRaw(c.input);
+        engine.closeInput();
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    }
+}
+
+TEST(EngineStartE2E, LastLineWithoutLineFeedCounts) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN));
+    expectBannerFirst(engine);
+    engine.sendRaw("setvalue futility1 1\nqu");
+    expectStillWaiting(engine);
+    engine.sendRaw("it");
+    expectStillWaiting(engine);
+    engine.closeInput();
+    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+}
+
+TEST(EngineStartE2E, ProtocolLinesGoToTheChosenProtocol) {
+    for (const char* protocol : {"uci", "xboard"}) {
+        SCOPED_TRACE(protocol);
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN));
+        expectBannerFirst(engine);
+        engine.send(protocol);
+        // After the protocol is chosen, odd input is the protocol's to answer; none of it ends the program.
+        std::string garbage;
+        for (int i = 0; i < 20000; i++) garbage += char(1 + (i * 37) % 255);
+        engine.send(garbage);
+        engine.send(std::string(300000, 'm'));
+        engine.send("");
+        expectStillWaiting(engine);
+        engine.send("quit");
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    }
+}
+
+TEST(EngineStartE2E, UnknownArgumentsStartTheEngine) {
+    const std::vector<std::vector<std::string>> argSets = {
+        {"-nosuchtool"},
+        {"help"},
+        {"-HELP"},
+        {"-perft", "3", "-fen"},  // FEN text missing
+        {"-evalsuite"},           // file missing
+        {"-buildbook", "a.pgn", "b.bin", "4"},
+        {"-perft", "1", "2", "3", "4", "5"},
+    };
+    for (const auto& args : argSets) {
+        SCOPED_TRACE(args[0] + " with " + std::to_string(args.size() - 1) + " arguments");
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN, args));
+        expectBannerFirst(engine);
+        engine.send("quit");
+        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    }
+}
+
+TEST(EngineStartE2E, RunsInAnyWorkingDirectory) {
+    // A configuration file that is not a file must not matter.
+    char pattern[] = "/tmp/vardek-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    ASSERT_EQ(mkdir((dir + "/vardek.ini").c_str(), 0700), 0);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN, {}, dir));
+    expectBannerFirst(engine);
+    engine.send("xboard");
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    rmdir((dir + "/vardek.ini").c_str());
+    rmdir(dir.c_str());
+}
+
+}  // namespace
