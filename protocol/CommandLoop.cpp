@@ -7,6 +7,7 @@
 
 #include "eval/TuneValues.h"
 #include "protocol/Console.h"
+#include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
 
 // The engine class arrives with the engine; until then no engine object can exist.
@@ -101,6 +102,7 @@ void runCommandLoop() {
 void releaseEngine() {
 #ifdef VARDEK_HAVE_ENGINE_CLASS
     if (!board) return;
+    pondering = 0;
     board->ponderAllowed = 0;
     board->ponderSearch = 0;
     board->ponderMove = ChessMove();
