@@ -4,7 +4,7 @@
 #include "board/ChessMove.h"
 #include "search/SearchRecords.h"
 
-constexpr int MAX_UNDO = 640;  // 512 game moves + 128 search plies
+constexpr int MAX_UNDO = 2048 + MAX_PLY;  // a game of 2048 moves and a full search from its end
 
 struct ChessMoveUndo {
     u64 hashKey;

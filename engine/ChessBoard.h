@@ -9,7 +9,7 @@
 #include "search/HashTable.h"
 #include "search/SearchRecords.h"
 
-constexpr int MAX_GAME_MOVES = 512;
+constexpr int MAX_GAME_MOVES = 2048;  // the undo stack (MAX_UNDO) holds these and a search
 constexpr int MAX_MULTIPV = 32;
 
 enum SearchMode : int {
@@ -100,6 +100,8 @@ public:
     int init(unsigned hashMegabytes);
     void free();
     void print() {}
+    // Empty board, white to move, all castling bits, nothing made.
+    void clearNode();
 
     // ---- game history and position setup ----
     void newGame();
@@ -113,6 +115,14 @@ public:
     int takeBack();
     int countLegalMoves();
     int calcMateValue(int score);
+    // Enters a move already made on the node into the game record at the
+    // cursor; answers 0 (recording nothing) when the record is full, and the
+    // caller must then take the move back.
+    int recordGameMove(ChessMove move);
+    // Room for one more game move, on the record and on the undo stack.
+    bool gameRecordHasRoom() const {
+        return gameMoveCursor < u32(MAX_GAME_MOVES) && node.undoCount < u32(MAX_GAME_MOVES);
+    }
 
     // ---- move text input ----
     int createMove(char* text, ChessMove& move);
@@ -135,6 +145,12 @@ public:
     int buildOpeningBook(const std::string& pgnFile, const std::string& bookFile, int depth, int count);
 
     // ---- diagnostics ----
+    void perft(int depth);
+    void perftd(int depth);
+    u64 searchAllMoves(ChessBoardNode* node, int depth);
+    void divide(ChessBoardNode* node, int depth);
+    void doPerft(int depth);
+    int runPerftSuite(const std::string& file, unsigned depth);
 };
 
 extern unsigned long long countNodes;

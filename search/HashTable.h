@@ -1,5 +1,7 @@
 #pragma once
 // The transposition table: one power-of-two array of two-word entries.
+#include <cstddef>
+
 #include "board/ChessMove.h"
 
 constexpr int MATE_SCORE = 32000;
@@ -27,6 +29,11 @@ public:
     HashTable(const HashTable&) = delete;
     HashTable& operator=(const HashTable&) = delete;
 
+    // Where the block comes from; tests swap in a failing allocator.
+    static void* (*allocate)(size_t bytes);
+
+    // Returns 0 when the requested size cannot be had; a usable table
+    // (the previous one, or a smaller one) remains all the same.
     int init(unsigned megabytes);
     void clear();
     void release();
