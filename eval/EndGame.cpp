@@ -1,0 +1,85 @@
+// Recognition of drawn and hard-to-win endings by the exact material of both
+// sides, read from the node's material signature.
+#include "board/ChessBoardNode.h"
+
+namespace {
+
+// Four-bit count fields of the signature: black in the low half, white from
+// bit 32; pawns, knights, bishops, rooks, queens in that order.
+constexpr u64 PAWN_FIELDS = 0xf0000000fULL;
+// A single minor piece is worth 325: anything more is not insufficient.
+constexpr i32 MAX_DRAWN_MATERIAL = 325;
+
+constexpr u64 sig(int wp, int wn, int wb, int wr, int bp, int bn, int bb, int br) {
+    return (u64(wp) << 32) | (u64(wn) << 36) | (u64(wb) << 40) | (u64(wr) << 44) | u64(bp) |
+           (u64(bn) << 4) | (u64(bb) << 8) | (u64(br) << 12);
+}
+
+// 0: a draw; otherwise the factor in 32nds that the side ahead keeps.
+constexpr int DRAWN = 0;
+constexpr int NOT_LISTED = 32;
+
+constexpr int endGameScale(u64 signature) {
+    switch (signature) {
+        //       white       black
+        //       P  N  B  R  P  N  B  R
+        case sig(0, 0, 0, 0, 0, 2, 0, 0):
+        case sig(0, 2, 0, 0, 0, 0, 0, 0):
+        case sig(0, 0, 1, 0, 0, 0, 1, 0):
+        case sig(0, 0, 1, 0, 0, 1, 0, 0):
+        case sig(0, 1, 0, 0, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 0, 1, 0, 0):
+            return DRAWN;
+        // A lone pawn against a minor, and rook against minor.
+        case sig(1, 0, 0, 0, 0, 1, 0, 0):
+        case sig(1, 0, 0, 0, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 1, 0, 0, 0):
+        case sig(0, 0, 1, 0, 1, 0, 0, 0):
+        case sig(0, 0, 0, 1, 0, 1, 0, 0):
+        case sig(0, 0, 0, 1, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 0, 0, 0, 1):
+        case sig(0, 0, 1, 0, 0, 0, 0, 1):
+            return 8;
+        // Bishop pair against one minor.
+        case sig(0, 0, 2, 0, 0, 1, 0, 0):
+        case sig(0, 0, 2, 0, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 0, 0, 2, 0):
+        case sig(0, 0, 1, 0, 0, 0, 2, 0):
+            return 4;
+        // Two minors against one (without the bishop pair), and two knights
+        // against two knights.
+        case sig(0, 1, 1, 0, 0, 1, 0, 0):
+        case sig(0, 1, 1, 0, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 0, 1, 1, 0):
+        case sig(0, 0, 1, 0, 0, 1, 1, 0):
+        case sig(0, 2, 0, 0, 0, 1, 0, 0):
+        case sig(0, 2, 0, 0, 0, 0, 1, 0):
+        case sig(0, 1, 0, 0, 0, 2, 0, 0):
+        case sig(0, 0, 1, 0, 0, 2, 0, 0):
+        case sig(0, 2, 0, 0, 0, 2, 0, 0):
+            return 2;
+        default:
+            return NOT_LISTED;
+    }
+}
+
+}  // namespace
+
+int ChessBoardNode::evaluateDraw() {
+    return (matCount & PAWN_FIELDS) == 0 && material[WHITE] + material[BLACK] <= MAX_DRAWN_MATERIAL;
+}
+
+int ChessBoardNode::evalEndGames(int& score, int& scale) {
+    scale = 32;
+    if (evaluateDraw()) {
+        score = 0;
+        return 1;
+    }
+    const int s = endGameScale(matCount);
+    if (s == DRAWN) {
+        score = 0;
+        return 1;
+    }
+    scale = s;
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Tapered static evaluation: every term is scored for the middlegame and the
+// endgame from white's point of view, and the two sums are blended by the
+// non-pawn material left on the board.
+#include "board/ChessBoardNode.h"
+#include "eval/EvalContext.h"
+#include "eval/EvalWeights.h"
+
+int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
+    int scale = 32;
+    if (gamePhase >= 2) {
+        int drawScore;
+        if (evalEndGames(drawScore, scale)) return drawScore;
+    }
+
+    if (lazy) {
+        int m = material[WHITE] - material[BLACK];
+        if (side == BLACK) m = -m;
+        if (m + LAZY_EVAL_MARGIN <= alpha || m - LAZY_EVAL_MARGIN >= beta) return m;
+    }
+
+    EvalContext ctx;
+    for (int c = BLACK; c <= WHITE; c++) {
+        ctx.adjustedMaterial[c] = material[c];
+        // Four-bit piece counts of the colour, pawns in the lowest field.
+        const u64 counts = matCount >> (c == WHITE ? 32 : 0);
+        if (((counts >> 8) & 0xf) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
+        if ((counts & 0xf) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
+    }
+
+    const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
+    ctx.endScore = pstEnd[WHITE] - pstEnd[BLACK] + materialBalance;
+    ctx.midScore = pstMid[WHITE] - pstMid[BLACK] + materialBalance;
+
+    if (side == WHITE) {
+        ctx.midScore += TEMPO_BONUS[0];
+        ctx.endScore += TEMPO_BONUS[1];
+    } else {
+        ctx.midScore -= TEMPO_BONUS[0];
+        ctx.endScore -= TEMPO_BONUS[1];
+    }
+
+    evalBlockedPieces(*this, ctx);
+    evalPawnStructure(*this, ctx);
+    evalPieces(*this, ctx);
+    evalKingSafety(*this, ctx);
+
+    // Not clamped: after promotions the phase can pass 24 and the endgame
+    // weight turns negative.
+    const i32 phase = phaseMaterial[BLACK] + phaseMaterial[WHITE];
+    i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
+    if (scale != 32) score = score * scale / 32;
+    return side == WHITE ? score : -score;
+}
