@@ -15,8 +15,10 @@ struct EvalContext {
     u64 queenAttacks[2];
 };
 
-// The passes, in the order evaluate runs them. Each adds white's terms to
-// the sums and subtracts black's.
+// The passes, in the order evaluate runs them. The first sets the sums from
+// material, piece-square totals and tempo; each later one adds white's terms
+// to the sums and subtracts black's.
+void evalMaterial(const ChessBoardNode& node, EvalContext& ctx);
 void evalBlockedPieces(const ChessBoardNode& node, EvalContext& ctx);
 void evalPawnStructure(const ChessBoardNode& node, EvalContext& ctx);
 void evalPieces(const ChessBoardNode& node, EvalContext& ctx);

@@ -5,6 +5,28 @@
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 
+void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
+    for (int c = BLACK; c <= WHITE; c++) {
+        ctx.adjustedMaterial[c] = node.material[c];
+        // Four-bit piece counts of the colour, pawns in the lowest field.
+        const u64 counts = node.matCount >> (c == WHITE ? 32 : 0);
+        if (((counts >> 8) & 0xf) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
+        if ((counts & 0xf) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
+    }
+
+    const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
+    ctx.endScore = node.pstEnd[WHITE] - node.pstEnd[BLACK] + materialBalance;
+    ctx.midScore = node.pstMid[WHITE] - node.pstMid[BLACK] + materialBalance;
+
+    if (node.side == WHITE) {
+        ctx.midScore += TEMPO_BONUS[0];
+        ctx.endScore += TEMPO_BONUS[1];
+    } else {
+        ctx.midScore -= TEMPO_BONUS[0];
+        ctx.endScore -= TEMPO_BONUS[1];
+    }
+}
+
 int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
     int scale = 32;
     if (gamePhase >= 2) {
@@ -19,26 +41,7 @@ int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
     }
 
     EvalContext ctx;
-    for (int c = BLACK; c <= WHITE; c++) {
-        ctx.adjustedMaterial[c] = material[c];
-        // Four-bit piece counts of the colour, pawns in the lowest field.
-        const u64 counts = matCount >> (c == WHITE ? 32 : 0);
-        if (((counts >> 8) & 0xf) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
-        if ((counts & 0xf) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
-    }
-
-    const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
-    ctx.endScore = pstEnd[WHITE] - pstEnd[BLACK] + materialBalance;
-    ctx.midScore = pstMid[WHITE] - pstMid[BLACK] + materialBalance;
-
-    if (side == WHITE) {
-        ctx.midScore += TEMPO_BONUS[0];
-        ctx.endScore += TEMPO_BONUS[1];
-    } else {
-        ctx.midScore -= TEMPO_BONUS[0];
-        ctx.endScore -= TEMPO_BONUS[1];
-    }
-
+    evalMaterial(*this, ctx);
     evalBlockedPieces(*this, ctx);
     evalPawnStructure(*this, ctx);
     evalPieces(*this, ctx);

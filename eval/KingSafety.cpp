@@ -1,7 +1,7 @@
 // King safety, middlegame only: the pawn shield in front of a king on its
 // first two ranks, and the enemy's attacks on the squares around it, weighed
 // by how much material the enemy still has to press them home.
-#include "board/BitBoard.h"
+#include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"

@@ -2,7 +2,7 @@
 // squares each side's pawns attack (which piece mobility leaves out).
 #include <cstdlib>
 
-#include "board/BitBoard.h"
+#include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"

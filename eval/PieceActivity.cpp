@@ -1,7 +1,7 @@
 // Piece placement: blocked and trapped piece patterns, then mobility,
 // knight outposts, rooks on open files, the seventh rank and early queen
 // sorties. The piece pass also gathers the attack unions for king safety.
-#include "board/BitBoard.h"
+#include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
@@ -17,11 +17,6 @@ enum : int {
     A7 = 48, B7 = 49, D7 = 51, E7 = 52, G7 = 54, H7 = 55,
     A8 = 56, B8 = 57, C8 = 58, D8 = 59, F8 = 61, G8 = 62, H8 = 63,
 };
-
-constexpr u64 RANK_1 = 0xffULL;
-constexpr u64 RANK_2 = RANK_1 << 8;
-constexpr u64 RANK_7 = RANK_1 << 48;
-constexpr u64 RANK_8 = RANK_1 << 56;
 
 inline constexpr u64 bit(int s) { return 1ULL << s; }
 inline bool has(u64 set, int s) { return (set >> s) & 1; }
@@ -114,9 +109,9 @@ inline void evalBishops(const ChessBoardNode& node, int c, EvalContext& ctx, Pie
 // Seventh rank from c's side: rank 7 for white, rank 2 for black. It counts
 // when the enemy king is held on its back rank or there are pawns to eat.
 inline bool onSeventh(const ChessBoardNode& node, int c, int s) {
-    const u64 seventh = c == WHITE ? RANK_7 : RANK_2;
+    const u64 seventh = c == WHITE ? BB_RANK_7 : BB_RANK_2;
     if (!has(seventh, s)) return false;
-    const u64 enemyBack = c == WHITE ? RANK_8 : RANK_1;
+    const u64 enemyBack = c == WHITE ? BB_RANK_8 : BB_RANK_1;
     const int e = c ^ 1;
     return has(enemyBack, node.kingSquare[e] & 63) || (node.bbPiece[e][PAWN] & seventh);
 }
@@ -159,7 +154,7 @@ inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx, Piec
     u64 pieces = node.bbPiece[c][QUEEN];
     while (pieces) {
         const int s = popLsb(pieces);
-        const u64 a = bishopMagicAttack(s, node.bbOccupied) | rookMagicAttack(s, node.bbOccupied);
+        const u64 a = queenMagicAttack(s, node.bbOccupied);
         union_ |= a;
         const int n = popCount(a & reachable);
         sum.mid += mobilityQueen_mid[n];
