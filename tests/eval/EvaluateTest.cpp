@@ -1,0 +1,166 @@
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "eval/EvalTestSupport.h"
+#include "eval/EvalWeights.h"
+
+using namespace evaltest;
+
+namespace {
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST(Evaluate, StartPositionIsTheTempo) {
+    EvalBoard b;
+    b.load(kStart);
+    EXPECT_EQ(b.eval(), 5);
+    b.load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(b.eval(), 5);
+}
+
+TEST(Evaluate, MaterialCorrectionsAndTempo) {
+    struct Case {
+        const char* fen;
+        int white, black;  // adjusted material
+        int mid, end;      // sums after material, piece-square totals and tempo
+    } cases[] = {
+        {kStart, 4125, 4125, 5, 5},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", 4125, 4125, -5, -5},
+        // Without the c1 bishop white loses the pair: 3750. The piece-square
+        // totals move by the bishop's square (-8 middlegame, -8 endgame).
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RN1QKBNR w KQkq - 0 1", 3750, 4125, 5 - 375 + 8, 5 - 375 + 8},
+        // No white pawns: 4075 - 800 + 50 - 50. Piece-square totals lose the
+        // pawns' middlegame values (-10 -10 for d2 e2); the endgame has none.
+        {"rnbqkbnr/pppppppp/8/8/8/8/8/RNBQKBNR w KQkq - 0 1", 3275, 4125, 5 - 850 + 20, 5 - 850},
+    };
+    EvalBoard b;
+    for (const Case& c : cases) {
+        b.load(c.fen);
+        EvalContext ctx = freshContext();
+        evalMaterial(b.node(), ctx);
+        EXPECT_EQ(ctx.adjustedMaterial[WHITE], c.white) << c.fen;
+        EXPECT_EQ(ctx.adjustedMaterial[BLACK], c.black) << c.fen;
+        EXPECT_EQ(ctx.midScore, c.mid) << c.fen;
+        EXPECT_EQ(ctx.endScore, c.end) << c.fen;
+    }
+}
+
+TEST(Evaluate, LazyExitReturnsTheMaterialBalance) {
+    EvalBoard b;
+    b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");  // a rook up
+    ChessBoardNode& n = b.node();
+    const int full = b.eval();
+    ASSERT_NE(full, 500);
+    EXPECT_EQ(n.evaluate(800, 900, 1), 500);
+    EXPECT_EQ(n.evaluate(799, 900, 1), full);
+    EXPECT_EQ(n.evaluate(-1000, 200, 1), 500);
+    EXPECT_EQ(n.evaluate(-1000, 201, 1), full);
+    EXPECT_EQ(n.evaluate(800, 900, 0), full);
+    EXPECT_EQ(n.evaluate(-1000, 200, 0), full);
+
+    b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQk - 0 1");
+    EXPECT_EQ(n.evaluate(-200, -100, 1), -500);
+    EXPECT_EQ(n.evaluate(-201, -100, 1), b.eval());
+
+    // The lazy value is not scaled in a scaled ending (rook against bishop).
+    b.load("7b/8/5k2/8/8/2K5/8/R7 w - - 0 1");
+    EXPECT_EQ(n.evaluate(475, 500, 1), 175);
+    EXPECT_EQ(n.evaluate(-32000, 32000, 1), 72);
+}
+
+// With more than the initial pieces on the board the blend weight of the
+// endgame sum turns negative instead of being clamped at zero.
+TEST(Evaluate, PhaseIsNotClamped) {
+    EvalBoard b;
+    b.load("rnbqkbnr/pppppppp/8/8/8/8/QQQPPPPP/RNBQKBNR w KQkq - 0 1");
+    const ChessBoardNode& n = b.node();
+    const int phase = n.phaseMaterial[WHITE] + n.phaseMaterial[BLACK];
+    ASSERT_EQ(phase, 36);
+    EvalContext ctx = freshContext();
+    evalMaterial(n, ctx);
+    evalBlockedPieces(n, ctx);
+    evalPawnStructure(n, ctx);
+    evalPieces(n, ctx);
+    evalKingSafety(n, ctx);
+    ASSERT_NE(ctx.midScore, ctx.endScore);
+    EXPECT_EQ(b.eval(), ((24 - phase) * ctx.endScore + phase * ctx.midScore) / 24);
+}
+
+TEST(Evaluate, WritesNothingIntoTheNode) {
+    EvalBoard b;
+    for (const char* fen : {kStart, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "7b/8/5k2/8/8/2K5/8/R7 b - - 0 1", "8/8/4k3/8/8/3K4/8/8 w - - 0 1"}) {
+        b.load(fen);
+        std::vector<unsigned char> before(sizeof(ChessBoardNode));
+        std::memcpy(before.data(), &b.node(), before.size());
+        b.eval();
+        b.node().evaluate(0, 1, 1);
+        EXPECT_EQ(std::memcmp(before.data(), &b.node(), before.size()), 0) << fen;
+    }
+}
+
+std::vector<std::string> readEpdPositions(const std::string& name) {
+    std::vector<std::string> fens;
+    std::ifstream in(std::string(VARDEK_TEST_DATA) + "/" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t cut = line.find(';');
+        if (cut != std::string::npos) line.resize(cut);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        if (!line.empty()) fens.push_back(line + " ");
+    }
+    return fens;
+}
+
+// Plays a random legal move; false when there is none.
+bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
+    ChessMoveSort list[MAX_LIST_MOVES];
+    const int inCheck = n.isAttacked(n.kingSquare[n.side], n.xside);
+    const unsigned count = n.generateMoves(list, inCheck);
+    ChessMove legal[MAX_LIST_MOVES];
+    unsigned legalCount = 0;
+    for (unsigned i = 0; i < count; i++) {
+        n.makeMove(list[i].move);
+        if (!n.isAttacked(n.kingSquare[n.xside], n.side)) legal[legalCount++] = list[i].move;
+        n.unMakeMove(list[i].move);
+    }
+    if (legalCount == 0) return false;
+    n.makeMove(legal[rng() % legalCount]);
+    return true;
+}
+
+// A position and its colour mirror get the same value from the side to
+// move's point of view, with and without the lazy exit.
+void expectMirrorEqual(EvalBoard& b, EvalBoard& mirror, std::mt19937& rng) {
+    const std::string fen = b.currentFen();
+    mirror.loadMirror(fen);
+    ASSERT_EQ(b.eval(), mirror.eval()) << fen << " / " << mirror.fen();
+    const int alpha = int(rng() % 1601) - 800;
+    const int beta = alpha + 1 + int(rng() % 100);
+    ASSERT_EQ(b.node().evaluate(alpha, beta, 1), mirror.node().evaluate(alpha, beta, 1)) << fen;
+}
+
+TEST(EvalSymmetry, PerftPositionsAndRandomPlayouts) {
+    EvalBoard b, mirror;
+    std::mt19937 rng(4242);
+    int checked = 0;
+    for (const char* file : {"perft.epd", "perft-random.epd"}) {
+        const std::vector<std::string> fens = readEpdPositions(file);
+        ASSERT_FALSE(fens.empty()) << file;
+        for (const std::string& fen : fens) {
+            for (int playout = 0; playout < 4; playout++) {
+                b.load(fen);
+                expectMirrorEqual(b, mirror, rng);
+                for (int ply = 0; ply < 80 && playRandomMove(b.node(), rng); ply++) {
+                    expectMirrorEqual(b, mirror, rng);
+                    if (HasFatalFailure()) return;
+                    checked++;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+}  // namespace
