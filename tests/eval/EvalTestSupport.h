@@ -5,12 +5,12 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
-#include "board/Fen.h"
+#include "board/BoardTestSupport.h"
 #include "eval/EvalContext.h"
 #include "eval/TuneValues.h"
-#include "protocol/ChessBoardUCI.h"
 
 namespace evaltest {
 
@@ -29,36 +29,45 @@ inline std::ostream& operator<<(std::ostream& os, const Terms& t) {
 
 class EvalBoard {
 public:
-    EvalBoard() : engine_(new ChessBoardUCI) { engine_->newGame(); }
-    ~EvalBoard() { engine_->free(); }
+    EvalBoard() : node_(newNode()) {}
 
-    ChessBoardNode& node() { return engine_->node; }
-    ChessBoard& engine() { return *engine_; }
+    ChessBoardNode& node() { return *node_; }
 
     // Sets the position or fails the calling test.
     void load(const std::string& fen) {
-        ASSERT_EQ(engine_->setFENPosition(fen.c_str()), 1) << fen;
+        ASSERT_TRUE(setupFromFen(*node_, fen.c_str())) << fen;
         fen_ = fen;
     }
     const std::string& fen() const { return fen_; }
 
-    // The colour mirror: ranks reflected, colours swapped, other side to move.
-    void loadMirror(const std::string& fen) {
-        char out[256];
-        ASSERT_EQ(reverseFENString(fen.c_str(), out), 1) << fen;
-        load(out);
+    // The colour mirror of another board's position: ranks reflected,
+    // colours swapped, the other side to move.
+    void loadMirrorOf(const ChessBoardNode& n) {
+        char board[64];
+        for (int s = 0; s < 64; s++) {
+            const int t = n.pieceAt[s];
+            board[s ^ 56] = char((n.bbColor[WHITE] >> s) & 1 ? -t : t);
+        }
+        const int castle = ((n.castle & 3) << 2) | ((n.castle >> 2) & 3);
+        node_->setPosition(board, int(n.side ^ 1), castle, n.enPassant, n.halfMoveClock);
+        fen_ = currentFen();
     }
 
-    std::string currentFen() {
-        char out[256];
-        engine_->getFENPosition(out);
+    std::string currentFen() const {
+        char board[64];
+        for (int s = 0; s < 64; s++) {
+            const int t = node_->pieceAt[s];
+            board[s] = char((node_->bbColor[WHITE] >> s) & 1 ? t : -t);
+        }
+        char out[FEN_BUFFER_SIZE];
+        getFENString(out, board, int(node_->side), node_->castle, node_->enPassant, 0, node_->halfMoveClock);
         return out;
     }
 
-    int eval() { return node().evaluate(-FULL_WINDOW, FULL_WINDOW, 0); }
+    int eval() { return node_->evaluate(-FULL_WINDOW, FULL_WINDOW, 0); }
 
 private:
-    std::unique_ptr<ChessBoard> engine_;
+    std::unique_ptr<ChessBoardNode> node_;
     std::string fen_;
 };
 

@@ -116,8 +116,7 @@ std::vector<std::string> readEpdPositions(const std::string& name) {
 // Plays a random legal move; false when there is none.
 bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
     ChessMoveSort list[MAX_LIST_MOVES];
-    const int inCheck = n.isAttacked(n.kingSquare[n.side], n.xside);
-    const unsigned count = n.generateMoves(list, inCheck);
+    const unsigned count = n.generateMoves(list, n.inCheck());
     ChessMove legal[MAX_LIST_MOVES];
     unsigned legalCount = 0;
     for (unsigned i = 0; i < count; i++) {
@@ -134,7 +133,7 @@ bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
 // move's point of view, with and without the lazy exit.
 void expectMirrorEqual(EvalBoard& b, EvalBoard& mirror, std::mt19937& rng) {
     const std::string fen = b.currentFen();
-    mirror.loadMirror(fen);
+    mirror.loadMirrorOf(b.node());
     ASSERT_EQ(b.eval(), mirror.eval()) << fen << " / " << mirror.fen();
     const int alpha = int(rng() % 1601) - 800;
     const int beta = alpha + 1 + int(rng() % 100);

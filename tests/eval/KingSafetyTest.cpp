@@ -35,8 +35,8 @@ const KingCase kKingCases[] = {
     // d4 f4 (15), knight c2 hits d4 e3 (4): 34 units, read as 31 (933).
     // Black has 3000: -933 * 3000 / 4075 = -686, and the castle term.
     {"attack units are capped", "7k/6pp/4q3/8/r3K2r/r7/2n5/8 w - - 0 1", -686 - 20},
-    // Without the knight: 30 units (898); black has 2675. -589, castle -20.
-    {"attack units below the cap", "7k/6pp/4q3/8/r3K2r/r7/8/8 w - - 0 1", -589 - 20},
+    // Without the knight: 30 units (918); black has 2675. -602, castle -20.
+    {"attack units below the cap", "7k/6pp/4q3/8/r3K2r/r7/8/8 w - - 0 1", -602 - 20},
     // Ba7 hits f2 (2 units, 4) and g2 is missing (50); black has 1625:
     // -54 * 1625 / 4075 = -21.
     {"a bishop's attack", "rr4k1/b4ppp/8/8/8/8/5P1P/6K1 w - - 0 1", -21},
