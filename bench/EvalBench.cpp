@@ -2,7 +2,7 @@
 // perft suites and of random playouts from them (fixed seed). Built once per
 // bit-count flavour; both must print the same checksum.
 //
-//   eval-bench [test-data-dir] [seconds]
+//   evalbench [test-data-dir] [seconds]   (0 seconds: one pass, for profilers)
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         }
         evaluations += positions.size();
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < seconds);
+    } while (elapsed < seconds);  // at least one pass
 
     std::printf("positions %zu evaluations %llu seconds %.3f evals/s %.0f checksum %016llx sink %lld\n",
                 positions.size(), evaluations, elapsed, double(evaluations) / elapsed, checksum, sink);

@@ -25,9 +25,12 @@ inline u64 fillDown(u64 b) {
 }
 
 // Squares on and ahead of b, seen from colour c.
-inline u64 fillForward(int c, u64 b) { return c == WHITE ? fillUp(b) : fillDown(b); }
-inline u64 fillBackward(int c, u64 b) { return c == WHITE ? fillDown(b) : fillUp(b); }
-inline u64 stepForward(int c, u64 b) { return c == WHITE ? b << 8 : b >> 8; }
+template <int c>
+inline u64 fillForward(u64 b) { return c == WHITE ? fillUp(b) : fillDown(b); }
+template <int c>
+inline u64 fillBackward(u64 b) { return c == WHITE ? fillDown(b) : fillUp(b); }
+template <int c>
+inline u64 stepForward(u64 b) { return c == WHITE ? b << 8 : b >> 8; }
 
 inline int kingDistance(int a, int b) {
     const int df = std::abs(squareFile(a) - squareFile(b));
@@ -36,8 +39,9 @@ inline int kingDistance(int a, int b) {
 }
 
 // Scores the pawns of colour c into mid/end from c's point of view.
-inline void evalPawnsOf(const ChessBoardNode& node, int c, u64& attacks, i32& mid, i32& end) {
-    const int e = c ^ 1;
+template <int c>
+inline void evalPawnsOf(const ChessBoardNode& node, u64& attacks, i32& mid, i32& end) {
+    constexpr int e = c ^ 1;
     const u64 own = node.bbPiece[c][PAWN];
     const u64 enemy = node.bbPiece[e][PAWN];
     const int ownKing = node.kingSquare[c] & 63;
@@ -48,10 +52,10 @@ inline void evalPawnsOf(const ChessBoardNode& node, int c, u64& attacks, i32& mi
         const int s = popLsb(pawns);
         const u64 square = bbMask[s];
         // Empty for a pawn standing on its last rank.
-        const u64 stop = stepForward(c, square);
+        const u64 stop = stepForward<c>(square);
         attacks |= bbPawnAttack[c][s];
 
-        const bool doubled = (fillForward(c, stop) & own) != 0;
+        const bool doubled = (fillForward<c>(stop) & own) != 0;
         if (doubled) {
             mid -= EVAL_DOUBLED_PAWN[0];
             end -= EVAL_DOUBLED_PAWN[1];
@@ -62,7 +66,7 @@ inline void evalPawnsOf(const ChessBoardNode& node, int c, u64& attacks, i32& mi
             end -= EVAL_ISOLATED_PAWN[1];
         }
 
-        const bool free = (fillForward(c, bbPawnAttack[c][s] | stop) & enemy) == 0;
+        const bool free = (fillForward<c>(bbPawnAttack[c][s] | stop) & enemy) == 0;
         if (free) {
             if (doubled) continue;
             const int r = c == WHITE ? squareRank(s) : 7 - squareRank(s);
@@ -82,7 +86,7 @@ inline void evalPawnsOf(const ChessBoardNode& node, int c, u64& attacks, i32& mi
         } else if (!isolated && stop) {
             const int t = lsb(stop);
             // The squares beside the pawn and everything behind them.
-            const u64 support = fillBackward(c, bbPawnAttack[e][t]);
+            const u64 support = fillBackward<c>(bbPawnAttack[e][t]);
             if ((support & own) == 0 && (bbPawnAttack[c][t] & enemy)) {
                 mid -= EVAL_BACKWARD_PAWN[0];
                 end -= EVAL_BACKWARD_PAWN[1];
@@ -96,13 +100,13 @@ inline void evalPawnsOf(const ChessBoardNode& node, int c, u64& attacks, i32& mi
 void evalPawnStructure(const ChessBoardNode& node, EvalContext& ctx) {
     i32 mid = 0, end = 0;
     ctx.pawnAttacks[WHITE] = 0;
-    evalPawnsOf(node, WHITE, ctx.pawnAttacks[WHITE], mid, end);
+    evalPawnsOf<WHITE>(node, ctx.pawnAttacks[WHITE], mid, end);
     ctx.midScore += mid;
     ctx.endScore += end;
 
     mid = end = 0;
     ctx.pawnAttacks[BLACK] = 0;
-    evalPawnsOf(node, BLACK, ctx.pawnAttacks[BLACK], mid, end);
+    evalPawnsOf<BLACK>(node, ctx.pawnAttacks[BLACK], mid, end);
     ctx.midScore -= mid;
     ctx.endScore -= end;
 }
