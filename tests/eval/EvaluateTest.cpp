@@ -100,6 +100,36 @@ TEST(Evaluate, WritesNothingIntoTheNode) {
     }
 }
 
+// Boards that no game reaches but FEN text can describe: pawns on the first
+// and last ranks, nine queens a side, a missing king. The evaluation gives a
+// value (the sanitizer build checks that nothing is read out of bounds), and
+// keeps its colour symmetry whenever both kings are there.
+TEST(Evaluate, BoardsNoGameReaches) {
+    EvalBoard b, mirror;
+    for (const char* fen : {
+             "PPPPPPPP/8/8/3k4/8/5K2/8/pppppppp w - - 0 1",
+             "pppppppp/8/8/3k4/8/8/K7/PPPPPPPP b - - 0 1",
+             "QQQQQQQQ/Q6K/8/4k3/8/8/7q/qqqqqqqq w - - 0 1",
+             "RRRRRRRR/NNNNNNNN/BBBBBBBB/3k4/3K4/bbbbbbbb/nnnnnnnn/rrrrrrrr w - - 0 1",
+         }) {
+        b.load(fen);
+        const int value = b.eval();
+        mirror.loadMirrorOf(b.node());
+        EXPECT_EQ(mirror.eval(), value) << fen;
+        EXPECT_EQ(b.node().evaluate(-10, 10, 1), mirror.node().evaluate(-10, 10, 1)) << fen;
+    }
+    for (const char* fen : {
+             "8/8/8/8/8/8/8/8 w - - 0 1",
+             "4k3/8/8/8/8/8/8/8 w - - 0 1",
+             "PPPPPPPP/8/8/8/8/8/8/pppppppp w - - 0 1",
+             "QQQQQQQQ/Q7/8/8/8/8/7q/qqqqqqqq b - - 0 1",
+         }) {
+        b.load(fen);
+        b.eval();
+        b.node().evaluate(-10, 10, 1);
+    }
+}
+
 std::vector<std::string> readEpdPositions(const std::string& name) {
     std::vector<std::string> fens;
     std::ifstream in(std::string(VARDEK_TEST_DATA) + "/" + name);
