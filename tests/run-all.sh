@@ -25,6 +25,8 @@ JOBS=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$JOBS"
 (cd build && ctest --output-on-failure)
+# Both builds must give the same value for every position of the evaluation benchmark.
+bash bench/eval-bench.sh build 1 0 | tail -2
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVARDEK_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
