@@ -139,7 +139,10 @@ TEST_F(BookBuilderTest, WinPercentagesOfSharedBeginnings) {
 TEST_F(BookBuilderTest, UnreadableOrIllegalMovesEndTheirBeginning) {
     // Ke3 is no move here; O-O is not possible yet; the knight on c3 is
     // pinned, so Ne4 (which the reader takes from c3) is illegal.
-    ASSERT_EQ(build("1. e4 e5 2. Ke3 Nf6 *\n1. c4 e5 2. O-O Nf6 *\n1. d4 e5 2. Nc3 Bb4 3. Ne4 Nf6 *\n", 6, 1), 1);
+    ASSERT_EQ(build("[Event \"1\"]\n1. e4 e5 2. Ke3 Nf6 3. a3 a6 *\n[Event \"2\"]\n1. c4 e5 2. O-O Nf6 3. a3 a6 *\n"
+                    "[Event \"3\"]\n1. d4 e5 2. Nc3 Bb4 3. Ne4 Nf6 *\n",
+                    6, 1),
+              1);
     EXPECT_EQ(movesAt("e2e4"), (std::vector<std::string>{"e7-e5:1:0:0"}));
     EXPECT_TRUE(movesAt("e2e4 e7e5").empty());
     EXPECT_TRUE(movesAt("c2c4 e7e5").empty());
