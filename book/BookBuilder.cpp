@@ -75,13 +75,6 @@ struct BookReplay {
     u32 rootFirst = NONE;
 };
 
-void resetGame(ChessBoard& engine) {
-    engine.newGame();
-    engine.gameMoveCount = 0;
-    engine.gameMoveCursor = 0;
-    engine.node.undoCount = 0;
-}
-
 }  // namespace
 
 int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& bookFile, int depth, int count) {
@@ -100,7 +93,7 @@ int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& 
         head = i;
     }
 
-    resetGame(*this);
+    setStartPosition();  // also empties the game record and the undo stack
     replay.visit(NONE);
 
     for (u32 i = 0; i < n; i++) {
@@ -112,7 +105,7 @@ int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& 
     }
     openingBook.save(bookFile);
 
-    resetGame(*this);
+    newGame();
     replay.generateRootMoves();
     return 1;
 }

@@ -2,8 +2,10 @@
 # Book-building speed: Vardek's "-buildbook" against polyglot's "make-book" on
 # the same generated PGN collection (random legal playouts, fixed seed).
 #   bench/book/bench-buildbook.sh [games] [runs]
-# Needs a Release build in build/ (vardek and libvardek_core.a) and the Debian
-# package polyglot. Prints the best of `runs` timings for each and the ratio.
+# Builds vardek in build/ (Release) and needs the Debian package polyglot.
+# Prints the best of `runs` timings (wall clock and processor time) and the
+# ratios; on a busy machine the processor-time ratio is the steadier figure.
+# Vardek's time includes its fixed start-up: the 128 MB hash table it clears.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 GAMES=${1:-100000}
@@ -22,24 +24,23 @@ PGN="$WORK/games.pgn"
 "$WORK/generate-pgn" "$GAMES" "$SEED" > "$PGN"
 echo "PGN: $GAMES games, $(du -m "$PGN" | cut -f1) MB"
 
-now() { date +%s%N; }
-best_vardek=""
-best_polyglot=""
+# Seconds of wall-clock and of processor time (user + system) of one command.
+measure() {
+  /usr/bin/time -f "%e %U %S" -o "$WORK/time" "$@" >/dev/null || true
+  tail -n 1 "$WORK/time" | awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }'
+}
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+bvw=""; bvc=""; bpw=""; bpc=""
 for run in $(seq "$RUNS"); do
-  t0=$(now)
-  echo quit | build/vardek -buildbook "$PGN" "$WORK/vardek.bin" 12 2 >/dev/null
-  t1=$(now)
-  polyglot make-book -pgn "$PGN" -bin "$WORK/polyglot.bin" -max-ply 12 -min-game 2 >/dev/null
-  t2=$(now)
-  v=$(( (t1 - t0) / 1000000 )); p=$(( (t2 - t1) / 1000000 ))
-  echo "run $run: vardek ${v} ms, polyglot ${p} ms"
-  if [ -z "$best_vardek" ] || [ "$v" -lt "$best_vardek" ]; then best_vardek=$v; fi
-  if [ -z "$best_polyglot" ] || [ "$p" -lt "$best_polyglot" ]; then best_polyglot=$p; fi
+  read -r vw vc < <(measure sh -c "echo quit | build/vardek -buildbook '$PGN' '$WORK/vardek.bin' 12 2")
+  read -r pw pc < <(measure polyglot make-book -pgn "$PGN" -bin "$WORK/polyglot.bin" -max-ply 12 -min-game 2)
+  echo "run $run: vardek ${vw} s wall ${vc} s cpu; polyglot ${pw} s wall ${pc} s cpu"
+  bvw=$(best "$bvw" "$vw"); bvc=$(best "$bvc" "$vc"); bpw=$(best "$bpw" "$pw"); bpc=$(best "$bpc" "$pc")
 done
 
 positions=$(od -An -tu4 -j8 -N4 "$WORK/vardek.bin" | tr -d ' ')
 entries=$(( $(stat -c %s "$WORK/polyglot.bin") / 16 ))
 echo "vardek book: $positions positions; polyglot book: $entries entries"
-echo "best vardek: ${best_vardek} ms, best polyglot: ${best_polyglot} ms"
-awk -v v="$best_vardek" -v p="$best_polyglot" \
-  'BEGIN { printf "time ratio vardek/polyglot: %.2f (goal <= 1.00)\n", (p > 0 ? v / p : 0) }'
+echo "best of $RUNS: vardek ${bvw} s wall ${bvc} s cpu; polyglot ${bpw} s wall ${bpc} s cpu"
+awk -v vw="$bvw" -v vc="$bvc" -v pw="$bpw" -v pc="$bpc" 'BEGIN {
+  printf "ratio vardek/polyglot: wall %.2f, cpu %.2f (goal <= 1.00)\n", (pw > 0 ? vw / pw : 0), (pc > 0 ? vc / pc : 0) }'
