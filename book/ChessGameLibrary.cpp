@@ -7,6 +7,7 @@
 #include "book/OpeningCollector.h"
 #include "book/PgnLineReader.h"
 #include "book/PgnScanner.h"
+#include "tools/Log.h"
 
 namespace {
 
@@ -63,13 +64,21 @@ private:
 
 int ChessGameLibrary::load(const std::string& fileName) {
     PgnLineReader reader(fileName, LIBRARY_LINE_LENGTH);
-    if (!reader.isOpen()) return 0;
+    if (!reader.isOpen()) {
+        Log::print("file %s not found...", fileName.c_str());
+        return 0;
+    }
+    Log::print("load PGN file : %s", fileName.c_str());
+    const size_t before = games.size();
     LibraryGameReader game(games);
     PgnScanner<LibraryGameReader> scanner(game);
     const char* line;
     size_t length;
     while (reader.next(line, length)) scanner.scan(line, length);
     // A game without a result before the end of the file is not kept.
+    Log::print("on arrive a la fin du fichier");
+    Log::print(" %d event found", game.events());
+    Log::print("%d games loaded.", static_cast<int>(games.size() - before));
     return 1;
 }
 

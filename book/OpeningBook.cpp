@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/Log.h"
+
 ChessOpeningBook openingBook;
 
 namespace {
@@ -41,7 +43,7 @@ int ChessOpeningBookNode::addMove(ChessMove move, u32 weight, u8 white, u8 black
     for (u32 i = 0; i < count; i++)
         if (moves[i].move == move) return 1;
     if (count >= MAX_BOOK_NODE_MOVES) {
-        // "max book node reached !!!" goes to the (silent) log.
+        Log::print("max book node reached !!!");
         return 0;
     }
     moves[count].move = move;
@@ -119,8 +121,18 @@ ChessMove ChessOpeningBook::findMove(u64 key) {
 }
 
 void ChessOpeningBook::showMoves(u64 key) {
-    // Diagnostic listing; the log facility discards it.
-    (void)findPosition(key);
+    const ChessOpeningBookNode* node = findPosition(key);
+    if (!node) {
+        Log::print("OpeningBook : no moves found");
+        return;
+    }
+    Log::print("OpeningBook : found %d moves :", static_cast<int>(node->count));
+    for (u32 i = 0; i < node->count; i++) {
+        char text[16];
+        node->moves[i].move.text(text);
+        Log::print("%s : # %d, white %d %%, black %d %%", text, static_cast<int>(node->moves[i].weight),
+                   node->moves[i].white, node->moves[i].black);
+    }
 }
 
 int ChessOpeningBook::save(const std::string& name) {
@@ -163,14 +175,14 @@ int ChessOpeningBook::load(const std::string& name) {
     clear();
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) {
-        // "Opening book file not found : %s" goes to the log.
+        Log::print("Opening book file not found : %s", name.c_str());
         return 0;
     }
     std::vector<unsigned char> data;
     const bool readOk = readWholeFile(f, data);
     std::fclose(f);
     if (!readOk || data.size() < 4 || std::memcmp(data.data(), "BOOK", 4) != 0) {
-        // "Bad opening book format : %s" goes to the log.
+        Log::print("Bad opening book format : %s", name.c_str());
         return 0;
     }
 

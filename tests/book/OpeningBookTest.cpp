@@ -123,6 +123,8 @@ TEST(OpeningBook, SaveOrdersKeysUnsignedAndMovesByTheExchangeSort) {
         EXPECT_EQ(loaded.findPositionFast(n.key), loaded.findPosition(n.key));
         EXPECT_NE(loaded.findMove(n.key), ChessMove());
     }
+    loaded.showMoves(77);  // diagnostics only: the log discards them
+    loaded.showMoves(6);
     EXPECT_EQ(loaded.findPositionFast(6), nullptr);
     EXPECT_EQ(loaded.findPositionFast(0), nullptr);
     EXPECT_EQ(loaded.findMove(6), ChessMove());
