@@ -2,11 +2,13 @@
 // tools, and otherwise the engine's command loop.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "protocol/CommandLoop.h"
 #include "protocol/Console.h"
 #include "tools/Log.h"
+#include "tools/Perft.h"
 #ifdef VARDEK_POPCOUNT
 #include "protocol/ProcessorCheck.h"
 #endif
@@ -39,6 +41,16 @@ int runHelp(int, char**) {
     return 1;
 }
 
+// "-perft <depth>" or "-perft <depth> -fen <fen>"; likewise -perftd, -divide.
+int runMoveTreeTool(int argc, char** argv, int (*tool)(int, const char*)) {
+    if (argc == 4 && std::strcmp(argv[2], "-fen") != 0) return START_ENGINE;
+    return tool(std::atoi(argv[1]), argc == 4 ? argv[3] : nullptr);
+}
+int runPerft(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerft); }
+int runPerftd(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerftd); }
+int runDivide(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdDivide); }
+int runPerftSuite(int argc, char** argv) { return cmdRunPerftSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 1); }
+
 struct CommandLineTool {
     const char* name;
     unsigned argCounts;
@@ -52,7 +64,7 @@ const CommandLineTool tools[] = {
 
     {"-testsuite", counts(1, 2), nullptr},
 
-    {"-perftsuite", counts(1, 2), nullptr},
+    {"-perftsuite", counts(1, 2), runPerftSuite},
 
     {"-evalsuite", counts(1), nullptr},
 
@@ -60,11 +72,11 @@ const CommandLineTool tools[] = {
 
     {"-testsee", counts(1), nullptr},
 
-    {"-perft", counts(1, 3), nullptr},
+    {"-perft", counts(1, 3), runPerft},
 
-    {"-perftd", counts(1, 3), nullptr},
+    {"-perftd", counts(1, 3), runPerftd},
 
-    {"-divide", counts(1, 3), nullptr},
+    {"-divide", counts(1, 3), runDivide},
 
     {"-buildbook", counts(4), nullptr},
 };

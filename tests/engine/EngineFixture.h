@@ -1,28 +1,17 @@
 #pragma once
-// An engine on the heap with a small table, counting side changes.
+// A console engine on the heap with a small table, counting side changes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "engine/ChessBoard.h"
+#include "protocol/ChessBoardUCI.h"
 
-class CountingEngine : public ChessBoard {
+class CountingEngine : public ChessBoardUCI {
 public:
     int nextPlayerCalls = 0;
     void onNextPlayer() override { nextPlayerCalls++; }
-    void onPromotionMode() override {}
-    void onComputerStartPlaying() override {}
-    void onComputerFinishPlaying(int) override {}
-    void onComputerThinkPV(int, PLine&, unsigned long long, double, unsigned, int) override {}
-    void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) override {}
-    void onComputerClearPV() override {}
-    void onSendHashFull(int) override {}
-    void onSendInfoDepth(int) override {}
-    void onMateFound(int, int) override {}
-    int onParseInputCommand() override { return 1; }
-    void onSearchRootMove(ChessMove, int) override {}
 };
 
 class EngineTest : public testing::Test {

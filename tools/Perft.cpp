@@ -1,0 +1,206 @@
+#include "tools/Perft.h"
+
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/ChessBoard.h"
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/Console.h"
+#include "tools/Profiler.h"
+
+PerftResult perftNode[PERFT_MAX_DEPTH + 1];
+u64 countnode, countcapture, countep, countpromotion, countcastle, countcheck, countmate;
+DivideEntry listDivide[256];
+i32 nbDivide;
+
+namespace {
+
+double elapsedMicroseconds(const timeval& start, const timeval& stop) {
+    return double(stop.tv_sec - start.tv_sec) * 1000000.0 + double(stop.tv_usec - start.tv_usec);
+}
+
+int clampDepth(int depth) { return depth > PERFT_MAX_DEPTH ? PERFT_MAX_DEPTH : depth; }
+
+void resetCounters() {
+    countnode = countcapture = countep = countpromotion = countcastle = countcheck = countmate = 0;
+}
+
+void printTimeLine(u64 nodes, double elapsed) {
+    char text[32];
+    formatPerftTime(elapsed, text, sizeof text);
+    sendCommandf("\nTime = %s, speed = %6d", text, perftSpeed(nodes, elapsed));
+}
+
+}  // namespace
+
+void formatPerftTime(double microseconds, char* out, unsigned outSize) {
+    unsigned long long ms = microseconds > 0 ? (unsigned long long)(microseconds * 0.001) : 0;
+    std::snprintf(out, outSize, "%02d:%02d:%03d", int(ms / 60000), int((ms % 60000) / 1000),
+                  int((ms % 60000) % 1000));
+}
+
+int perftSpeed(u64 nodes, double microseconds) {
+    if (microseconds == 0) microseconds = 16000;
+    return int(float(double(nodes) * 1000.0 / microseconds));
+}
+
+// Every counting level: pseudo-legal moves into the picker list of its own
+// depth, each kept only when the mover's king is not left attacked.
+void ChessBoard::perft(int depth) {
+    if (depth < 1) return;
+    depth = clampDepth(depth);
+    ChessMoveSort* list = moveOrder[depth].moves;
+    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
+    unsigned n = node.generateMoves(list, inCheck);
+    for (unsigned i = 0; i < n; i++) {
+        ChessMove m = list[i].move;
+        node.makeMove(m);
+        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+            if (depth == 1)
+                countnode++;
+            else
+                perft(depth - 1);
+        }
+        node.unMakeMove(m);
+    }
+}
+
+void ChessBoard::perftd(int depth) {
+    if (depth < 1) return;
+    depth = clampDepth(depth);
+    ChessMoveSort* list = moveOrder[depth].moves;
+    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
+    unsigned n = node.generateMoves(list, inCheck);
+    for (unsigned i = 0; i < n; i++) {
+        ChessMove m = list[i].move;
+        node.makeMove(m);
+        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+            if (depth > 1) {
+                perftd(depth - 1);
+            } else {
+                countnode++;
+                if (m.capture()) countcapture++;
+                if (m.enPassantFlag()) countep++;
+                if (m.promotion()) countpromotion++;
+                if (m.castleFlag()) countcastle++;
+                if (node.isAttacked(node.kingSquare[node.side], int(node.xside))) {
+                    countcheck++;
+                    ChessMoveSort* replies = moveOrder[0].moves;
+                    unsigned r = node.generateKingEvasion(replies);
+                    bool escape = false;
+                    for (unsigned j = 0; j < r && !escape; j++) {
+                        ChessMove e = replies[j].move;
+                        node.makeMove(e);
+                        escape = !node.isAttacked(node.kingSquare[node.xside], int(node.side));
+                        node.unMakeMove(e);
+                    }
+                    if (!escape) countmate++;
+                }
+            }
+        }
+        node.unMakeMove(m);
+    }
+}
+
+u64 ChessBoard::searchAllMoves(ChessBoardNode* n, int depth) {
+    depth = clampDepth(depth < 1 ? 1 : depth);
+    ChessMoveSort* list = moveOrder[depth].moves;
+    int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
+    unsigned count = n->generateMoves(list, inCheck);
+    u64 total = 0;
+    for (unsigned i = 0; i < count; i++) {
+        ChessMove m = list[i].move;
+        n->makeMove(m);
+        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) total += depth < 2 ? 1 : searchAllMoves(n, depth - 1);
+        n->unMakeMove(m);
+    }
+    return total;
+}
+
+void ChessBoard::divide(ChessBoardNode* n, int depth) {
+    int listDepth = clampDepth(depth < 1 ? 1 : depth);
+    ChessMoveSort* list = moveOrder[listDepth].moves;
+    int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
+    unsigned count = n->generateMoves(list, inCheck);
+    nbDivide = 0;
+    for (unsigned i = 0; i < count && nbDivide < 256; i++) {
+        ChessMove m = list[i].move;
+        n->makeMove(m);
+        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) {
+            DivideEntry& row = listDivide[nbDivide++];
+            row.count = depth >= 2 ? searchAllMoves(n, listDepth - 1) : 1;
+            m.text(row.moveText);
+        }
+        n->unMakeMove(m);
+    }
+}
+
+void ChessBoard::doPerft(int depth) {
+    std::memset(perftNode, 0, sizeof perftNode);
+    depth = clampDepth(depth);
+    timeval start, stop;
+    gettimeofday(&start, nullptr);
+    for (int d = 1; d <= depth; d++) {
+        countnode = 0;
+        perft(d);
+        perftNode[depth - d + 1].nodes = countnode;
+    }
+    gettimeofday(&stop, nullptr);
+    (void)elapsedMicroseconds(start, stop);
+    gProfiler.stopTimer("perft");
+    gProfiler.dump();
+}
+
+void ChessBoardUCI::doPerft(int depth) {
+    std::memset(perftNode, 0, sizeof perftNode);
+    depth = clampDepth(depth);
+    timeval start, stop;
+    gettimeofday(&start, nullptr);
+    std::puts("depth           nodes \n");
+    for (int d = 1; d <= depth; d++) {
+        countnode = 0;
+        perft(d);
+        perftNode[depth - d + 1].nodes = countnode;
+        sendCommandf(" %2d. %16llu", d, (unsigned long long)countnode);
+    }
+    gettimeofday(&stop, nullptr);
+    printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
+}
+
+void ChessBoardUCI::doPerftd(int depth) {
+    std::memset(perftNode, 0, sizeof perftNode);
+    depth = clampDepth(depth);
+    timeval start, stop;
+    gettimeofday(&start, nullptr);
+    std::puts("depth          nodes         captures              e.p            check             mate        "
+              "promotion           castle \n");
+    for (int d = 1; d <= depth; d++) {
+        resetCounters();
+        perftd(d);
+        PerftResult& row = perftNode[depth - d + 1];
+        row = {countnode, countcapture, countep, countcheck, countmate, countpromotion, countcastle};
+        sendCommandf("% 2d. %16llu %16llu %16llu %16llu %16llu %16llu %16llu", d,
+                     (unsigned long long)row.nodes, (unsigned long long)row.captures,
+                     (unsigned long long)row.enPassants, (unsigned long long)row.checks,
+                     (unsigned long long)row.mates, (unsigned long long)row.promotions,
+                     (unsigned long long)row.castles);
+    }
+    gettimeofday(&stop, nullptr);
+    printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
+}
+
+void ChessBoardUCI::doDivide(int depth) {
+    timeval start, stop;
+    gettimeofday(&start, nullptr);
+    divide(&node, depth);
+    gettimeofday(&stop, nullptr);
+    u64 total = 0;
+    for (int i = 0; i < nbDivide; i++) {
+        sendCommandf("%10s : %16llu", listDivide[i].moveText, (unsigned long long)listDivide[i].count);
+        total += listDivide[i].count;
+    }
+    sendCommandf("\n     total : %16llu", (unsigned long long)total);
+    printTimeLine(total, elapsedMicroseconds(start, stop));
+}

@@ -1,0 +1,60 @@
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/Config.h"
+#include "protocol/Console.h"
+#include "protocol/ProtocolState.h"
+#include "tools/Log.h"
+#include "tools/Perft.h"
+
+namespace {
+
+enum PerftKind { PLAIN, DETAILED, DIVIDE, SUITE };
+
+// A fresh engine for one command-line run, sized from the configuration file.
+ChessBoardUCI* createToolEngine() {
+    ChessBoardUCI* engine = new ChessBoardUCI();
+    board = engine;
+    int hash = 128;
+    ReadFileConfigInt("vardek.ini", "Engine", "Hash", &hash);
+    engine->init(unsigned(hash < 0 ? 0 : hash));
+    engine->newGame();
+    analyzeMode = 0;
+    return engine;
+}
+
+void releaseToolEngine(ChessBoardUCI* engine) {
+    engine->free();
+    delete engine;
+    board = nullptr;
+    Log::close();
+}
+
+int runCommand(PerftKind kind, int depth, const char* fen) {
+    ChessBoardUCI* engine = createToolEngine();
+    if (fen && !engine->setFENPosition(fen)) {
+        sendCommandf("Bad FEN string !");
+        releaseToolEngine(engine);
+        return 0;
+    }
+    switch (kind) {
+        case PLAIN: engine->doPerft(depth); break;
+        case DETAILED: engine->doPerftd(depth); break;
+        case DIVIDE: engine->doDivide(depth); break;
+        case SUITE: break;
+    }
+    releaseToolEngine(engine);
+    return 1;
+}
+
+}  // namespace
+
+int cmdPerft(int depth, const char* fen) { return runCommand(PLAIN, depth, fen); }
+int cmdPerftd(int depth, const char* fen) { return runCommand(DETAILED, depth, fen); }
+int cmdDivide(int depth, const char* fen) { return runCommand(DIVIDE, depth, fen); }
+
+int cmdRunPerftSuite(char* file, int depth) {
+    ChessBoardUCI* engine = createToolEngine();
+    if (file) engine->runPerftSuite(file, unsigned(depth < 0 ? 5 : depth));
+    releaseToolEngine(engine);
+    return 1;
+}
