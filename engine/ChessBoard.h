@@ -130,8 +130,31 @@ public:
     int setMoveSquareList(const char* list);
 
     // ---- move ordering and exchange evaluation ----
+    int getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply);
+    void clearKillerMoves();
+    void orderMovesCaptures(ChessMoveSort* list, unsigned count);
+    void orderMovesQuiet(ChessMoveSort* list, unsigned count);
+    void orderMoves(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    static void sortMoves(ChessMoveSort* list, unsigned count);
+    static unsigned swapBestMove(ChessMoveSort* list, unsigned count);
+    // Remembers a quiet move that refuted the node at `ply`.
+    void updateKillerMoves(ChessMove move, int depth, int ply);
+    int staticExchangeEvaluation(ChessMove move);
 
     // ---- search ----
+    int checkSearchTime();
+    void setEngineSearchMode(int mode, int value, int unused);
+    int search_quiescent(int ply, int alpha, int beta, int pvNode, int checks);
+    int search(int depth, int alpha, int beta, int allowNull, int ply);
+    int searchRoot(int alpha, int beta, int depth);
+    int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
+    void installLastPV(int depth);
+    int computerPlay(int ponder);
+    int ThreadComputerPlay();
+    // Microseconds allotted to one move under a game clock.
+    static u32 clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount);
 
     // ---- opening book ----
     // Switches the book on and loads it (the book stays on even when loading
@@ -154,3 +177,4 @@ public:
 };
 
 extern unsigned long long countNodes;
+extern const int drawValue[2];

@@ -1,0 +1,211 @@
+// Interior nodes of the principal-variation search.
+#include "eval/TuneValues.h"
+#include "search/SearchHelpers.h"
+
+namespace {
+
+constexpr int MAX_TABLE_DEPTH = 511;  // the table keeps 9 bits of depth
+
+inline int tableDepth(int depth) { return depth < MAX_TABLE_DEPTH ? depth : MAX_TABLE_DEPTH; }
+
+}  // namespace
+
+int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
+    ChessBoardNode& n = node;
+    n.pvLine[ply].clear();
+
+    if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return drawValue[n.side];
+
+    ChessMoveUndo& self = n.undo[n.undoCount];
+    if (n.halfMoveClock >= 100) {
+        // Fifty moves: a draw unless this very position is mate, which the
+        // move loop below then scores.
+        if (self.inCheck != 1 || !sideToMoveInCheck(n) || countLegalMoves() != 0) return drawValue[n.side];
+    }
+    if (isRepetition(n)) return drawValue[n.side];
+
+    if (ply > selDepth) selDepth = ply;
+
+    // Neither side can do better than mating at once.
+    if (beta > MATE_SCORE - ply) beta = MATE_SCORE - ply;
+    if (alpha < ply - MATE_SCORE) alpha = ply - MATE_SCORE;
+    if (alpha >= beta) return alpha;
+
+    const u64 key = n.hashKey;
+    ChessMove hashMove;
+    {
+        const HashEntry* e = hashTable.slot(key);
+        if (e->key == key) {
+            hashMove = e->move;
+            if (HashTable::dataDepth(e->data) >= depth) {
+                int v = HashTable::scoreFromTable(HashTable::dataScore(e->data), ply);
+                switch (HashTable::dataBound(e->data)) {
+                case HASH_EXACT:
+                    return v;
+                case HASH_UPPER:
+                    if (v <= alpha) return v;
+                    break;
+                case HASH_LOWER:
+                    if (v >= beta) return v;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+
+    const bool inCheck = self.inCheck != 0;
+    const u8 nullWindow = self.nullWindow;
+    int threatExtension = 0;
+
+    if (!inCheck && allowNull && nullWindow == 1 && n.phaseMaterial[n.side] != 0 && depth >= 8 &&
+        beta >= -(MATE_BOUND - 1) && beta <= MATE_BOUND - 1) {
+        // Pass the move. The record keeps this node's own flags untouched.
+        self.hashKey = n.hashKey;
+        self.enPassant = n.enPassant;
+        self.halfMoveClock = n.halfMoveClock;
+        self.move = emptyMove;
+        n.undoCount++;
+        n.halfMoveClock = 0;
+        if (n.enPassant) {
+            n.hashKey ^= hashkey_enpassant[n.enPassant - 1];
+            n.enPassant = 0;
+        }
+        n.hashKey ^= hashkey_side;
+        n.side ^= 1;
+        n.xside ^= 1;
+        ChessMoveUndo& child = n.undo[n.undoCount];
+        child.inCheck = 0;
+        child.nullWindow = 1;
+
+        const int reduction = depth > 23 ? 12 : 8;
+        int score;
+        if (depth - reduction >= 8)
+            score = -search(depth - 4 - reduction, -beta, 1 - beta, 0, ply + 1);
+        else
+            score = -search_quiescent(ply + 1, -beta, 1 - beta, 0, 0);
+
+        n.side ^= 1;
+        n.xside ^= 1;
+        n.undoCount--;
+        n.hashKey = self.hashKey;
+        n.enPassant = self.enPassant;
+        n.halfMoveClock = self.halfMoveClock;
+
+        // A stopped search returns made-up scores; none may reach the table.
+        if (stopSearch != 0) return 0;
+        if (score >= beta) {
+            hashTable.store(key, emptyMove, score, tableDepth(depth), HASH_LOWER, ply);
+            return score;
+        }
+        // Moving twice, the opponent mates at once: look deeper at every move.
+        if (score == ply - (MATE_SCORE - 2)) threatExtension = 2;
+    }
+
+    n.pvLine[ply].clear();
+
+    if (hashMove.isEmpty() && allowNull && !inCheck && nullWindow == 0 && depth >= 21) {
+        // No move to try first on a principal line: find one with a shallower search.
+        const ChessMoveUndo saved = self;
+        search(depth - 8, alpha, beta, 1, ply);
+        self = saved;
+        const HashEntry* e = hashTable.slot(key);
+        hashMove = e->key == key ? e->move : emptyMove;
+    }
+
+    bool futile = false;
+    int futilityValue = 0;
+    if (depth <= 15 && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
+        futilityValue = n.evaluate(alpha, beta, 1) + FUTILITY_MARGIN[depth / 4];
+        futile = futilityValue <= alpha;
+    }
+
+    ChessMoveOrder& order = moveOrder[ply];
+    order.stage = inCheck ? 9 : 1;
+    order.hashMove = hashMove;
+    int bound = HASH_UPPER;
+    int moveCount = 0;
+    ChessMoveSort current;
+
+    while (getNextMove(order, current, ply)) {
+        if (stopSearch != 0) return 0;
+        const ChessMove move = current.move;
+        n.makeMove(move);
+        if (moverKingAttacked(n)) {
+            n.unMakeMove(move);
+            continue;
+        }
+        countNodes++;
+        const bool givesCheck = sideToMoveInCheck(n);
+        ChessMoveUndo& child = n.undo[n.undoCount];
+        child.inCheck = givesCheck ? 1 : 0;
+
+        int ext = (givesCheck ? 4 : 0) | threatExtension;
+        if (move.piece() == PAWN) {
+            int rank = squareRank(int(move.to()));
+            if (rank == 1 || rank == 6) ext += 4;
+        }
+        if (ext > 4) ext = 4;
+        const int newDepth = depth - 4 + ext;
+        const bool quiet = move.capture() == 0 && move.promotion() == 0;
+
+        if (futile && !givesCheck && moveCount != 0 && ext == 0 && quiet && futilityValue <= alpha) {
+            n.unMakeMove(move);
+            moveCount++;
+            continue;
+        }
+
+        int score;
+        if (moveCount == 0) {
+            child.nullWindow = nullWindow;
+            if (newDepth >= 4)
+                score = -search(newDepth, -beta, -alpha, 1, ply + 1);
+            else
+                score = -search_quiescent(ply + 1, -beta, -alpha, nullWindow == 0 ? 1 : 0, 1);
+        } else {
+            if (moveCount >= 4 && depth >= 12 && !givesCheck && !inCheck && ext == 0 && nullWindow == 1 && quiet &&
+                current.score != 45000 && current.score != 45010) {
+                child.nullWindow = 1;
+                score = -search(depth - 8, -alpha - 1, -alpha, 1, ply + 1);
+            } else {
+                score = alpha + 1;
+            }
+            if (score > alpha) {
+                child.nullWindow = 1;
+                if (newDepth >= 4)
+                    score = -search(newDepth, -alpha - 1, -alpha, 1, ply + 1);
+                else
+                    score = -search_quiescent(ply + 1, -alpha - 1, -alpha, 0, 1);
+            }
+            if (score > alpha && score < beta) {
+                child.nullWindow = 0;
+                if (newDepth >= 4)
+                    score = -search(newDepth, -beta, -alpha, 1, ply + 1);
+                else
+                    score = -search_quiescent(ply + 1, -beta, -alpha, 1, 1);
+            }
+        }
+        n.unMakeMove(move);
+        moveCount++;
+        if (stopSearch != 0) return 0;
+
+        if (score > alpha) {
+            if (score >= beta) {
+                hashTable.store(key, move, score, tableDepth(depth), HASH_LOWER, ply);
+                if (quiet && !inCheck) updateKillerMoves(move, depth, ply);
+                return score;
+            }
+            n.pvLine[ply].extend(move, score, n.pvLine[ply + 1]);
+            bound = HASH_EXACT;
+            alpha = score;
+        }
+    }
+
+    if (moveCount == 0) {
+        n.pvLine[ply].clear();
+        return inCheck ? ply - MATE_SCORE : drawValue[n.side];
+    }
+    hashTable.store(key, n.pvLine[ply].moves[0].move, alpha, tableDepth(depth), bound, ply);
+    return alpha;
+}

@@ -1,0 +1,233 @@
+// Staged move picker and the list scorers that order moves for the search.
+#include <cstring>
+
+#include "search/SearchHelpers.h"
+
+namespace {
+
+constexpr int SCORE_HASH_MOVE = 100000;
+constexpr int SCORE_KILLER_0 = 45010;
+constexpr int SCORE_KILLER_1 = 45000;
+constexpr int SCORE_QUIET = 4000;
+// Postponed captures fill the list from the top; the slots below this one stay
+// free for the quiet moves generated later (no position has more than 218
+// legal moves). A capture that finds no free slot is simply tried at once.
+constexpr unsigned LOWEST_PARKING_SLOT = 220;
+
+}  // namespace
+
+// The exchange sort is kept on purpose: the order of equal scores it yields is
+// part of the engine's deterministic move order.
+void ChessBoard::sortMoves(ChessMoveSort* list, unsigned count) {
+    for (unsigned i = 1; i < count; i++)
+        for (unsigned j = 0; j < i; j++)
+            if (list[i].score > list[j].score) {
+                ChessMoveSort t = list[i];
+                list[i] = list[j];
+                list[j] = t;
+            }
+}
+
+unsigned ChessBoard::swapBestMove(ChessMoveSort* list, unsigned count) {
+    if (count == 0) return 0;
+    unsigned best = 0;
+    for (unsigned i = 1; i < count; i++)
+        if (list[i].score > list[best].score) best = i;
+    ChessMoveSort t = list[0];
+    list[0] = list[best];
+    list[best] = t;
+    return best;
+}
+
+void ChessBoard::clearKillerMoves() {
+    std::memset(killerMoves, 0, sizeof(killerMoves));
+    std::memset(historyScore, 0, sizeof(historyScore));
+}
+
+void ChessBoard::updateKillerMoves(ChessMove move, int depth, int ply) {
+    if (killerMoves[ply][0] != move) {
+        killerMoves[ply][1] = killerMoves[ply][0];
+        killerMoves[ply][0] = move;
+    }
+    int plies = depth / 4;
+    i32& h = historyScore[node.side][historyIndex(move)];
+    int v = h + plies * plies;
+    // Saturate below 10000 so that no quiet move can outrank a killer.
+    if (v < 10000) h = v;
+}
+
+void ChessBoard::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
+    for (unsigned i = 0; i < count; i++)
+        list[i].score = isTactical(list[i].move) ? tacticalScore(list[i].move) : SCORE_QUIET;
+    sortMoves(list, count);
+}
+
+void ChessBoard::orderMovesQuiet(ChessMoveSort* list, unsigned count) {
+    const i32* hist = historyScore[node.side];
+    for (unsigned i = 0; i < count; i++) list[i].score = SCORE_QUIET + hist[historyIndex(list[i].move)];
+    sortMoves(list, count);
+}
+
+void ChessBoard::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply) {
+    const i32* hist = historyScore[node.side];
+    for (unsigned i = 0; i < count; i++) {
+        ChessMove m = list[i].move;
+        if (isTactical(m))
+            list[i].score = tacticalScore(m);
+        else if (m == killerMoves[ply][0])
+            list[i].score = SCORE_KILLER_0;
+        else if (m == killerMoves[ply][1])
+            list[i].score = SCORE_KILLER_1;
+        else
+            list[i].score = SCORE_QUIET + hist[historyIndex(m)];
+    }
+    sortMoves(list, count);
+}
+
+// Captures in the quiescence search: winning or equal trades by value, the
+// doubtful ones (checked by exchange evaluation later) at 2000, and quiet
+// under-promotions last.
+void ChessBoard::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove, int) {
+    for (unsigned i = 0; i < count; i++) {
+        ChessMove m = list[i].move;
+        if (!isTactical(m))
+            list[i].score = -1;
+        else if (isLosingCandidate(m))
+            list[i].score = 2000;
+        else
+            list[i].score = tacticalScore(m);
+    }
+    sortMoves(list, count);
+}
+
+void ChessBoard::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove, int) {
+    const i32* hist = historyScore[node.side];
+    for (unsigned i = 0; i < count; i++) {
+        ChessMove m = list[i].move;
+        list[i].score = isTactical(m) ? tacticalScore(m) : SCORE_QUIET + hist[historyIndex(m)];
+    }
+    sortMoves(list, count);
+}
+
+int ChessBoard::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
+    ChessMoveSort* moves = order.moves;
+    for (;;) {
+        switch (order.stage) {
+        case 1:
+        case 9: {
+            int from = order.stage;
+            order.stage = from + 1;
+            if (node.validMove(order.hashMove)) {
+                out.move = order.hashMove;
+                out.score = SCORE_HASH_MOVE;
+                return from;
+            }
+            order.hashMove = emptyMove;
+            break;
+        }
+        case 2: {
+            order.badIndex = MAX_LIST_MOVES - 1;
+            order.index = 0;
+            order.count = node.generateMovesC(moves);
+            if (order.count == 0) {
+                order.stage = 4;
+                break;
+            }
+            orderMovesCaptures(moves, order.count);
+            order.stage = 3;
+            [[fallthrough]];
+        }
+        case 3:
+            while (order.index < order.count) {
+                ChessMoveSort e = moves[order.index++];
+                if (isLosingCandidate(e.move) && staticExchangeEvaluation(e.move) < 0) {
+                    // Postponed until every quiet move has had its turn.
+                    if (order.badIndex >= LOWEST_PARKING_SLOT) {
+                        moves[order.badIndex--] = e;
+                        continue;
+                    }
+                }
+                if (e.move == order.hashMove) continue;
+                out = e;
+                return 3;
+            }
+            order.stage = 4;
+            break;
+        case 4:
+        case 5: {
+            int slot = order.stage - 4;
+            order.stage++;
+            ChessMove k = killerMoves[ply][slot];
+            if (k != order.hashMove && node.validMove(k)) {
+                out.move = k;
+                out.score = slot == 0 ? SCORE_KILLER_0 : SCORE_KILLER_1;
+                return slot + 4;
+            }
+            break;
+        }
+        case 6: {
+            unsigned n = node.generateMovesNC(moves + order.count);
+            if (n == 0) {
+                order.stage = 8;
+                order.count = order.badIndex;
+                order.index = MAX_LIST_MOVES - 1;
+                break;
+            }
+            const i32* hist = historyScore[node.side];
+            ChessMoveSort* fresh = moves + order.count;
+            for (unsigned i = 0; i < n; i++) fresh[i].score = SCORE_QUIET + hist[historyIndex(fresh[i].move)];
+            sortMoves(fresh, n);
+            order.count += n;
+            order.stage = 7;
+            [[fallthrough]];
+        }
+        case 7:
+            while (order.index < order.count) {
+                ChessMoveSort e = moves[order.index++];
+                if (e.move == order.hashMove || e.move == killerMoves[ply][0] || e.move == killerMoves[ply][1])
+                    continue;
+                out = e;
+                return 7;
+            }
+            order.stage = 8;
+            order.count = order.badIndex;
+            order.index = MAX_LIST_MOVES - 1;
+            break;
+        case 8:
+            while (order.index > order.count) {
+                ChessMoveSort e = moves[order.index--];
+                if (e.move == order.hashMove) continue;
+                out = e;
+                return 8;
+            }
+            order.stage = 0;
+            return 0;
+        case 10: {
+            order.count = node.generateKingEvasion(moves);
+            if (order.count == 0) {
+                order.stage = 0;
+                return 0;
+            }
+            orderMoves(moves, order.count, emptyMove, ply);
+            order.index = 1;
+            order.stage = 11;
+            if (moves[0].move != order.hashMove) {
+                out = moves[0];
+                return 10;
+            }
+            [[fallthrough]];
+        }
+        case 11:
+            while (order.index < order.count) {
+                ChessMoveSort e = moves[order.index++];
+                if (e.move == order.hashMove) continue;
+                out = e;
+                return 11;
+            }
+            order.stage = 0;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+}

@@ -1,0 +1,66 @@
+// Captures (or, right after a check, every evasion) until the position is quiet.
+#include "search/SearchHelpers.h"
+
+int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int checks) {
+    ChessBoardNode& n = node;
+    n.pvLine[ply].clear();
+    if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
+
+    const ChessMoveUndo& self = n.undo[n.undoCount];
+    const bool evasions = checks != 0 && self.inCheck == 1;
+    const u8 nullWindow = self.nullWindow;
+    ChessMoveOrder& order = moveOrder[ply];
+    ChessMoveSort* list = order.moves;
+    unsigned count;
+
+    if (evasions) {
+        if (insufficientMaterial(n)) return drawValue[n.side];
+        if (n.halfMoveClock >= 100) {
+            // Fifty moves: a draw unless this very position is mate.
+            if (!sideToMoveInCheck(n) || countLegalMoves() != 0) return drawValue[n.side];
+        }
+        if (isRepetition(n)) return drawValue[n.side];
+        count = n.generateKingEvasion(list);
+        order.count = count;
+        orderMoves_quiescent_checks(list, count, emptyMove, ply);
+    } else {
+        int standPat = n.evaluate(alpha, beta, pvNode == 0);
+        if (standPat > alpha) {
+            if (standPat >= beta) return standPat;
+            alpha = standPat;
+        }
+        count = n.generateMovesC(list);
+        order.count = count;
+        orderMoves_quiescent(list, count, emptyMove, ply);
+    }
+
+    const int childChecks = (checks != 0 && !evasions) ? 1 : 0;
+    int searched = 0;
+    for (unsigned i = 0; i < count; i++) {
+        const ChessMove move = list[i].move;
+        if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
+        n.makeMove(move);
+        if (moverKingAttacked(n)) {
+            n.unMakeMove(move);
+            continue;
+        }
+        countNodes++;
+        ChessMoveUndo& child = n.undo[n.undoCount];
+        child.inCheck = sideToMoveInCheck(n) ? 1 : 0;
+        child.nullWindow = nullWindow;
+        int score = -search_quiescent(ply + 1, -beta, -alpha, pvNode, childChecks);
+        n.unMakeMove(move);
+        if (score > alpha) {
+            if (score >= beta) return score;
+            n.pvLine[ply].extend(move, score, n.pvLine[ply + 1]);
+            alpha = score;
+        }
+        searched++;
+    }
+
+    if (evasions && searched == 0) {
+        n.pvLine[ply].clear();
+        return ply - MATE_SCORE;
+    }
+    return alpha;
+}

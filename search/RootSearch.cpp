@@ -1,0 +1,166 @@
+// The root of one iteration, its move order, and re-seeding the table with
+// the last principal variation.
+#include "search/SearchHelpers.h"
+
+namespace {
+
+bool isExcluded(const ChessBoard& b, ChessMove m) {
+    int n = b.excludedCount < MAX_MULTIPV ? b.excludedCount : MAX_MULTIPV;
+    for (int i = 0; i < n; i++)
+        if (b.excludedMoves[i] == m) return true;
+    return false;
+}
+
+constexpr int SCORE_PREVIOUS_BEST = 100000;
+
+}  // namespace
+
+int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
+    ChessBoardNode& n = node;
+    unsigned legal = 0;
+    for (unsigned i = 0; i < count; i++) {
+        const ChessMove move = list[i].move;
+        if (multiPV > 1 && isExcluded(*this, move)) {
+            list[i].score = -MATE_SCORE;
+            continue;
+        }
+        n.makeMove(move);
+        if (moverKingAttacked(n)) {
+            list[i].score = -MATE_SCORE;
+        } else {
+            ChessMoveUndo& child = n.undo[n.undoCount];
+            child.inCheck = sideToMoveInCheck(n) ? 1 : 0;
+            child.nullWindow = 0;
+            int score = -search_quiescent(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
+            if (move == lastPV.moves[0].move) score = SCORE_PREVIOUS_BEST;
+            list[i].score = score;
+            legal++;
+        }
+        n.unMakeMove(move);
+    }
+    sortMoves(list, count);
+    return int(legal);
+}
+
+int ChessBoard::searchRoot(int alpha, int beta, int depth) {
+    ChessBoardNode& n = node;
+    forcedMove = 0;
+    const bool inCheck = sideToMoveInCheck(n);
+    ChessMoveUndo& self = n.undo[n.undoCount];
+    self.inCheck = inCheck ? 1 : 0;
+    self.nullWindow = 0;
+
+    ChessMoveOrder& order = moveOrder[0];
+    ChessMoveSort* list = order.moves;
+    unsigned count;
+    if (inCheck) {
+        count = n.generateKingEvasion(list);
+    } else {
+        count = n.generateMovesC(list);
+        count += n.generateMovesNC(list + count);
+    }
+    if (count) count = unsigned(orderMoves_root(list, count, 0, inCheck));
+    order.count = count;
+
+    n.pvLine[0].clear();
+    int bound = HASH_UPPER;
+    int legal = 0;
+    const u64 key = n.hashKey;
+
+    for (unsigned i = 0; i < count; i++) {
+        if (stopSearch != 0) return 0;
+        const ChessMove move = list[i].move;
+        if (multiPV >= 2 && isExcluded(*this, move)) continue;
+        n.makeMove(move);
+        if (moverKingAttacked(n)) {
+            n.unMakeMove(move);
+            continue;
+        }
+        countNodes++;
+        if (sendSearchInfo) onSearchRootMove(move, legal + 1);
+
+        const bool givesCheck = sideToMoveInCheck(n);
+        ChessMoveUndo& child = n.undo[n.undoCount];
+        child.inCheck = givesCheck ? 1 : 0;
+        int ext = givesCheck ? 4 : 0;
+        if (move.piece() == PAWN) {
+            int rank = squareRank(int(move.to()));
+            if (rank == 1 || rank == 6) ext += 4;
+        }
+        if (ext > 4) ext = 4;
+        const int newDepth = depth - 4 + ext;
+
+        int score;
+        if (legal == 0) {
+            child.nullWindow = 0;
+            score = newDepth >= 4 ? -search(newDepth, -beta, -alpha, 1, 1) : -search_quiescent(1, -beta, -alpha, 1, 1);
+        } else {
+            child.nullWindow = 1;
+            score = newDepth >= 4 ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
+                                  : -search_quiescent(1, -alpha - 1, -alpha, 0, 1);
+            if (score > alpha && score < beta) {
+                child.nullWindow = 0;
+                score = newDepth >= 4 ? -search(newDepth, -beta, -alpha, 1, 1)
+                                      : -search_quiescent(1, -beta, -alpha, 1, 1);
+            }
+        }
+        n.unMakeMove(move);
+        if (stopSearch != 0) return 0;
+
+        if (score <= alpha) {
+            legal++;
+            continue;
+        }
+        n.pvLine[0].extend(move, score, n.pvLine[1]);
+        if (score >= beta) {
+            hashTable.store(key, move, score, depth, HASH_LOWER, 0);
+            if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, depth, 0);
+            return score;
+        }
+        bound = HASH_EXACT;
+        alpha = score;
+        legal++;
+    }
+
+    if (legal == 0) {
+        forcedMove = 2;
+        n.pvLine[0].clear();
+        return inCheck ? -MATE_SCORE : drawValue[n.side];
+    }
+    if (legal == 1) forcedMove = 1;
+    hashTable.store(key, n.pvLine[0].moves[0].move, alpha, depth, bound, 0);
+    return alpha;
+}
+
+void ChessBoard::installLastPV(int depth) {
+    ChessBoardNode& n = node;
+    ChessMove made[MAX_LINE_MOVES];
+    int madeCount = 0;
+    int limit = depth < int(lastPV.count) ? depth : int(lastPV.count);
+    if (limit > MAX_LINE_MOVES) limit = MAX_LINE_MOVES;
+    for (int i = 0; i < limit; i++) {
+        const ChessMove move = lastPV.moves[i].move;
+        if (!n.validMove(move)) break;
+        const u64 key = n.hashKey;
+        n.makeMove(move);
+        made[madeCount++] = move;
+        if (moverKingAttacked(n)) break;
+        HashEntry* e = hashTable.slot(key);
+        bool keep = false;
+        if (e->key == key && e->move == move) {
+            int bound = HashTable::dataBound(e->data);
+            int score = HashTable::dataScore(e->data);
+            keep = bound == HASH_EXACT || (bound == HASH_UPPER && score <= -INFINITE_SCORE) ||
+                   (bound == HASH_LOWER && score > MATE_SCORE);
+        }
+        if (!keep) {
+            e->key = key;
+            e->move = move;
+            e->data = 0;
+        }
+    }
+    while (madeCount > 0) {
+        madeCount--;
+        n.unMakeMove(made[madeCount]);
+    }
+}

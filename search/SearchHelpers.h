@@ -1,0 +1,58 @@
+#pragma once
+// Small inline pieces shared by the search levels and the move picker.
+#include <sys/time.h>
+
+#include "board/BitBoards.h"
+#include "board/BitCount.h"
+#include "board/MakeMove.h"
+#include "board/Zobrist.h"
+#include "engine/ChessBoard.h"
+#include "eval/PieceSquareTables.h"
+
+// The side to move is in check.
+inline bool sideToMoveInCheck(const ChessBoardNode& n) {
+    return n.isAttacked(n.kingSquare[n.side], int(n.xside));
+}
+
+// After makeMove: the player who just moved left his own king attacked.
+inline bool moverKingAttacked(const ChessBoardNode& n) {
+    return n.isAttacked(n.kingSquare[n.xside], int(n.side));
+}
+
+// Neither side has a pawn and the pieces left cannot mate.
+inline bool insufficientMaterial(const ChessBoardNode& n) {
+    return (n.matCount & 0xf0000000fULL) == 0 && n.material[0] + n.material[1] < 326;
+}
+
+// One earlier occurrence of the position with the same side to move, inside
+// the reversible part of the history, counts as a draw.
+inline bool isRepetition(const ChessBoardNode& n) {
+    int k = int(n.historyCount) - 2;
+    int steps = (n.halfMoveClock + 1) / 2;
+    for (int i = 0; i < steps && k >= 0; i++, k -= 2)
+        if (n.historyKey[k] == n.hashKey) return true;
+    return false;
+}
+
+inline bool isTactical(ChessMove m) {
+    return m.capture() != 0 || m.promotion() == QUEEN;
+}
+
+inline int tacticalScore(ChessMove m) {
+    int s = 50000 + 16 * PieceCaptureValue[m.capture()] - PieceCaptureValue[m.piece()];
+    if (m.promotion()) s += 16 * PieceCaptureValue[m.promotion()];
+    return s;
+}
+
+// A capture that may lose material: worth asking the exchange evaluation.
+inline bool isLosingCandidate(ChessMove m) {
+    return PieceCaptureValue[m.capture()] < PieceCaptureValue[m.piece()];
+}
+
+inline int historyIndex(ChessMove m) { return int((m.moveInt >> 6) & 511); }
+
+inline double microsecondsSince(const struct timeval& start) {
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    return double(now.tv_sec - start.tv_sec) * 1000000.0 + double(now.tv_usec - start.tv_usec);
+}

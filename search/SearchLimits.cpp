@@ -1,0 +1,56 @@
+// Search modes and the per-node poll that decides whether to stop.
+#include "protocol/Console.h"
+#include "search/SearchHelpers.h"
+
+unsigned long long countNodes = 0;
+const int drawValue[2] = {0, 0};
+
+void ChessBoard::setEngineSearchMode(int mode, int value, int) {
+    switch (mode) {
+    case SEARCH_DEPTH:
+        searchMode = SEARCH_DEPTH;
+        fixedDepth = value;
+        break;
+    case SEARCH_NODES:
+        searchMode = SEARCH_NODES;
+        nodeLimit = i64(value);
+        break;
+    case SEARCH_MOVETIME:
+        searchMode = SEARCH_MOVETIME;
+        moveTime = value;
+        break;
+    case SEARCH_CLOCK:
+    case SEARCH_INFINITE:
+        searchMode = mode;
+        break;
+    default:
+        break;
+    }
+}
+
+int ChessBoard::checkSearchTime() {
+    if (stopSearch != 0) return 0;
+    bool due = false;
+    const int interval = pollInterval > 0 ? pollInterval : 1;
+    if (++pollCounter >= interval) {
+        pollCounter -= interval;
+        due = true;
+    }
+    if (ponderSearch == 0 && searchMode != SEARCH_DEPTH) {
+        if (searchMode == SEARCH_NODES) {
+            // The node budget is exact, so it is tested at every node.
+            if (nodeLimit <= i64(countNodes)) {
+                stopSearch = 1;
+                return 0;
+            }
+        } else if (due && microsecondsSince(startTime) >= double(timeLimit)) {
+            stopSearch = 1;
+            return 0;
+        }
+    }
+    if (due && getInput()) {
+        onParseInputCommand();
+        return stopSearch == 0 ? 1 : 0;
+    }
+    return 1;
+}
