@@ -37,6 +37,8 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
     const int childChecks = (checks != 0 && !evasions) ? 1 : 0;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
+        // Once stopped, the remaining moves would only count nodes.
+        if (stopSearch != 0) return alpha;
         const ChessMove move = list[i].move;
         if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
         n.makeMove(move);

@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <fstream>
+
+#include "tests/search/SearchTestSupport.h"
+
+namespace {
+
+struct Picked {
+    ChessMoveSort entry;
+    int stage;
+};
+
+std::vector<Picked> pickAll(ChessBoard& b, ChessMove hashMove, int ply = 3) {
+    ChessMoveOrder& order = b.moveOrder[ply];
+    const ChessBoardNode& n = b.node;
+    order.stage = n.isAttacked(n.kingSquare[n.side], int(n.xside)) ? 9 : 1;
+    order.hashMove = hashMove;
+    std::vector<Picked> out;
+    ChessMoveSort e;
+    while (int stage = b.getNextMove(order, e, ply)) {
+        out.push_back({e, stage});
+        if (out.size() > 600) break;
+    }
+    return out;
+}
+
+std::vector<u32> generatedMoves(ChessBoard& b) {
+    ChessMoveSort list[256];
+    ChessBoardNode& n = b.node;
+    unsigned count;
+    if (n.isAttacked(n.kingSquare[n.side], int(n.xside))) {
+        count = n.generateKingEvasion(list);
+    } else {
+        count = n.generateMovesC(list);
+        count += n.generateMovesNC(list + count);
+    }
+    std::vector<u32> v;
+    for (unsigned i = 0; i < count; i++) v.push_back(list[i].move.moveInt);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::string> perftFens() {
+    std::vector<std::string> fens;
+    for (const char* file : {"/perft.epd", "/perft-random.epd"}) {
+        std::ifstream in(std::string(VARDEK_TEST_DATA) + file);
+        std::string line;
+        while (std::getline(in, line) && fens.size() < 120) {
+            auto semi = line.find(';');
+            if (semi != std::string::npos) fens.push_back(line.substr(0, semi));
+        }
+    }
+    return fens;
+}
+
+int indexOf(const std::vector<Picked>& picked, ChessMove m) {
+    for (size_t i = 0; i < picked.size(); i++)
+        if (picked[i].entry.move == m) return int(i);
+    return -1;
+}
+
+}  // namespace
+
+// Over many positions, with and without a hash move and with killers from
+// elsewhere, the picker hands out every generated move exactly once.
+TEST(MovePicker, EveryMoveExactlyOnce) {
+    auto fens = perftFens();
+    ASSERT_GT(fens.size(), 20u);
+    auto b = makeBoard();
+    ChessMove foreignKiller = ChessMove::make(1, 18, KNIGHT);  // Nb1-c3 from the start position
+    for (const auto& fen : fens) {
+        ASSERT_EQ(b->setFENPosition(fen.c_str()), 1) << fen;
+        std::vector<u32> expected = generatedMoves(*b);
+        for (int variant = 0; variant < 3; variant++) {
+            ChessMove hash;
+            if (variant == 1 && !expected.empty()) hash = ChessMove(expected[expected.size() / 2]);
+            b->killerMoves[3][0] = variant == 2 ? foreignKiller : ChessMove();
+            b->killerMoves[3][1] = ChessMove();
+            if (variant == 2)
+                for (u32 m : expected)
+                    if (ChessMove(m).capture() == 0 && ChessMove(m).promotion() == 0) b->killerMoves[3][1] = ChessMove(m);
+            auto picked = pickAll(*b, hash);
+            std::vector<u32> got;
+            for (auto& p : picked) got.push_back(p.entry.move.moveInt);
+            std::sort(got.begin(), got.end());
+            // The foreign killer is handed out only when it is playable, and
+            // then it is a generated move anyway.
+            EXPECT_EQ(got, expected) << fen << " variant " << variant;
+            if (!hash.isEmpty()) {
+                ASSERT_FALSE(picked.empty());
+                EXPECT_EQ(picked[0].entry.move, hash) << fen;
+                EXPECT_EQ(picked[0].entry.score, 100000);
+            }
+        }
+    }
+    b->clearKillerMoves();
+}
+
+TEST(MovePicker, HashCaptureFirstAndNotAgain) {
+    auto b = makeBoard("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+    ChessMove hash = findMove(*b, "d1d5");
+    auto picked = pickAll(*b, hash);
+    ASSERT_FALSE(picked.empty());
+    EXPECT_EQ(picked[0].entry.move, hash);
+    EXPECT_EQ(picked[0].entry.score, 100000);
+    EXPECT_EQ(std::count_if(picked.begin(), picked.end(), [&](const Picked& p) { return p.entry.move == hash; }), 1);
+}
+
+TEST(MovePicker, StagesAndScores) {
+    // The queen can take a knight on d2 and a pawn on d5 defended by e6; the
+    // rook can take an undefended pawn on a7.
+    auto b = makeBoard("4k3/p7/4p3/3p4/8/3Q4/3n4/R3K3 w - - 0 1");
+    ChessMove hash = findMove(*b, "d3d2");  // queen takes knight
+    ChessMove goodCapture = findMove(*b, "a1a7");
+    ChessMove badCapture = findMove(*b, "d3d5");
+    ChessMove killer = findMove(*b, "a1b1");
+    b->killerMoves[3][0] = killer;
+    b->killerMoves[3][1] = ChessMove::make(12, 28, PAWN);  // e2-e4: no pawn there
+    auto picked = pickAll(*b, hash);
+
+    ASSERT_GE(picked.size(), 5u);
+    EXPECT_EQ(picked[0].entry.move, hash);
+    EXPECT_EQ(picked[0].stage, 1);
+    EXPECT_EQ(picked[0].entry.score, 100000);
+
+    int good = indexOf(picked, goodCapture);
+    int bad = indexOf(picked, badCapture);
+    int kill = indexOf(picked, killer);
+    ASSERT_GE(good, 0);
+    ASSERT_GE(bad, 0);
+    ASSERT_GE(kill, 0);
+    EXPECT_EQ(picked[good].stage, 3);
+    EXPECT_EQ(picked[kill].stage, 4);
+    EXPECT_EQ(picked[kill].entry.score, 45010);
+    EXPECT_LT(good, kill);
+    // The losing capture comes after every quiet move.
+    EXPECT_EQ(bad, int(picked.size()) - 1);
+    EXPECT_EQ(picked[bad].stage, 8);
+    for (int i = kill + 1; i < bad; i++) EXPECT_EQ(picked[i].stage, 7);
+    // The invalid second killer never appears.
+    EXPECT_EQ(indexOf(picked, b->killerMoves[3][1]), -1);
+    b->clearKillerMoves();
+
+    // The same queen capture against an undefended pawn is a stage-3 move.
+    auto b2 = makeBoard("4k3/p7/8/3p4/8/3Q4/3n4/R3K3 w - - 0 1");
+    auto picked2 = pickAll(*b2, ChessMove());
+    int freePawn = indexOf(picked2, findMove(*b2, "d3d5"));
+    ASSERT_GE(freePawn, 0);
+    EXPECT_EQ(picked2[freePawn].stage, 3);
+}
+
+TEST(MovePicker, EvasionsOnceWithHashFirst) {
+    // White king in check from a rook: steps, blocks and a capture.
+    auto b = makeBoard("4k3/8/8/8/4r3/8/2N5/4K2R w - - 0 1");
+    std::vector<u32> expected = generatedMoves(*b);
+    ASSERT_GT(expected.size(), 2u);
+    ChessMove hash = ChessMove(expected.back());
+    auto picked = pickAll(*b, hash);
+    EXPECT_EQ(picked[0].entry.move, hash);
+    EXPECT_EQ(picked[0].stage, 9);
+    std::vector<u32> got;
+    for (auto& p : picked) got.push_back(p.entry.move.moveInt);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    for (size_t i = 1; i < picked.size(); i++) EXPECT_GE(picked[i].stage, 10);
+}
+
+TEST(MovePicker, KillerAndHistoryUpdates) {
+    auto b = makeBoard();
+    ChessMove a = findMove(*b, "g1f3");
+    ChessMove c = findMove(*b, "b1c3");
+    b->clearKillerMoves();
+    b->updateKillerMoves(a, 12, 5);
+    EXPECT_EQ(b->killerMoves[5][0], a);
+    EXPECT_EQ(b->historyScore[WHITE][(a.moveInt >> 6) & 511], 9);
+    b->updateKillerMoves(a, 8, 5);  // the same move does not push the other slot
+    EXPECT_EQ(b->killerMoves[5][1], ChessMove());
+    EXPECT_EQ(b->historyScore[WHITE][(a.moveInt >> 6) & 511], 13);
+    b->updateKillerMoves(c, 4, 5);
+    EXPECT_EQ(b->killerMoves[5][0], c);
+    EXPECT_EQ(b->killerMoves[5][1], a);
+
+    b->historyScore[WHITE][(c.moveInt >> 6) & 511] = 9990;
+    b->updateKillerMoves(c, 32, 5);  // 9990 + 64 would pass 10000
+    EXPECT_EQ(b->historyScore[WHITE][(c.moveInt >> 6) & 511], 9990);
+    b->clearKillerMoves();
+    EXPECT_EQ(b->killerMoves[5][0], ChessMove());
+    EXPECT_EQ(b->historyScore[WHITE][(c.moveInt >> 6) & 511], 0);
+}
+
+TEST(MovePicker, SortAndSwapBest) {
+    ChessMoveSort list[5];
+    int scores[5] = {3, 9, 1, 9, 5};
+    for (int i = 0; i < 5; i++) {
+        list[i].move = ChessMove(u32(i + 1));
+        list[i].score = scores[i];
+    }
+    EXPECT_EQ(ChessBoard::swapBestMove(list, 5), 1u);
+    EXPECT_EQ(list[0].move.moveInt, 2u);
+    ChessBoard::sortMoves(list, 5);
+    for (int i = 1; i < 5; i++) EXPECT_GE(list[i - 1].score, list[i].score);
+}

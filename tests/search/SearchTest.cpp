@@ -1,0 +1,408 @@
+#include <unistd.h>
+
+#include <chrono>
+
+#include "book/OpeningBook.h"
+#include "protocol/Console.h"
+#include "tests/search/SearchTestSupport.h"
+
+namespace {
+
+// Makes a line wait on standard input while `body` runs, so that the search's
+// poll raises the input callback; the callback must read it.
+void withPendingInput(const std::function<void()>& body) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int saved = dup(0);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(write(fds[1], "stop\n", 5), 5);
+    dup2(fds[0], 0);
+    body();
+    dup2(saved, 0);
+    close(saved);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+// Reads the waiting line (when the reader still can) and sets a stop code.
+std::function<int(RecordingBoard&)> stopWith(int code) {
+    return [code](RecordingBoard& b) {
+        std::string line;
+        if (!inputEnded()) readInputLine(line);
+        b.stopSearch = code;
+        return 1;
+    };
+}
+
+// Prepares the node's own flags the way a parent would, then searches it.
+int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
+    ChessMoveUndo& self = b.node.undo[b.node.undoCount];
+    self.inCheck = u8(inCheck);
+    self.nullWindow = 0;
+    b.stopSearch = 0;
+    b.searchMode = SEARCH_DEPTH;
+    return b.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
+}
+
+}  // namespace
+
+TEST(Search, MatesFoundAtFixedDepth) {
+    struct Case {
+        const char* fen;
+        int depth;
+        int score;
+        const char* move;
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, 31999, "a1a8"},
+        {"2k5/8/8/8/8/8/R7/1R4K1 w - - 0 1", 4, 31997, nullptr},
+        {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 6, 31995, "f8c5"},
+    };
+    for (const Case& c : cases) {
+        auto b = makeBoard(c.fen);
+        searchToDepth(*b, c.depth);
+        ASSERT_FALSE(b->thinks.empty()) << c.fen;
+        EXPECT_EQ(b->lastThink().depth, c.depth) << c.fen;
+        EXPECT_EQ(b->lastThink().score, c.score) << c.fen;
+        EXPECT_EQ(b->calcMateValue(b->lastThink().score), (32000 - c.score + 1) / 2) << c.fen;
+        if (c.move) EXPECT_EQ(moveText(b->lastMove), c.move) << c.fen;
+        EXPECT_EQ(b->gameMoveCount, 1u);
+        EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    }
+}
+
+TEST(Search, RootWithoutMoves) {
+    auto mated = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    EXPECT_EQ(mated->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), -32000);
+    EXPECT_EQ(mated->node.pvLine[0].count, 0u);
+    EXPECT_EQ(mated->forcedMove, 2);
+
+    auto stalemate = makeBoard("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(stalemate->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), 0);
+    EXPECT_EQ(stalemate->forcedMove, 2);
+    EXPECT_EQ(searchNode(*stalemate, 8), 0);
+
+    // The driver neither reports nor plays anything without a legal move.
+    stalemate->computerPlay(0);
+    EXPECT_EQ(stalemate->startCalls, 0);
+    EXPECT_TRUE(stalemate->finishCodes.empty());
+    EXPECT_EQ(stalemate->searching, 0);
+}
+
+TEST(Search, DrawRules) {
+    // Queen up: clearly won when fresh, a draw once the position repeats.
+    auto b = makeBoard("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
+    EXPECT_GT(searchNode(*b, 8), 500);
+    for (const char* m : {"a1a2", "e8e7", "a2a1", "e7e8"}) b->node.makeMove(findMove(*b, m));
+    countNodes = 0;
+    EXPECT_EQ(searchNode(*b, 8), 0);
+    EXPECT_EQ(countNodes, 0u);
+
+    // Fifty moves: the winning capture does not matter any more...
+    auto fifty = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 100 80");
+    EXPECT_EQ(searchNode(*fifty, 8), 0);
+    auto fortyNine = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 99 80");
+    EXPECT_GT(searchNode(*fortyNine, 8), 500);
+    // ...but a mate on the board still counts.
+    auto mate = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80");
+    EXPECT_EQ(searchNode(*mate, 8, 1), 1 - 32000);
+
+    // Too little material to mate.
+    auto knight = makeBoard("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
+    EXPECT_EQ(searchNode(*knight, 8), 0);
+}
+
+TEST(Search, QuiescenceBasics) {
+    auto b = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    ChessMoveUndo& self = b->node.undo[b->node.undoCount];
+    self.inCheck = 1;
+    self.nullWindow = 0;
+    b->searchMode = SEARCH_DEPTH;
+    b->stopSearch = 0;
+    EXPECT_EQ(b->search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
+    int stand = b->node.evaluate(-INFINITE_SCORE, INFINITE_SCORE, 0);
+    EXPECT_EQ(b->search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
+    EXPECT_EQ(b->search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
+}
+
+TEST(Search, NodeLimitStopsAtTheNamedNode) {
+    auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    b->setEngineSearchMode(SEARCH_NODES, 5000, 0);
+    b->computerPlay(0);
+    EXPECT_GE(countNodes, 5000u);
+    EXPECT_LE(countNodes, 5000u + 64u);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->gameMoveCount, 1u);
+    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 5000u);
+}
+
+TEST(Search, StopDuringFirstIterationPlaysNothing) {
+    auto b = makeBoard();
+    b->setEngineSearchMode(SEARCH_NODES, 5, 0);
+    b->computerPlay(0);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->gameMoveCount, 0u);
+    EXPECT_EQ(b->lastMove, ChessMove());
+    EXPECT_TRUE(b->thinks.empty());
+}
+
+TEST(Search, DepthModeReportsEveryIteration) {
+    auto b = makeBoard();
+    searchToDepth(*b, 4);
+    std::vector<int> depths;
+    for (const auto& t : b->thinks) depths.push_back(t.depth);
+    EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(b->startCalls, 1);
+    EXPECT_EQ(b->clearPVCalls, 1);
+    EXPECT_EQ(b->nextPlayerCalls, 1);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->lastMove, b->gameMoves[0].move);
+    EXPECT_EQ(b->lastMove, b->thinks.back().first);
+    EXPECT_EQ(b->searching, 0);
+    EXPECT_EQ(b->searchCount, 1u);
+}
+
+TEST(Search, FixedDepthIsDeterministic) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+    ChessMove first;
+    unsigned long long nodes = 0;
+    for (int run = 0; run < 2; run++) {
+        auto b = makeBoard(fen);
+        searchToDepth(*b, 6);
+        if (run == 0) {
+            first = b->lastMove;
+            nodes = countNodes;
+        } else {
+            EXPECT_EQ(b->lastMove, first);
+            EXPECT_EQ(countNodes, nodes);
+        }
+    }
+}
+
+TEST(Search, MoveTimeStopsOnTheClock) {
+    auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    b->setEngineSearchMode(SEARCH_MOVETIME, 300000, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    b->computerPlay(0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(seconds, 0.29);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->gameMoveCount, 1u);
+}
+
+TEST(Search, ClockModeEarlyStops) {
+    // One legal move: the first iteration decides.
+    auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
+    forced->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    forced->timeLeft[WHITE] = 1.0e7f;
+    forced->computerPlay(0);
+    ASSERT_EQ(forced->thinks.size(), 1u);
+    EXPECT_EQ(moveText(forced->lastMove), "a1b1");
+
+    // A mate seen in two iterations ends the search at depth 7.
+    auto mate = makeBoard("2k5/8/8/8/8/8/R7/1R4K1 w - - 0 1");
+    mate->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    mate->timeLeft[WHITE] = 1.0e7f;
+    mate->computerPlay(0);
+    EXPECT_EQ(mate->lastThink().depth, 7);
+    EXPECT_EQ(mate->lastThink().score, 31997);
+
+    // A short clock is obeyed.
+    auto quick = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    quick->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    quick->timeLeft[WHITE] = 2000.0f;
+    quick->searchCount = 10;
+    auto t0 = std::chrono::steady_clock::now();
+    quick->computerPlay(0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(quick->timeLimit, 50000u);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(quick->gameMoveCount, 1u);
+}
+
+TEST(Search, ClockFormula) {
+    struct Case {
+        float left;
+        int inc;
+        int togo;
+        u32 count;
+        u32 expected;
+    } cases[] = {
+        {300000.0f, 0, 0, 10, 7500000u},   // a fortieth
+        {300000.0f, 0, 0, 0, 15000000u},   // doubled for the first search
+        {300000.0f, 0, 0, 5, 11250000u},   // 1.5 times for the sixth
+        {300000.0f, 0, 0, 25, 7500000u},
+        {10000.0f, 0, 1, 10, 5000000u},    // half the time before the control
+        {10000.0f, 0, 1, 0, 10000000u},
+        {60000.0f, 0, 30, 10, 2000000u},   // time per move to go
+        {60000.0f, 2000, 0, 10, 4000000u}, // a thirtieth plus the increment
+        {60000.0f, 2000, 20, 10, 3000000u},  // increments count only without moves to go
+        {-500.0f, 0, 0, 10, 0u},           // an overdrawn clock gives nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChessBoard::clockTimeBudget(c.left, c.inc, c.togo, c.count), c.expected)
+            << c.left << " " << c.inc << " " << c.togo << " " << c.count;
+}
+
+TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
+    auto b = makeBoard("7k/8/8/8/8/8/P7/K7 w - - 0 1");  // four legal moves
+    b->multiPV = 3;
+    searchToDepth(*b, 3);
+    for (int d = 1; d <= 3; d++) {
+        std::vector<ThinkEvent> lines;
+        for (const auto& t : b->thinks)
+            if (t.depth == d && t.bound == 0) lines.push_back(t);
+        ASSERT_EQ(lines.size(), 3u) << d;
+        for (int i = 0; i < 3; i++) EXPECT_EQ(lines[i].line, i + 1);
+        EXPECT_NE(lines[0].first, lines[1].first);
+        EXPECT_NE(lines[0].first, lines[2].first);
+        EXPECT_NE(lines[1].first, lines[2].first);
+    }
+
+    auto two = makeBoard("7k/8/8/8/8/6P1/2r5/K7 w - - 0 1");  // two legal moves
+    two->multiPV = 3;
+    searchToDepth(*two, 3);
+    for (const auto& t : two->thinks) EXPECT_EQ(t.line, 0);
+}
+
+TEST(Search, StopThroughTheInputCallback) {
+    auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    b->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    b->pollInterval = 2000;
+    b->inputHandler = stopWith(1);
+    withPendingInput([&] { b->computerPlay(0); });
+    EXPECT_GE(b->inputCalls, 1);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    // An infinite search announces its move but does not play it.
+    EXPECT_EQ(b->gameMoveCount, 0u);
+    EXPECT_FALSE(b->lastMove.isEmpty());
+}
+
+TEST(Search, AbortPlaysNothing) {
+    auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    u64 key = b->node.hashKey;
+    b->setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    b->pollInterval = 2000;
+    b->inputHandler = stopWith(3);
+    withPendingInput([&] { b->computerPlay(0); });
+    EXPECT_EQ(b->finishCodes, std::vector<int>{3});
+    EXPECT_EQ(b->gameMoveCount, 0u);
+    EXPECT_EQ(b->node.hashKey, key);
+    EXPECT_EQ(b->node.undoCount, 0u);
+    EXPECT_EQ(b->nextPlayerCalls, 0);
+}
+
+TEST(Search, PonderSearchTakesTheExpectedMoveBack) {
+    // Ends by itself: code 2, the expected move comes off, the best reply is kept.
+    auto p = makeBoard();
+    p->ponderAllowed = 1;
+    ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
+    p->setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    int calls = p->nextPlayerCalls;
+    p->computerPlay(1);
+    EXPECT_EQ(p->finishCodes, std::vector<int>{2});
+    EXPECT_EQ(p->gameMoveCount, 0u);
+    EXPECT_EQ(p->node.side, u32(WHITE));
+    EXPECT_EQ(p->node.undoCount, 0u);
+    EXPECT_FALSE(p->lastMove.isEmpty());
+    EXPECT_GE(p->lastMove.from(), 48u);  // a black move
+    EXPECT_EQ(p->nextPlayerCalls, calls + 1);  // the take-back only
+    EXPECT_EQ(p->ponderSearch, 0);
+
+    // Stopped by the interface with code 2: the expected move comes off too.
+    auto s = makeBoard();
+    s->ponderAllowed = 1;
+    ASSERT_EQ(s->setMoveSquareList("e2e4"), 1);
+    s->setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    s->pollInterval = 2000;
+    s->inputHandler = stopWith(2);
+    withPendingInput([&] { s->computerPlay(1); });
+    EXPECT_EQ(s->finishCodes, std::vector<int>{2});
+    EXPECT_EQ(s->gameMoveCount, 0u);
+    EXPECT_EQ(s->lastMove, ChessMove());
+}
+
+TEST(Search, BookMoveIsPlayedWithoutSearching) {
+    auto b = makeBoard();
+    ChessMove e4 = findMove(*b, "e2e4");
+    openingBook.clear();
+    openingBook.addNode(b->node.hashKey, e4, 10, 40, 30);
+    b->useBook = 1;
+    b->bookMaxMoves = 20;
+    b->ponderMove = findMove(*b, "d2d4");  // stale value from an earlier search
+    b->stopSearch = 2;
+    b->computerPlay(0);
+    openingBook.clear();
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->ponderMove, ChessMove());
+    EXPECT_TRUE(b->thinks.empty());
+    EXPECT_EQ(b->lastMove, e4);
+    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->clearPVCalls, 1);
+}
+
+TEST(SearchLimits, PollRules) {
+    auto b = makeBoard();
+    b->stopSearch = 1;
+    b->pollCounter = 7;
+    EXPECT_EQ(b->checkSearchTime(), 0);
+    EXPECT_EQ(b->pollCounter, 7);  // nothing counted
+
+    // Depth mode never looks at the node limit or the clock.
+    b->stopSearch = 0;
+    b->searchMode = SEARCH_DEPTH;
+    b->nodeLimit = 0;
+    b->timeLimit = 0;
+    countNodes = 100;
+    b->pollInterval = 1;
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    EXPECT_EQ(b->stopSearch, 0);
+
+    // The node limit is tested at every call, whatever the poll interval.
+    b->searchMode = SEARCH_NODES;
+    b->pollInterval = 30000;
+    b->pollCounter = 0;
+    b->nodeLimit = 1000;
+    countNodes = 999;
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    countNodes = 1000;
+    EXPECT_EQ(b->checkSearchTime(), 0);
+    EXPECT_EQ(b->stopSearch, 1);
+
+    // A ponder search ignores its limits.
+    b->stopSearch = 0;
+    b->ponderSearch = 1;
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    b->ponderSearch = 0;
+
+    // The clock is read only when the poll is due.
+    b->searchMode = SEARCH_MOVETIME;
+    b->timeLimit = 0;
+    b->pollCounter = 0;
+    b->pollInterval = 3;
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    EXPECT_EQ(b->checkSearchTime(), 0);
+    EXPECT_EQ(b->pollCounter, 0);
+}
+
+TEST(SearchLimits, SetEngineSearchMode) {
+    auto b = makeBoard();
+    b->setEngineSearchMode(SEARCH_DEPTH, 9, 0);
+    EXPECT_EQ(b->searchMode, SEARCH_DEPTH);
+    EXPECT_EQ(b->fixedDepth, 9);
+    b->setEngineSearchMode(SEARCH_NODES, -5, 0);
+    EXPECT_EQ(b->nodeLimit, -5);
+    b->setEngineSearchMode(SEARCH_MOVETIME, 123456, 0);
+    EXPECT_EQ(b->moveTime, 123456);
+    b->setEngineSearchMode(SEARCH_CLOCK, 77, 0);
+    EXPECT_EQ(b->searchMode, SEARCH_CLOCK);
+    EXPECT_EQ(b->moveTime, 123456);
+    for (int mode : {2, 4, 6, 8, 100, -1}) {
+        b->setEngineSearchMode(mode, 1, 0);
+        EXPECT_EQ(b->searchMode, SEARCH_CLOCK) << mode;
+    }
+    b->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    EXPECT_EQ(b->searchMode, SEARCH_INFINITE);
+}

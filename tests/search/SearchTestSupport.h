@@ -1,0 +1,110 @@
+#pragma once
+// A test engine that records every event the search announces, and helpers
+// to set up positions and find moves by their coordinates.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ChessBoard.h"
+#include "search/HashTable.h"
+
+struct ThinkEvent {
+    int line;  // 0 for a single-line report
+    int depth;
+    int score;
+    int bound;
+    unsigned count;
+    ChessMove first;
+    unsigned long long nodes;
+};
+
+class RecordingBoard : public ChessBoard {
+public:
+    int startCalls = 0;
+    int clearPVCalls = 0;
+    int nextPlayerCalls = 0;
+    std::vector<int> finishCodes;
+    std::vector<ThinkEvent> thinks;
+    std::vector<int> infoDepths;
+    std::vector<std::pair<ChessMove, int>> rootMoveEvents;
+    int inputCalls = 0;
+    // Runs when the poll finds input waiting; returns the handler's result.
+    std::function<int(RecordingBoard&)> inputHandler;
+
+    void onPromotionMode() override {}
+    void onComputerStartPlaying() override { startCalls++; }
+    void onComputerFinishPlaying(int stopCode) override { finishCodes.push_back(stopCode); }
+    void onNextPlayer() override { nextPlayerCalls++; }
+    void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double, unsigned, int bound) override {
+        thinks.push_back({0, depth, line.moves[0].score, bound, line.count, line.moves[0].move, nodes});
+    }
+    void onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes, double, unsigned,
+                                int bound) override {
+        thinks.push_back({lineNumber, depth, line.moves[0].score, bound, line.count, line.moves[0].move, nodes});
+    }
+    void onComputerClearPV() override { clearPVCalls++; }
+    void onSendHashFull(int) override {}
+    void onSendInfoDepth(int depth) override { infoDepths.push_back(depth); }
+    void onMateFound(int, int) override {}
+    int onParseInputCommand() override {
+        inputCalls++;
+        return inputHandler ? inputHandler(*this) : 1;
+    }
+    void onSearchRootMove(ChessMove move, int number) override { rootMoveEvents.push_back({move, number}); }
+
+    const ThinkEvent& lastThink() const { return thinks.back(); }
+};
+
+// A fresh engine with a small table, a new game and the given position.
+inline std::unique_ptr<RecordingBoard> makeBoard(const char* fen = nullptr) {
+    auto b = std::make_unique<RecordingBoard>();
+    b->init(4);
+    b->newGame();
+    b->useBook = 0;
+    if (fen) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "%s", fen);
+        EXPECT_EQ(b->setFENPosition(buf), 1) << fen;
+    }
+    return b;
+}
+
+// The pseudo-legal move of the side to move from coordinates such as "e7e8q".
+inline ChessMove findMove(ChessBoard& b, const char* text) {
+    ChessMoveSort list[256];
+    ChessBoardNode& n = b.node;
+    unsigned count = n.generateMovesC(list);
+    count += n.generateMovesNC(list + count);
+    if (n.isAttacked(n.kingSquare[n.side], int(n.xside))) count = n.generateKingEvasion(list);
+    int from = (text[0] - 'a') + 8 * (text[1] - '1');
+    int to = (text[2] - 'a') + 8 * (text[3] - '1');
+    int promo = 0;
+    if (text[4]) promo = int(std::strchr("  nbrq", text[4]) - "  nbrq");
+    for (unsigned i = 0; i < count; i++) {
+        ChessMove m = list[i].move;
+        if (int(m.from()) == from && int(m.to()) == to && int(m.promotion()) == promo) return m;
+    }
+    ADD_FAILURE() << "no move " << text;
+    return ChessMove();
+}
+
+inline std::string moveText(ChessMove m) {
+    if (m.isEmpty()) return "0000";
+    std::string s;
+    s += char('a' + m.from() % 8);
+    s += char('1' + m.from() / 8);
+    s += char('a' + m.to() % 8);
+    s += char('1' + m.to() / 8);
+    if (m.promotion()) s += " pnbrqk"[m.promotion()];
+    return s;
+}
+
+// Runs one fixed-depth search from the board's position.
+inline void searchToDepth(RecordingBoard& b, int depth) {
+    b.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
+    b.computerPlay(0);
+}
