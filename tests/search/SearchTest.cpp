@@ -64,7 +64,9 @@ TEST(Search, MatesFoundAtFixedDepth) {
         EXPECT_EQ(b->lastThink().depth, c.depth) << c.fen;
         EXPECT_EQ(b->lastThink().score, c.score) << c.fen;
         EXPECT_EQ(b->calcMateValue(b->lastThink().score), (32000 - c.score + 1) / 2) << c.fen;
-        if (c.move) EXPECT_EQ(moveText(b->lastMove), c.move) << c.fen;
+        if (c.move) {
+            EXPECT_EQ(moveText(b->lastMove), c.move) << c.fen;
+        }
         EXPECT_EQ(b->gameMoveCount, 1u);
         EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     }
@@ -126,13 +128,13 @@ TEST(Search, QuiescenceBasics) {
 
 TEST(Search, NodeLimitStopsAtTheNamedNode) {
     auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    b->setEngineSearchMode(SEARCH_NODES, 5000, 0);
+    b->setEngineSearchMode(SEARCH_NODES, 50000, 0);
     b->computerPlay(0);
-    EXPECT_GE(countNodes, 5000u);
-    EXPECT_LE(countNodes, 5000u + 64u);
+    EXPECT_GE(countNodes, 50000u);
+    EXPECT_LE(countNodes, 50000u + 64u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->gameMoveCount, 1u);
-    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 5000u);
+    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 50000u);
 }
 
 TEST(Search, StopDuringFirstIterationPlaysNothing) {

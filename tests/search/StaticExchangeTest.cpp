@@ -16,7 +16,7 @@ const SeeCase kSeeCases[] = {
     {"queen promotion on a free square", "k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 875},
     {"promotion that captures counts the victim", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", 1375},
     {"promotion capture taken back", "rr2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", 400},
-    {"king takes a defended pawn", "4k3/8/8/8/8/2b5/3p4/4K3 w - - 0 1", "e1d2", -4900},
+    {"king takes a defended pawn", "4k3/8/8/8/8/2b5/3p4/3K4 w - - 0 1", "d1d2", -4900},
     {"king may not recapture a defended square", "4k3/3p4/8/4N3/8/8/8/3RK3 w - - 0 1", "d1d7", 100},
     {"king recaptures an undefended square", "4k3/3p4/8/8/8/8/8/3RK3 w - - 0 1", "d1d7", -400},
     {"black to move, bishop takes knight defended by pawn", "4k3/8/8/3b4/8/5N2/6P1/4K3 b - - 0 1", "d5f3", 0},

@@ -1,0 +1,90 @@
+// Searches each position of an EPD file for a fixed time through the engine
+// object and prints, per position and in total, nodes, microseconds and nps.
+// Usage: search_bench <file> <milliseconds> [hash megabytes]
+//        search_bench -depth <n> [fen]   time to reach depth n
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/ChessBoard.h"
+
+namespace {
+
+class BenchBoard : public ChessBoard {
+public:
+    int lastDepth = 0;
+    double lastTime = 0;
+    unsigned long long lastNodes = 0;
+    void onPromotionMode() override {}
+    void onComputerStartPlaying() override {}
+    void onComputerFinishPlaying(int) override {}
+    void onNextPlayer() override {}
+    void onComputerThinkPV(int depth, PLine&, unsigned long long nodes, double time, unsigned, int) override {
+        lastDepth = depth;
+        lastNodes = nodes;
+        lastTime = time;
+    }
+    void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) override {}
+    void onComputerClearPV() override {}
+    void onSendHashFull(int) override {}
+    void onSendInfoDepth(int) override {}
+    void onMateFound(int, int) override {}
+    int onParseInputCommand() override { return 1; }
+    void onSearchRootMove(ChessMove, int) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "-depth") == 0) {
+        BenchBoard* b = new BenchBoard;
+        b->init(64);
+        b->newGame();
+        b->useBook = 0;
+        if (argc >= 4) b->setFENPosition(argv[3]);
+        b->setEngineSearchMode(SEARCH_DEPTH, std::atoi(argv[2]), 0);
+        auto t0 = std::chrono::steady_clock::now();
+        b->computerPlay(0);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("depth %d nodes %llu seconds %.3f nps %.0f\n", b->lastDepth, countNodes, s, double(countNodes) / s);
+        b->free();
+        delete b;
+        return 0;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <epd file> <milliseconds> [hash MB] | -depth <n> [fen]\n", argv[0]);
+        return 2;
+    }
+    int ms = std::atoi(argv[2]);
+    unsigned hash = argc > 3 ? unsigned(std::atoi(argv[3])) : 64;
+    std::ifstream in(argv[1]);
+    std::string line;
+    unsigned long long totalNodes = 0;
+    double totalUs = 0;
+    BenchBoard* b = new BenchBoard;
+    b->init(hash);
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        b->newGame();
+        b->useBook = 0;
+        if (!b->setFENPosition(line.c_str())) {
+            std::fprintf(stderr, "bad FEN: %s\n", line.c_str());
+            continue;
+        }
+        b->setEngineSearchMode(SEARCH_MOVETIME, ms * 1000, 0);
+        auto t0 = std::chrono::steady_clock::now();
+        b->computerPlay(0);
+        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        totalNodes += countNodes;
+        totalUs += us;
+        std::printf("vardek depth %2d nodes %10llu time %8.0f us nps %9.0f\n", b->lastDepth, countNodes, us,
+                    double(countNodes) * 1e6 / us);
+    }
+    std::printf("vardek total nodes %llu time %.0f us nps %.0f\n", totalNodes, totalUs, double(totalNodes) * 1e6 / totalUs);
+    b->free();
+    delete b;
+    return 0;
+}
