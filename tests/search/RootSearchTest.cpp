@@ -1,0 +1,116 @@
+#include "tests/search/SearchTestSupport.h"
+
+namespace {
+
+void lineOf(ChessBoard& b, PLine& line, const std::vector<const char*>& moves) {
+    line.clear();
+    std::vector<ChessMove> made;
+    for (const char* text : moves) {
+        ChessMove m = findMove(b, text);
+        line.moves[line.count].move = m;
+        line.moves[line.count].score = 0;
+        line.count++;
+        b.node.makeMove(m);
+        made.push_back(m);
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) b.node.unMakeMove(*it);
+}
+
+}  // namespace
+
+TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
+    auto b = makeBoard("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    ChessMove blunder = findMove(*b, "c4f7");  // loses the bishop
+    ChessMove castle = findMove(*b, "e1g1");
+    lineOf(*b, b->lastPV, {"c4f7"});
+    b->multiPV = 2;
+    b->excludedCount = 1;
+    b->excludedMoves[0] = castle;
+    b->searchMode = SEARCH_DEPTH;
+    b->stopSearch = 0;
+
+    ChessMoveSort* list = b->moveOrder[0].moves;
+    unsigned count = b->node.generateMovesC(list);
+    count += b->node.generateMovesNC(list + count);
+    int legal = b->orderMoves_root(list, count, 0, 0);
+    EXPECT_EQ(legal, int(count) - 1);
+    EXPECT_EQ(list[0].move, blunder);
+    EXPECT_EQ(list[0].score, 100000);
+    EXPECT_EQ(list[count - 1].move, castle);
+    EXPECT_EQ(list[count - 1].score, -32000);
+    for (unsigned i = 1; i < count; i++) EXPECT_GE(list[i - 1].score, list[i].score);
+
+    // The root search skips the excluded move and numbers the others from 1.
+    b->sendSearchInfo = 1;
+    b->lastPV.clear();
+    b->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8);
+    ASSERT_EQ(b->rootMoveEvents.size(), count - 1);
+    for (size_t i = 0; i < b->rootMoveEvents.size(); i++) {
+        EXPECT_EQ(b->rootMoveEvents[i].second, int(i) + 1);
+        EXPECT_NE(b->rootMoveEvents[i].first, castle);
+    }
+    EXPECT_NE(b->node.pvLine[0].moves[0].move, castle);
+}
+
+TEST(RootSearch, ForcedMoveAndFailHigh) {
+    auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
+    forced->searchMode = SEARCH_DEPTH;
+    forced->stopSearch = 0;
+    forced->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 12);
+    EXPECT_EQ(forced->forcedMove, 1);
+    EXPECT_EQ(moveText(forced->node.pvLine[0].moves[0].move), "a1b1");
+
+    // White wins a queen: with beta far below, the first move already fails high.
+    auto b = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 0 1");
+    b->searchMode = SEARCH_DEPTH;
+    b->stopSearch = 0;
+    int score = b->searchRoot(-INFINITE_SCORE, -2000, 8);
+    EXPECT_GE(score, -2000);
+    EXPECT_EQ(b->node.pvLine[0].count >= 1, true);
+    EXPECT_EQ(b->node.pvLine[0].moves[0].move, b->moveOrder[0].moves[0].move);
+    HashEntry* e = hashTable.slot(b->node.hashKey);
+    EXPECT_EQ(e->key, b->node.hashKey);
+    EXPECT_EQ(HashTable::dataBound(e->data), int(HASH_LOWER));
+}
+
+TEST(RootSearch, InstallLastPV) {
+    auto b = makeBoard();
+    lineOf(*b, b->lastPV, {"e2e4", "e7e5", "g1f3"});
+    ChessMove e4 = findMove(*b, "e2e4");
+    u64 start = b->node.hashKey;
+    b->node.makeMove(e4);
+    u64 afterE4 = b->node.hashKey;
+    ChessMove e5 = findMove(*b, "e7e5");
+    b->node.makeMove(e5);
+    u64 afterE5 = b->node.hashKey;
+    b->node.unMakeMove(e5);
+    b->node.unMakeMove(e4);
+
+    hashTable.clear();
+    // An exact entry with the line's move is kept as it is.
+    hashTable.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
+    u32 kept = hashTable.slot(afterE4)->data;
+    b->installLastPV(2);
+    EXPECT_EQ(b->node.hashKey, start);
+    EXPECT_EQ(b->node.undoCount, 0u);
+    EXPECT_EQ(hashTable.slot(start)->key, start);
+    EXPECT_EQ(hashTable.slot(start)->move, e4);
+    EXPECT_EQ(hashTable.slot(start)->data, 0u);
+    EXPECT_EQ(hashTable.slot(afterE4)->data, kept);
+    EXPECT_NE(hashTable.slot(afterE5)->key, afterE5);  // beyond the depth
+
+    // A lower bound with an ordinary score is overwritten.
+    hashTable.store(start, e4, 50, 20, HASH_LOWER, 0);
+    b->installLastPV(3);
+    EXPECT_EQ(hashTable.slot(start)->data, 0u);
+    EXPECT_EQ(hashTable.slot(afterE5)->key, afterE5);
+    EXPECT_EQ(hashTable.slot(afterE5)->move, b->lastPV.moves[2].move);
+
+    // A line that stops being playable is written up to that point.
+    hashTable.clear();
+    b->lastPV.moves[1].move = ChessMove::make(5, 13, KNIGHT);  // no black knight on f1
+    b->installLastPV(3);
+    EXPECT_EQ(hashTable.slot(start)->move, e4);
+    EXPECT_NE(hashTable.slot(afterE4)->key, afterE4);
+    EXPECT_EQ(b->node.undoCount, 0u);
+}
