@@ -20,7 +20,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
     if (n.halfMoveClock >= 100) {
         // Fifty moves: a draw unless this very position is mate, which the
         // move loop below then scores.
-        if (self.inCheck != 1 || !sideToMoveInCheck(n) || countLegalMoves() != 0) return drawValue[n.side];
+        if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
     }
     if (isRepetition(n)) return drawValue[n.side];
 
@@ -137,7 +137,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
             continue;
         }
         countNodes++;
-        const bool givesCheck = sideToMoveInCheck(n);
+        const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 

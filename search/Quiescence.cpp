@@ -17,7 +17,7 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
         if (insufficientMaterial(n)) return drawValue[n.side];
         if (n.halfMoveClock >= 100) {
             // Fifty moves: a draw unless this very position is mate.
-            if (!sideToMoveInCheck(n) || countLegalMoves() != 0) return drawValue[n.side];
+            if (!n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
         }
         if (isRepetition(n)) return drawValue[n.side];
         count = n.generateKingEvasion(list);
@@ -48,7 +48,7 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
         }
         countNodes++;
         ChessMoveUndo& child = n.undo[n.undoCount];
-        child.inCheck = sideToMoveInCheck(n) ? 1 : 0;
+        child.inCheck = n.inCheck() ? 1 : 0;
         child.nullWindow = nullWindow;
         int score = -search_quiescent(ply + 1, -beta, -alpha, pvNode, childChecks);
         n.unMakeMove(move);

@@ -29,7 +29,7 @@ int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, in
             list[i].score = -MATE_SCORE;
         } else {
             ChessMoveUndo& child = n.undo[n.undoCount];
-            child.inCheck = sideToMoveInCheck(n) ? 1 : 0;
+            child.inCheck = n.inCheck() ? 1 : 0;
             child.nullWindow = 0;
             int score = -search_quiescent(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
             if (move == lastPV.moves[0].move) score = SCORE_PREVIOUS_BEST;
@@ -45,7 +45,7 @@ int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, in
 int ChessBoard::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
     forcedMove = 0;
-    const bool inCheck = sideToMoveInCheck(n);
+    const bool inCheck = n.inCheck();
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
     self.nullWindow = 0;
@@ -79,7 +79,7 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
         countNodes++;
         if (sendSearchInfo) onSearchRootMove(move, legal + 1);
 
-        const bool givesCheck = sideToMoveInCheck(n);
+        const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
         int ext = givesCheck ? 4 : 0;

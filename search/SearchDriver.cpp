@@ -44,7 +44,7 @@ int ChessBoard::ThreadComputerPlay() {
     ChessBoardNode& n = node;
 
     // 1. Does the side to move have a move at all?
-    if (sideToMoveInCheck(n)) {
+    if (n.inCheck()) {
         rootMoveCount = n.generateKingEvasion(rootMoves);
     } else {
         rootMoveCount = n.generateMovesC(rootMoves);

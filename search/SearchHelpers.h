@@ -9,11 +9,6 @@
 #include "engine/ChessBoard.h"
 #include "eval/PieceSquareTables.h"
 
-// The side to move is in check.
-inline bool sideToMoveInCheck(const ChessBoardNode& n) {
-    return n.isAttacked(n.kingSquare[n.side], int(n.xside));
-}
-
 // After makeMove: the player who just moved left his own king attacked.
 inline bool moverKingAttacked(const ChessBoardNode& n) {
     return n.isAttacked(n.kingSquare[n.xside], int(n.side));
