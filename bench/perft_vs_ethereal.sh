@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Move-tree count speed of vardek-popcount against Ethereal (Debian package
 # ethereal-chess) on the same machine in the same run, interleaved so that
-# machine noise hits both alike. Prints the time ratio vardek / ethereal
-# (best of the rounds per side and position).
+# machine noise hits both alike. For each side and position the best of the
+# rounds is kept, in processor time (user + system, robust on a loaded
+# machine) and in wall-clock time; the ratios vardek / ethereal are printed.
 #   bench/perft_vs_ethereal.sh [build-dir] [rounds]
+# (vardek exits with status 1 after a count, as its tools do.)
+# vardek is timed as a whole run of "-perft N" (start-up, table, every depth
+# from 1 to N); Ethereal from sending "perft N" until its count arrives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -12,72 +16,74 @@ VARDEK="$PWD/$BUILD/vardek-popcount"
 ETHEREAL=${ETHEREAL:-/usr/games/ethereal-chess}
 [ -x "$VARDEK" ] || { echo "missing $VARDEK (build target vardek-popcount)" >&2; exit 1; }
 [ -x "$ETHEREAL" ] || { echo "missing $ETHEREAL (apt-get install ethereal-chess)" >&2; exit 1; }
+TICKS=$(getconf CLK_TCK)
 
-KIWIPETE=$(sed -n 2p tests/data/perft.epd | cut -d';' -f1 | sed 's/ *$//')
-# name | vardek arguments | ethereal position | depth | expected count
+SECOND=$(sed -n 2p tests/data/perft.epd | cut -d';' -f1 | sed 's/ *$//')
+# name | depth | FEN ("" = start position) | expected count
 CASES=(
-  "start|-perft 6|startpos|6|119060324"
-  "kiwipete|-perft 5 -fen|fen $KIWIPETE|5|193690690"
+  "start|6||119060324"
+  "second|5|$SECOND|193690690"
 )
-
-now() { date +%s%N; }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# Seconds that vardek takes for one case (the whole run: start, table, count).
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# Processor time of a running process in microseconds.
+cpu_us() { awk -v t="$TICKS" '{ print int(($14 + $15) * 1000000 / t) }' "/proc/$1/stat"; }
+
+# Prints "cpu wall" in microseconds for one vardek run.
 time_vardek() {
-  local args=$1 expected=$2 t0 t1
-  t0=$(now)
-  if [[ $args == *-fen ]]; then
-    "$VARDEK" $args "$KIWIPETE" >"$WORK/v.out"
-  else
-    "$VARDEK" $args >"$WORK/v.out"
-  fi
-  t1=$(now)
+  local depth=$1 fen=$2 expected=$3 t0 t1 cpu
+  local args=(-perft "$depth")
+  if [ -n "$fen" ]; then args+=(-fen "$fen"); fi
+  t0=$(now_us)
+  cpu=$( { TIMEFORMAT='%3U %3S'; time "$VARDEK" "${args[@]}" >"$WORK/v.out" || true; } 2>&1 )
+  t1=$(now_us)
   grep -q " $expected\$" "$WORK/v.out" || { echo "vardek: wrong count" >&2; cat "$WORK/v.out" >&2; exit 1; }
-  echo $(( (t1 - t0) / 1000 ))
+  echo "$(echo "$cpu" | awk '{ print int(($1 + $2) * 1000000) }') $((t1 - t0))"
 }
 
-# Microseconds from sending "perft N" to Ethereal until its count arrives
-# (the engine is started and ready before the clock starts).
+# Prints "cpu wall" in microseconds for Ethereal's "perft N" (engine ready first).
 time_ethereal() {
-  local position=$1 depth=$2 expected=$3 line t0 t1
-  coproc ETH { "$ETHEREAL"; }
+  local depth=$1 fen=$2 expected=$3 line t0 t1 c0 c1
+  coproc ETH { exec "$ETHEREAL"; }
+  local pid=$ETH_PID
   echo "uci" >&"${ETH[1]}"
   while read -r line <&"${ETH[0]}"; do [[ $line == uciok ]] && break; done
-  echo "position $position" >&"${ETH[1]}"
+  if [ -n "$fen" ]; then echo "position fen $fen" >&"${ETH[1]}"; else echo "position startpos" >&"${ETH[1]}"; fi
   echo "isready" >&"${ETH[1]}"
   while read -r line <&"${ETH[0]}"; do [[ $line == readyok ]] && break; done
-  t0=$(now)
+  c0=$(cpu_us "$pid"); t0=$(now_us)
   echo "perft $depth" >&"${ETH[1]}"
   read -r line <&"${ETH[0]}"
-  t1=$(now)
+  t1=$(now_us); c1=$(cpu_us "$pid")
   echo "quit" >&"${ETH[1]}"
-  wait "$ETH_PID" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   [[ $line == "$expected" ]] || { echo "ethereal: wrong count '$line'" >&2; exit 1; }
-  echo $(( (t1 - t0) / 1000 ))
+  echo "$((c1 - c0)) $((t1 - t0))"
 }
 
-declare -A bestV bestE
+sec() { awk -v u="$1" 'BEGIN { printf "%8.3f", u / 1000000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+min() { if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi; }
+
+declare -A vc vw ec ew
 for ((r = 1; r <= ROUNDS; r++)); do
   for c in "${CASES[@]}"; do
-    IFS='|' read -r name vargs epos depth expected <<<"$c"
-    v=$(time_vardek "$vargs" "$expected")
-    e=$(time_ethereal "$epos" "$depth" "$expected")
-    [[ -z ${bestV[$name]:-} || $v -lt ${bestV[$name]} ]] && bestV[$name]=$v
-    [[ -z ${bestE[$name]:-} || $e -lt ${bestE[$name]} ]] && bestE[$name]=$e
-    printf 'round %d %-9s vardek %8.3f s  ethereal %8.3f s\n' "$r" "$name" \
-      "$(echo "$v / 1000000" | bc -l)" "$(echo "$e / 1000000" | bc -l)"
+    IFS='|' read -r name depth fen expected <<<"$c"
+    read -r vcpu vwall < <(time_vardek "$depth" "$fen" "$expected")
+    read -r ecpu ewall < <(time_ethereal "$depth" "$fen" "$expected")
+    vc[$name]=$(min "${vc[$name]:-}" "$vcpu"); vw[$name]=$(min "${vw[$name]:-}" "$vwall")
+    ec[$name]=$(min "${ec[$name]:-}" "$ecpu"); ew[$name]=$(min "${ew[$name]:-}" "$ewall")
+    echo "round $r $name: vardek cpu $(sec "$vcpu") s wall $(sec "$vwall") s | ethereal cpu $(sec "$ecpu") s wall $(sec "$ewall") s"
   done
 done
 
-totalV=0; totalE=0
+tvc=0; tvw=0; tec=0; tew=0
 for c in "${CASES[@]}"; do
   IFS='|' read -r name _ <<<"$c"
-  printf '%-9s best: vardek %8.3f s  ethereal %8.3f s  ratio %.3f\n' "$name" \
-    "$(echo "${bestV[$name]} / 1000000" | bc -l)" "$(echo "${bestE[$name]} / 1000000" | bc -l)" \
-    "$(echo "${bestV[$name]} / ${bestE[$name]}" | bc -l)"
-  totalV=$((totalV + bestV[$name])); totalE=$((totalE + bestE[$name]))
+  echo "$name best: vardek cpu $(sec "${vc[$name]}") s, ethereal cpu $(sec "${ec[$name]}") s, cpu ratio $(ratio "${vc[$name]}" "${ec[$name]}"), wall ratio $(ratio "${vw[$name]}" "${ew[$name]}")"
+  tvc=$((tvc + vc[$name])); tvw=$((tvw + vw[$name])); tec=$((tec + ec[$name])); tew=$((tew + ew[$name]))
 done
-printf 'ratio vardek/ethereal = %.3f (goal <= 0.5)\n' "$(echo "$totalV / $totalE" | bc -l)"
+echo "ratio vardek/ethereal = $(ratio "$tvc" "$tec") processor time, $(ratio "$tvw" "$tew") wall clock (goal <= 0.5)"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/BitBoards.h"
+#include "board/BitCount.h"
 #include "engine/ChessBoard.h"
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/Console.h"
@@ -33,6 +35,60 @@ void printTimeLine(u64 nodes, double elapsed) {
     sendCommandf("\nTime = %s, speed = %6d", text, perftSpeed(nodes, elapsed));
 }
 
+// Own pieces that stand alone between their king and an enemy slider on the
+// same line: taking one off the board reveals that slider to the king.
+u64 pinnedPieces(const ChessBoardNode& n) {
+    const int c = int(n.side), o = c ^ 1;
+    const unsigned k = n.kingSquare[c];
+    const u64 occ = n.bbOccupied, own = n.bbColor[c];
+    const u64* enemy = n.bbPiece[o];
+    u64 pinned = 0;
+    const u64 rookSeen = rookMagicAttack(k, occ);
+    for (u64 b = rookSeen & own; b;) {
+        const u64 piece = 1ULL << popLsb(b);
+        if (rookMagicAttack(k, occ ^ piece) & ~rookSeen & (enemy[ROOK] | enemy[QUEEN])) pinned |= piece;
+    }
+    const u64 bishopSeen = bishopMagicAttack(k, occ);
+    for (u64 b = bishopSeen & own; b;) {
+        const u64 piece = 1ULL << popLsb(b);
+        if (bishopMagicAttack(k, occ ^ piece) & ~bishopSeen & (enemy[BISHOP] | enemy[QUEEN])) pinned |= piece;
+    }
+    return pinned;
+}
+
+// Legal moves among `count` generated ones of a position whose side to move
+// is not in check, for the last ply of a count: a move is legal unless it
+// walks the king onto an attacked square or takes a pinned piece off its
+// line; only en-passant captures, which may uncover the king along the rank
+// of both pawns, are made and taken back.
+u64 countLegalLeaves(ChessBoardNode& n, const ChessMoveSort* list, unsigned count) {
+    const u64 pinned = pinnedPieces(n);
+    const unsigned k = n.kingSquare[n.side];
+    u64 legal = 0;
+    for (unsigned i = 0; i < count; i++) {
+        const ChessMove m = list[i].move;
+        const unsigned from = m.from(), to = m.to();
+        if (m.piece() == KING) {
+            if (m.castleFlag()) {  // generated only when fully legal
+                legal++;
+                continue;
+            }
+            // Not in check, no slider's line runs through the king, so the
+            // king on its square hides no attack on its destination.
+            legal += n.isAttacked(to, int(n.xside)) ? 0 : 1;
+        } else if (m.enPassantFlag()) {
+            n.makeMove(m);
+            legal += n.isAttacked(n.kingSquare[n.xside], int(n.side)) ? 0 : 1;
+            n.unMakeMove(m);
+        } else if (pinned & (1ULL << from)) {
+            legal += direction[from][k] == direction[to][k] ? 1 : 0;
+        } else {
+            legal++;
+        }
+    }
+    return legal;
+}
+
 }  // namespace
 
 void formatPerftTime(double microseconds, char* out, unsigned outSize) {
@@ -54,6 +110,11 @@ void ChessBoard::perft(int depth) {
     ChessMoveSort* list = moveOrder[depth].moves;
     int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
     unsigned n = node.generateMoves(list, inCheck);
+    // The last ply is most of the tree: count it without making the moves.
+    if (depth == 1 && !inCheck) {
+        countnode += countLegalLeaves(node, list, n);
+        return;
+    }
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);

@@ -194,3 +194,31 @@ TEST_F(EngineTest, PerftSuiteSurvivesHostileLines) {
     EXPECT_EQ(engine->runPerftSuite(testing::TempDir() + "no-such-suite.epd", 1), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
+
+// perft counts the last ply from pins and attacked squares; searchAllMoves
+// makes every move. Both must agree everywhere, above all where pins, checks
+// and en passant meet.
+TEST_F(EngineTest, PerftLastPlyAgreesWithMakingEveryMove) {
+    std::vector<std::string> fens = {
+        "8/8/8/KPp3r1/8/8/8/4k3 w - c6 0 1",          // en passant would uncover the king on its rank
+        "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1",           // the same for black
+        "4k3/8/8/b7/8/2N5/3P4/R3K2r w Q - 0 1",        // pinned knight, king in check on its rank
+        "4k3/4r3/8/8/8/4R3/8/4K3 w - - 0 1",           // pinned rook slides along the pin
+        "4k3/8/8/1b6/8/3B4/8/5K2 w - - 0 1",           // pinned bishop takes its pinner
+        "3qk3/8/8/8/3P4/8/3K4/8 w - - 0 1",            // pinned pawn pushes along the file
+        "4k3/8/8/8/8/8/2q5/4K2R w K - 0 1",            // king steps onto squares the queen covers
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    };
+    for (const char* file : {"/perft.epd", "/perft-random.epd"}) {
+        std::ifstream in(std::string(VARDEK_TEST_DATA) + file);
+        std::string line;
+        while (std::getline(in, line)) fens.push_back(line.substr(0, line.find(';')));
+    }
+    ASSERT_GT(fens.size(), 60u);
+    for (const std::string& f : fens) {
+        setFen(f.c_str());
+        static_cast<ChessBoard&>(*engine).doPerft(3);
+        for (int d = 1; d <= 3; d++)
+            EXPECT_EQ(perftNode[3 - d + 1].nodes, engine->searchAllMoves(&engine->node, d)) << f << " depth " << d;
+    }
+}
