@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/BookBuilder.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/Console.h"
 #include "tools/Log.h"
@@ -50,6 +51,11 @@ int runPerft(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerf
 int runPerftd(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerftd); }
 int runDivide(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdDivide); }
 int runPerftSuite(int argc, char** argv) { return cmdRunPerftSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 1); }
+// The book builder leaves its engine object behind and the engine starts.
+int runBuildBook(int, char** argv) {
+    cmdBuildBook(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    return START_ENGINE;
+}
 
 struct CommandLineTool {
     const char* name;
@@ -78,7 +84,7 @@ const CommandLineTool tools[] = {
 
     {"-divide", counts(1, 3), runDivide},
 
-    {"-buildbook", counts(4), nullptr},
+    {"-buildbook", counts(4), runBuildBook},
 };
 
 // Runs the tool that the arguments name; START_ENGINE when they name none that fits.
