@@ -159,13 +159,11 @@ private:
             break;
         case TAG:
             if (c == ' ' && tagQuotes_ == 0) {
-                // The first word is the tag name; further blanks before the
-                // value change nothing.
-                if (tokenLength_ > 0) {
-                    std::memcpy(tagName_, token_, tokenLength_);
-                    tagName_[tokenLength_] = '\0';
-                    tokenLength_ = 0;
-                }
+                // Every blank before the value takes the word before it as
+                // the name: [Event  "x"] has an empty name and is ignored.
+                std::memcpy(tagName_, token_, tokenLength_);
+                tagName_[tokenLength_] = '\0';
+                tokenLength_ = 0;
             } else if (c == '"') {
                 if (tagQuotes_ == 0) {
                     tokenLength_ = 0;

@@ -63,7 +63,8 @@ TEST(PgnScanning, ReadsTheKnownTags) {
     loadMoves(
         "[Event \"Open (A)\"]\n[Site \"Paris\"]\n[Date \"2001.02.03\"]\n[Round \"4\"]\n[White \"Smith, J\"]\n"
         "[Black \"Doe\"]\n[Result \"1-0\"]\n[WhiteELO \"2400\"]\n[BlackELO \"2350\"]\n[Source \"db\"]\n"
-        "[Annotator \"me\"]\n[ECO \"C20\"]\n[Opening \"King's pawn\"]\n\n1. e4 1-0\n\n[Event \"Second\"]\n1. d4 *\n",
+        "[Annotator \"me\"]\n[ECO \"C20\"]\n[Opening \"King's pawn\"]\n\n1. e4 1-0\n\n[Event \"Second\"]\n"
+        "[Site  \"two blanks\"]\n1. d4 *\n",
         library);
     ASSERT_EQ(library.games.size(), 2u);
     const ChessGame& g = library.games[0];
@@ -79,7 +80,7 @@ TEST(PgnScanning, ReadsTheKnownTags) {
     EXPECT_EQ(g.source, "db");
     EXPECT_EQ(g.annotator, "me");
     EXPECT_EQ(library.games[1].event, "Second");
-    EXPECT_EQ(library.games[1].site, "");
+    EXPECT_EQ(library.games[1].site, "");  // a second blank empties the name: the tag is ignored
     EXPECT_EQ(library.games[1].whiteElo, 0);
 }
 
