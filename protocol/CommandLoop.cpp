@@ -6,15 +6,11 @@
 #include <string>
 
 #include "eval/TuneValues.h"
+#include "protocol/ChessBoardUCI.h"
 #include "protocol/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
 
-// The engine class arrives with the engine; until then no engine object can exist.
-#if __has_include("protocol/ChessBoardUCI.h")
-#include "protocol/ChessBoardUCI.h"
-#define VARDEK_HAVE_ENGINE_CLASS 1
-#endif
 
 ChessBoardUCI* board = nullptr;
 char* command = nullptr;
@@ -100,7 +96,6 @@ void runCommandLoop() {
 }
 
 void releaseEngine() {
-#ifdef VARDEK_HAVE_ENGINE_CLASS
     if (!board) return;
     pondering = 0;
     board->ponderAllowed = 0;
@@ -110,5 +105,4 @@ void releaseEngine() {
     board->free();
     delete board;
     board = nullptr;
-#endif
 }

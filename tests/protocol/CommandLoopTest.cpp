@@ -4,6 +4,7 @@
 #include <string>
 
 #include "eval/TuneValues.h"
+#include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProcessorCheck.h"
 
@@ -62,6 +63,16 @@ TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {
         EXPECT_EQ(handle(line), 0) << line;
         EXPECT_EQ(guiMode, GUI_WAITING);
     }
+}
+
+TEST(ReleaseEngine, FreesTheEngineAndClearsTheGlobal) {
+    releaseEngine();  // nothing to release
+    EXPECT_EQ(board, nullptr);
+    board = new ChessBoardUCI();
+    ASSERT_EQ(board->init(1), 1);
+    board->ponderAllowed = 1;
+    releaseEngine();
+    EXPECT_EQ(board, nullptr);
 }
 
 TEST(ProcessorCheck, PopcountBitOfLeafOne) {
