@@ -281,6 +281,27 @@ TEST(Search, StopThroughTheInputCallback) {
     EXPECT_FALSE(b->lastMove.isEmpty());
 }
 
+TEST(Search, StopEarlyInTheSecondIterationStillPlays) {
+    // In depth mode the move comes from the root line, which a stop before the
+    // first root move of iteration 2 leaves empty: a one-ply search fills in.
+    auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+    b->setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+    b->pollInterval = 1;
+    bool stopped = false;
+    b->inputHandler = [&stopped](RecordingBoard& r) {
+        if (r.thinks.size() != 1 || stopped) return 1;
+        stopped = true;
+        return stopWith(1)(r);
+    };
+    withPendingInput([&] { b->computerPlay(0); });
+    ASSERT_EQ(b->thinks.size(), 2u);
+    EXPECT_EQ(b->thinks[0].depth, 1);
+    EXPECT_EQ(b->thinks[1].depth, 1);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->lastMove, b->thinks[1].first);
+}
+
 TEST(Search, AbortPlaysNothing) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     u64 key = b->node.hashKey;
