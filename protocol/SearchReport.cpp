@@ -1,9 +1,329 @@
-#include "protocol/ChessBoardUCI.h"
+// What the console engine prints while it thinks and when it has decided:
+// UCI "info"/"bestmove" lines, xboard thinking and "move" lines, and the
+// human-readable lines of the best-move test suite.
+#include <cstdio>
+#include <cstring>
 
-// Protocol output of the search. Silent until the protocols print it.
-void ChessBoardUCI::onComputerFinishPlaying(int) {}
-void ChessBoardUCI::onComputerThinkPV(int, PLine&, unsigned long long, double, unsigned, int) {}
-void ChessBoardUCI::onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) {}
-void ChessBoardUCI::onSendHashFull(int) {}
-void ChessBoardUCI::onSendInfoDepth(int) {}
-void ChessBoardUCI::onSearchRootMove(ChessMove, int) {}
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/Console.h"
+#include "protocol/ProtocolState.h"
+#include "protocol/SearchReport.h"
+
+namespace {
+
+const char* const strBound[3] = {"", "upperbound ", "lowerbound "};
+const char* const strMate[2] = {"cp", "mate"};
+const char charBound[3] = {' ', '-', '+'};
+
+int clampBound(int bound) { return bound >= 0 && bound <= 2 ? bound : 0; }
+
+// A search that took no measurable time would divide by zero.
+double timeBase(double time) { return time == 0.0 ? 16000.0 : time; }
+
+int clampToInt(double v) {
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+
+// Coordinate texts of the line, each followed by one blank.
+void coordinateLine(const PLine& line, char* out) {
+    int n = 0;
+    u32 count = line.count < MAX_LINE_MOVES ? line.count : MAX_LINE_MOVES;
+    for (u32 i = 0; i < count; i++) {
+        n += moveToCoordinate(line.moves[i].move, out + n);
+        out[n++] = ' ';
+    }
+    out[n] = 0;
+}
+
+// Long move texts of the line, each followed by one blank.
+void longTextLine(const PLine& line, char* out) {
+    int n = 0;
+    u32 count = line.count < MAX_LINE_MOVES ? line.count : MAX_LINE_MOVES;
+    for (u32 i = 0; i < count; i++) {
+        char text[32];
+        int len = line.moves[i].move.text(text);
+        if (len < 0 || len > 24) len = 0;
+        std::memcpy(out + n, text, size_t(len));
+        n += len;
+        out[n++] = ' ';
+    }
+    out[n] = 0;
+}
+
+// Longest line text: 127 moves of at most 24 characters and a blank.
+constexpr int LINE_TEXT = MAX_LINE_MOVES * 25 + 1;
+
+struct ThinkingFigures {
+    int timeMs;
+    int nps;
+};
+
+ThinkingFigures uciFigures(unsigned long long nodes, double time) {
+    double base = timeBase(time);
+    return {clampToInt(base * 0.001), clampToInt(double(nodes) * 1000000.0 / base)};
+}
+
+void consoleTime(double time, char* out) {
+    long long ms = (long long)(time * 0.001);
+    if (ms < 0) ms = 0;
+    std::snprintf(out, 32, "%02lld:%02lld:%03lld", ms / 60000, (ms / 1000) % 60, ms % 1000);
+}
+
+int consoleSpeed(unsigned long long nodes, double time) {
+    return clampToInt(double(float(double(nodes) * 1000.0 / timeBase(time))));
+}
+
+void consoleScore(ChessBoard& b, int s, char* out) {
+    if (s <= -MATE_BOUND)
+        std::snprintf(out, 16, "-M%d", b.calcMateValue(s));
+    else if (s >= MATE_BOUND)
+        std::snprintf(out, 16, "+M%d", b.calcMateValue(s));
+    else if (s < 0)
+        std::snprintf(out, 16, "%.2f", s / 100.0);
+    else
+        std::snprintf(out, 16, "+%.2f", s / 100.0);
+}
+
+}  // namespace
+
+void resetNewGame() {
+    if (board) {
+        board->newGame();
+        board->movesToGo = 40;
+    }
+    analyzeMode = 0;
+    uciRemainingMoves = 40;
+    uciMaxGameMoves = 40;
+    countHalfMove = 0;
+    firstThink = 0;
+}
+
+void uciScore(ChessBoard& b, int score, int& isMate, int& value) {
+    if (score <= -MATE_BOUND) {
+        isMate = 1;
+        value = -b.calcMateValue(score);
+    } else if (score >= MATE_BOUND) {
+        isMate = 1;
+        value = b.calcMateValue(score);
+    } else {
+        isMate = 0;
+        value = score;
+    }
+}
+
+ChessMove firstLegalMove(ChessBoard& b) {
+    ChessBoardNode& n = b.node;
+    if (b.countLegalMoves() == 0) return ChessMove();
+    u32 count = b.rootMoveCount < MAX_LIST_MOVES ? b.rootMoveCount : MAX_LIST_MOVES;
+    for (u32 i = 0; i < count; i++) {
+        ChessMove m = b.rootMoves[i].move;
+        n.makeMove(m);
+        int legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
+        n.unMakeMove(m);
+        if (legal) return m;
+    }
+    return ChessMove();
+}
+
+int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
+    if (move.isEmpty()) return std::snprintf(out, 32, "bestmove 0000");
+    char m[8], p[8];
+    moveToCoordinate(move, m);
+    if (ponder.isEmpty()) return std::snprintf(out, 32, "bestmove %s", m);
+    moveToCoordinate(ponder, p);
+    return std::snprintf(out, 32, "bestmove %s ponder %s", m, p);
+}
+
+void ChessBoardUCI::onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time,
+                                      unsigned selDepth, int bound) {
+    if (!showthinking) return;
+    bound = clampBound(bound);
+    static char pv[LINE_TEXT];
+    int score = line.moves[0].score;
+    if (guiMode == 1) {
+        int isMate, value;
+        uciScore(*this, score, isMate, value);
+        ThinkingFigures f = uciFigures(nodes, time);
+        coordinateLine(line, pv);
+        sendCommandf("info depth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", depth, int(selDepth),
+                     strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
+    } else if (guiMode == 2) {
+        coordinateLine(line, pv);
+        sendCommandf("%d %d %d %llu %s", depth, score, clampToInt(time * 0.0001), nodes, pv);
+    } else if (testSuiteMode) {
+        char t[32], sc[16];
+        consoleTime(time, t);
+        consoleScore(*this, score, sc);
+        longTextLine(line, pv);
+        sendCommandf("%2d/%-2d%c %s %12llu %6d %7s %s", depth, int(selDepth), charBound[bound], t, nodes,
+                     consoleSpeed(nodes, time), sc, pv);
+    }
+}
+
+void ChessBoardUCI::onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes,
+                                           double time, unsigned selDepth, int bound) {
+    if (!showthinking) return;
+    bound = clampBound(bound);
+    static char pv[LINE_TEXT];
+    int score = line.moves[0].score;
+    if (guiMode == 1) {
+        int isMate, value;
+        uciScore(*this, score, isMate, value);
+        ThinkingFigures f = uciFigures(nodes, time);
+        coordinateLine(line, pv);
+        sendCommandf("info multipv %d depth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", lineNumber,
+                     depth, int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
+    } else if (guiMode == 2) {
+        coordinateLine(line, pv);
+        sendCommandf("%d %d %d %llu %s", depth, score, clampToInt(time * 0.0001), nodes, pv);
+    } else if (testSuiteMode) {
+        char t[32], sc[16];
+        consoleTime(time, t);
+        consoleScore(*this, score, sc);
+        longTextLine(line, pv);
+        if (lineNumber == 1)
+            sendCommandf("%2d/%-2d%c %s %12llu %6d %7s %s", depth, int(selDepth), charBound[bound], t, nodes,
+                         consoleSpeed(nodes, time), sc, pv);
+        else
+            sendCommandf("       %s %12llu %6d %7s %s", t, nodes, consoleSpeed(nodes, time), sc, pv);
+    }
+}
+
+void ChessBoardUCI::onSendHashFull(int permill) {
+    if (guiMode == 1 && !testSuiteMode) sendCommandf("info hashfull %d", permill);
+}
+
+void ChessBoardUCI::onSendInfoDepth(int depth) {
+    if (guiMode == 1 && !testSuiteMode) sendCommandf("info depth %d", depth);
+}
+
+void ChessBoardUCI::onSearchRootMove(ChessMove move, int moveNumber) {
+    if (guiMode != 1 || !showthinking) return;
+    char m[8];
+    moveToCoordinate(move, m);
+    sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
+}
+
+namespace {
+
+// UCI end of a search. Every "go" gets exactly one "bestmove", and that move
+// is legal in the position the interface asked about.
+void finishUci(ChessBoardUCI& b, int stopCode) {
+    char text[32];
+    uciSearchReported = 1;
+    if (stopCode == 3) {
+        if (asknewgame) {
+            // The interface asked for a new game during the search; it does not
+            // wait for a bestmove.
+            asknewgame = 0;
+            resetNewGame();
+            return;
+        }
+        // An abort plays nothing and leaves lastMove at the game's last move,
+        // which is the opponent's: report the best move found so far instead.
+        ChessMove best = b.lastPV.count > 0 ? b.lastPV.moves[0].move : ChessMove();
+        if (best.isEmpty()) best = firstLegalMove(b);
+        if (analyzeMode) {
+            analyzeMode = 0;
+            formatBestmove(best, ChessMove(), text);
+        } else {
+            ChessMove ponder = pondering && b.lastPV.count > 1 ? b.lastPV.moves[1].move : ChessMove();
+            movePonder = ponder;
+            formatBestmove(best, ponder, text);
+        }
+        sendCommand(text);
+        return;
+    }
+    if (stopCode == 2) {
+        if (!pondering) pondernextmove = 0;
+        if (uciPonderAwaiting) {
+            // The ponder search ended by itself: the interface must not see a
+            // bestmove before it says "ponderhit" or "stop".
+            uciPonderAwaiting = 0;
+            formatBestmove(b.lastMove, b.ponderMove, uciHeldLine);
+            uciBestmoveHeld = 1;
+            return;
+        }
+        // Stopped: the driver has taken the expected reply back, so lastMove is
+        // our own previous move. The ponder search's own choice is in lastPV.
+        ChessMove best = b.lastPV.count > 0 ? b.lastPV.moves[0].move : ChessMove();
+        formatBestmove(best, ChessMove(), text);
+        sendCommand(text);
+        return;
+    }
+    ChessMove best = b.lastMove;
+    ChessMove ponder;
+    if (best == uciSearchStartLast) {
+        // The search was cut before its first iteration ended (a tiny node
+        // budget): nothing was played, so any legal move of the root will do.
+        best = firstLegalMove(b);
+        movePonder = ChessMove();
+    } else if (pondering) {
+        movePonder = b.ponderMove;
+        ponder = b.ponderMove;
+    } else {
+        movePonder = ChessMove();
+    }
+    formatBestmove(best, ponder, text);
+    sendCommand(text);
+}
+
+void finishXboard(ChessBoardUCI& b, int stopCode) {
+    char m[8];
+    if (stopCode == 3) {
+        if (asknewgame) {
+            asknewgame = 0;
+            resetNewGame();
+            return;
+        }
+        if (analyzeMode) {
+            analyzeMode = 0;
+            return;
+        }
+    } else if (stopCode == 2) {
+        if (!pondering) {
+            pondernextmove = 0;
+            return;
+        }
+        if (b.setMoveSquare(pondernewmove)) {
+            pondernextmove = 0;
+            b.computerPlay(0);
+        }
+        return;
+    }
+    if (b.testSuiteMode) return;
+    movePonder = pondering ? b.ponderMove : ChessMove();
+    if (stopCode == 1 && uciMaxGameMoves != 0) {
+        if (uciRemainingMoves == 1)
+            uciRemainingMoves = uciMaxGameMoves;
+        else
+            uciRemainingMoves--;
+    }
+    moveToCoordinate(b.lastMove, m);
+    sendCommandf("move %s", m);
+    if (pondering) {
+        pondernextmove = 0;
+        if (!movePonder.isEmpty()) {
+            char p[8];
+            moveToCoordinate(movePonder, p);
+            sendCommandf("Hint: %s", p);
+            if (b.setMoveSquare(p)) {
+                pondernextmove = 1;
+                b.computerPlay(1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ChessBoardUCI::onComputerFinishPlaying(int stopCode) {
+    if (testSuiteMode) return;
+    if (guiMode == 1)
+        finishUci(*this, stopCode);
+    else if (guiMode == 2)
+        finishXboard(*this, stopCode);
+}

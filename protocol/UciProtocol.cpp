@@ -1,5 +1,431 @@
+// The UCI command handler. Lines arrive one at a time, between searches from
+// the command loop and during a search from the search's input poll.
+#include "protocol/UciProtocol.h"
+
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
 
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/Config.h"
+#include "protocol/Console.h"
 #include "protocol/Protocols.h"
+#include "protocol/ProtocolState.h"
+#include "protocol/SearchReport.h"
+#include "tools/Log.h"
 
-int parseUCI(char* line) { return std::strcmp(line, "quit") == 0 ? 0 : 1; }
+namespace {
+
+constexpr int HASH_MIN_MB = 4;
+constexpr int HASH_MAX_MB = 4096;
+constexpr int HASH_DEFAULT_MB = 32;
+
+// Lines that must wait for the running search to end (see parseUCI).
+std::deque<std::string> deferredLines;
+
+bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+
+// Decimal number as atoi reads it, but saturated instead of overflowing.
+long long readNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
+
+int readInt(const char* s) {
+    long long v = readNumber(s);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return int(v);
+}
+
+// Text from `s` up to the next blank, converted; *next is set after that blank.
+long long readWordNumber(const char* s, const char** next) {
+    const char* end = std::strchr(s, ' ');
+    long long v = readNumber(s);
+    *next = end ? end + 1 : s + std::strlen(s);
+    return v;
+}
+
+bool hasNumber(const char* s) {
+    while (*s == ' ') s++;
+    if (*s == '-' || *s == '+') s++;
+    return *s >= '0' && *s <= '9';
+}
+
+int clampInt(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
+
+unsigned hashMegabytes() { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
+
+// Ends the running search as "stop" would.
+void requestStop() {
+    uciPonderAwaiting = 0;
+    board->stopSearch = board->ponderSearch ? 2 : 1;
+}
+
+void printIdentification() {
+    sendCommandf("id name Vardek %s %s", VARDEK_VERSION, archi);
+    sendCommand("id author Jaltemir");
+    sendCommand("option name Hash type spin default 32 min 4 max 4096");
+    sendCommand("option name Ponder type check default false");
+    sendCommand("option name OwnBook type check default false");
+    sendCommand("option name Book File type string default vardekopenbook.bin");
+    sendCommand("option name Clear Hash type button");
+    sendCommandf("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTIPV);
+}
+
+void createEngine() {
+    if (board) {
+        board->free();
+        delete board;
+        board = nullptr;
+    }
+    board = new ChessBoardUCI();
+    board->init(HASH_DEFAULT_MB);
+    board->newGame();
+    analyzeMode = 0;
+    int book = 0;
+    ReadFileConfigInt("vardek.ini", "Engine", "Book", &book);
+    if (book == 1) {
+        char name[256] = "";
+        ReadFileConfigString("vardek.ini", "Engine", "BookFile", name);
+        name[255] = 0;
+        useownbook = 1;
+        std::strncpy(ownbook, name, sizeof(ownbook) - 1);
+        ownbook[sizeof(ownbook) - 1] = 0;
+        if (!board->loadOpeningBook(ownbook)) useownbook = 0;
+    }
+}
+
+// Loads the book named by ownbook; on failure the own book is switched off.
+void loadOwnBook() {
+    if (!board->loadOpeningBook(ownbook)) {
+        sendCommand("info string book file not found");
+        useownbook = 0;
+    }
+}
+
+void setHash(long long requested) {
+    // The interface was told the range; a value outside it is brought back in
+    // rather than sizing a table of 0 or of terabytes.
+    int mb = clampInt(requested, HASH_MIN_MB, HASH_MAX_MB);
+    if (!board->init(unsigned(mb))) {
+        // Decision: a failed allocation keeps a working table (init falls back)
+        // and the interface is told which size is in use.
+        sendCommandf("info string hash table of %d MB not available, using %u MB", mb, hashMegabytes());
+    }
+}
+
+}  // namespace
+
+// Runs one search and then the lines that arrived during it and had to wait.
+void runSearch(int ponder) {
+    for (;;) {
+        // A book move leaves the previous search's stop code and expected reply
+        // in place; start every search from a clean report state.
+        board->stopSearch = 0;
+        board->ponderMove = ChessMove();
+        uciSearchStartLast = board->lastMove;
+        uciSearchReported = 0;
+        uciBestmoveHeld = 0;
+        uciPonderAwaiting = (ponder && board->ponderAllowed) ? 1 : 0;
+        board->computerPlay(ponder);
+        if (!uciSearchReported) {
+            // No legal move: the search says nothing, but every "go" is owed a
+            // bestmove. During pondering it waits like any other.
+            formatBestmove(ChessMove(), ChessMove(), uciHeldLine);
+            if (uciPonderAwaiting) {
+                uciPonderAwaiting = 0;
+                uciBestmoveHeld = 1;
+            } else {
+                sendCommand(uciHeldLine);
+            }
+        }
+        if (Quit || !board) {
+            deferredLines.clear();
+            return;
+        }
+        // Deferred lines may start a search of their own; they are run here, one
+        // after the other, rather than nested inside the finished search.
+        bool started = false;
+        while (!deferredLines.empty() && !started) {
+            std::string line = deferredLines.front();
+            deferredLines.pop_front();
+            if (startsWith(line.c_str(), "go ")) {
+                parseGoUCI(line.c_str());
+                ponder = pondernextmove;
+                started = true;
+            } else if (!parseUCI(line.data())) {
+                Quit = 1;
+                deferredLines.clear();
+                return;
+            }
+        }
+        if (!started) return;
+    }
+}
+
+int parseGoUCI(const char* line) {
+    pondernextmove = 0;
+    board->movesToGo = 0;
+    const char* p = std::strchr(line, ' ');
+    if (!p) return 0;
+    p++;
+    while (*p) {
+        if (*p == ' ') {
+            p++;
+            continue;
+        }
+        const char* next = nullptr;
+        if (startsWith(p, "infinite")) {
+            analyzeMode = 1;
+            board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+        } else if (startsWith(p, "ponder")) {
+            pondernextmove = 1;
+        } else if (startsWith(p, "depth ")) {
+            // Depth 0 would end without a move and the driver's ply tables stop at 127.
+            board->setEngineSearchMode(SEARCH_DEPTH, clampInt(readWordNumber(p + 6, &next), 1, MAX_PLY - 1), 0);
+        } else if (startsWith(p, "nodes ")) {
+            board->setEngineSearchMode(SEARCH_NODES, clampInt(readWordNumber(p + 6, &next), INT_MIN, INT_MAX), 0);
+        } else if (startsWith(p, "movetime ")) {
+            // Microseconds must fit the engine's 32-bit field (about 35 minutes).
+            long long ms = readWordNumber(p + 9, &next);
+            board->setEngineSearchMode(SEARCH_MOVETIME, ms > INT_MAX / 1000 ? INT_MAX : clampInt(ms * 1000, 0, INT_MAX), 0);
+        } else if (startsWith(p, "movestogo ")) {
+            board->movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
+            board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+        } else if (startsWith(p, "wtime ") || startsWith(p, "btime ")) {
+            int color = p[0] == 'w' ? WHITE : BLACK;
+            // Interfaces report an overstepped clock as a small negative time:
+            // it means no time left, not 49 days.
+            long long ms = readWordNumber(p + 6, &next);
+            board->timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
+            board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+        } else if (startsWith(p, "winc ") || startsWith(p, "binc ")) {
+            int color = p[0] == 'w' ? WHITE : BLACK;
+            board->increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
+        }
+        if (!next) {
+            const char* end = std::strchr(p, ' ');
+            next = end ? end + 1 : p + std::strlen(p);
+        }
+        p = next;
+    }
+    return 1;
+}
+
+namespace {
+
+// Says which move of the list could not be played, and why.
+void reportRefusedMove(const char* list, u32 playedBefore) {
+    u32 index = board->gameMoveCount - playedBefore;
+    const char* p = list;
+    for (u32 i = 0; i < index && p; i++) {
+        p = std::strchr(p, ' ');
+        if (p) p++;
+    }
+    char word[16] = "";
+    if (p) {
+        size_t n = std::strcspn(p, " ");
+        if (n > 15) n = 15;
+        std::memcpy(word, p, n);
+        word[n] = 0;
+    }
+    if (board->gameMoveCount >= u32(MAX_GAME_MOVES))
+        sendCommandf("info string game record full after %d moves, %s and later moves not played", MAX_GAME_MOVES,
+                     word);
+    else
+        sendCommandf("info string illegal move %s, later moves not played", word);
+}
+
+void playMoveList(const char* list) {
+    u32 before = board->gameMoveCount;
+    if (!board->setMoveSquareList(list)) reportRefusedMove(list, before);
+}
+
+}  // namespace
+
+int parsePosition(const char* line) {
+    const char* p = std::strchr(line, ' ');
+    if (!p) return 0;
+    p++;
+    if (startsWith(p, "fen ")) {
+        const char* fen = p + 4;
+        const char* moves = std::strstr(fen, "moves ");
+        if (!moves) return board->setFENPosition(fen);
+        size_t len = size_t(moves - fen);
+        // A FEN never comes near this length; a longer text is not a position.
+        if (len > 255) return 0;
+        char text[256];
+        std::memcpy(text, fen, len);
+        text[len] = 0;
+        if (!board->setFENPosition(text)) return 0;
+        playMoveList(moves + 6);
+        return 1;
+    }
+    if (std::strcmp(p, "startpos") == 0 || startsWith(p, "startpos ")) {
+        board->setStartPosition();
+        const char* rest = p + 8;
+        while (*rest == ' ') rest++;
+        if (startsWith(rest, "moves ")) playMoveList(rest + 6);
+        return 1;
+    }
+    return 0;
+}
+
+int parseOptionUCI(const char* line) {
+    if (!startsWith(line, "setoption name ")) return 0;
+    const char* opt = line + 15;
+    if (startsWith(opt, "Hash value ")) {
+        setHash(readNumber(opt + 11));
+    } else if (startsWith(opt, "Ponder value ")) {
+        if (std::strcmp(opt + 13, "true") == 0) {
+            board->ponderAllowed = 1;
+            pondering = 1;
+            if (pondernextmove) runSearch(pondernextmove);
+        } else {
+            board->ponderAllowed = 0;
+            board->ponderSearch = 0;
+            board->ponderMove = ChessMove();
+            pondering = 0;
+        }
+    } else if (startsWith(opt, "OwnBook value ")) {
+        if (std::strcmp(opt + 14, "true") == 0) {
+            useownbook = 1;
+            loadOwnBook();
+        } else {
+            useownbook = 0;
+            board->unloadOpeningBook();
+        }
+    } else if (startsWith(opt, "Book File value ")) {
+        const char* name = opt + 16;
+        if (std::strlen(name) >= sizeof(ownbook)) {
+            sendCommand("info string book file name too long");
+            return 0;
+        }
+        std::strcpy(ownbook, name);
+        if (useownbook) loadOwnBook();
+    } else if (startsWith(opt, "Clear Hash")) {
+        hashTable.clear();
+        Log::print("clear hash table");
+    } else if (startsWith(opt, "MultiPV value ")) {
+        board->multiPV = clampInt(readNumber(opt + 14), 1, MAX_MULTIPV);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+int parseUCI(char* line) {
+    // Decision: "go" and "position" never act under a running search; it ends
+    // first, as "stop" would (its bestmove is printed), then the line is run.
+    // Lines that would rebuild the engine's tables under the search wait for
+    // its end without stopping it.
+    if (board && board->searching &&
+        (startsWith(line, "go ") || startsWith(line, "position ") || startsWith(line, "setoption ") ||
+         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide ") ||
+         std::strcmp(line, "uci") == 0)) {
+        if (startsWith(line, "go ") || startsWith(line, "position ")) requestStop();
+        deferredLines.emplace_back(line);
+        return 1;
+    }
+    if (startsWith(line, "go ")) {
+        if (!board) return 1;
+        parseGoUCI(line);
+        runSearch(pondernextmove);
+        return Quit ? 0 : 1;
+    }
+    if (std::strcmp(line, "ponderhit") == 0) {
+        if (!board) return 1;
+        uciPonderAwaiting = 0;
+        if (board->searching) {
+            board->ponderSearch = 0;
+            board->pollCounter = board->pollInterval;
+            board->checkSearchTime();
+        } else if (uciBestmoveHeld) {
+            // The ponder search ended before the interface decided; now its move counts.
+            pondernextmove = 1;
+            uciBestmoveHeld = 0;
+            sendCommand(uciHeldLine);
+        }
+        return 1;
+    }
+    if (std::strcmp(line, "quit") == 0) {
+        if (!board) return 0;
+        pondering = 0;
+        movePonder = ChessMove();
+        if (board->searching) board->stopSearch = 3;
+        return 0;
+    }
+    if (std::strcmp(line, "uci") == 0) {
+        printIdentification();
+        createEngine();
+        sendCommand("uciok");
+        return 1;
+    }
+    if (std::strcmp(line, "isready") == 0) {
+        sendCommand("readyok");
+        return 1;
+    }
+    if (std::strcmp(line, "ucinewgame") == 0) {
+        if (!board) return 1;
+        movePonder = ChessMove();
+        uciBestmoveHeld = 0;
+        if (board->searching) {
+            board->stopSearch = 3;
+            asknewgame = 1;
+        } else {
+            board->newGame();
+            analyzeMode = 0;
+        }
+        return 1;
+    }
+    if (std::strcmp(line, "stop") == 0) {
+        if (!board) return 1;
+        uciPonderAwaiting = 0;
+        if (board->searching) {
+            board->stopSearch = board->ponderSearch ? 2 : 1;
+        } else if (uciBestmoveHeld) {
+            // The ponder search had already ended; its move is still owed.
+            uciBestmoveHeld = 0;
+            sendCommand(uciHeldLine);
+        }
+        // With no search running and no move owed, "stop" has nothing to end:
+        // starting a search here would answer a "go" that was never sent.
+        return 1;
+    }
+    if (startsWith(line, "perft ")) {
+        if (board && hasNumber(line + 6)) board->doPerft(readInt(line + 6));
+        return 1;
+    }
+    if (startsWith(line, "perftd ")) {
+        if (board && hasNumber(line + 7)) board->doPerftd(readInt(line + 7));
+        return 1;
+    }
+    if (startsWith(line, "divide ")) {
+        if (board && hasNumber(line + 7)) board->doDivide(readInt(line + 7));
+        return 1;
+    }
+    if (startsWith(line, "debug ")) return 1;
+    if (startsWith(line, "position ")) {
+        if (board) parsePosition(line);
+        return 1;
+    }
+    if (startsWith(line, "setoption ")) {
+        if (board) parseOptionUCI(line);
+        return 1;
+    }
+    if (!board) return 1;
+    if (startsWith(line, "printBoard")) {
+        board->node.printPieceAscii();
+    } else if (startsWith(line, "printHashKey")) {
+        char key[20];
+        unsigned long long k = board->node.hashKey;
+        getTextZobristHash(k, key);
+        sendCommand(key);
+    } else if (startsWith(line, "printFEN")) {
+        char fen[256];
+        board->getFENPosition(fen);
+        sendCommand(fen);
+    }
+    return 1;
+}

@@ -1,0 +1,538 @@
+// The UCI engine driven over pipes with scripted sessions, as a GUI drives it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ChessBoard.h"
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/ProtocolState.h"
+#include "support/EngineProcess.h"
+
+namespace {
+
+const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A position and its legal moves, kept on the test's own engine object.
+class Referee {
+public:
+    Referee() : b(std::make_unique<ChessBoardUCI>()) { b->setStartPosition(); }
+
+    bool setFen(const std::string& fen) { return b->setFENPosition(fen.c_str()) == 1; }
+    void startpos() { b->setStartPosition(); }
+    bool play(const std::string& moves) { return moves.empty() || b->setMoveSquareList(moves.c_str()) == 1; }
+
+    std::vector<std::string> legalMoves() {
+        std::vector<std::string> out;
+        ChessBoardNode& n = b->node;
+        b->countLegalMoves();
+        std::vector<ChessMove> list;
+        for (u32 i = 0; i < b->rootMoveCount; i++) list.push_back(b->rootMoves[i].move);
+        for (ChessMove m : list) {
+            n.makeMove(m);
+            bool legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
+            n.unMakeMove(m);
+            if (legal) {
+                char text[8];
+                moveToCoordinate(m, text);
+                out.push_back(text);
+            }
+        }
+        return out;
+    }
+    bool isLegal(const std::string& move) {
+        for (const std::string& m : legalMoves())
+            if (m == move) return true;
+        return false;
+    }
+    ChessBoardUCI& engine() { return *b; }
+
+private:
+    std::unique_ptr<ChessBoardUCI> b;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// Move of a "bestmove" line, "" when the line is not one.
+std::string bestMoveOf(const std::string& line) {
+    std::vector<std::string> w = words(line);
+    return w.size() >= 2 && w[0] == "bestmove" ? w[1] : "";
+}
+
+std::string ponderOf(const std::string& line) {
+    std::vector<std::string> w = words(line);
+    return w.size() >= 4 && w[2] == "ponder" ? w[3] : "";
+}
+
+class UciSession {
+public:
+    explicit UciSession(const std::string& workDir = "") {
+        started = engine.start(VARDEK_BIN, {}, workDir);
+        if (!started) return;
+        engine.send("uci");
+        handshake.clear();
+        std::string line;
+        ok = engine.waitFor("uciok", 5000, &line, &handshake);
+    }
+    ~UciSession() {
+        if (engine.running()) {
+            engine.send("quit");
+            engine.wait(3000);
+        }
+    }
+    void send(const std::string& line) { engine.send(line); }
+    // Reads until a line starting with prefix; the lines read are kept in seen.
+    std::string waitFor(const std::string& prefix, int timeoutMs = 10000) {
+        std::string match;
+        seen.clear();
+        engine.waitFor(prefix, timeoutMs, &match, &seen);
+        return match;
+    }
+    std::string bestmove(int timeoutMs = 20000) { return waitFor("bestmove", timeoutMs); }
+    // Sends isready and returns the lines before readyok.
+    std::vector<std::string> sync() {
+        send("isready");
+        waitFor("readyok");
+        std::vector<std::string> before = seen;
+        if (!before.empty()) before.pop_back();
+        return before;
+    }
+    std::vector<std::string> linesStarting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& l : seen)
+            if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+        return out;
+    }
+
+    EngineProcess engine;
+    bool started = false;
+    bool ok = false;
+    std::vector<std::string> handshake;
+    std::vector<std::string> seen;
+};
+
+#define START_SESSION(s)          \
+    UciSession s;                 \
+    ASSERT_TRUE(s.started);       \
+    ASSERT_TRUE(s.ok) << "no uciok"
+
+TEST(UciE2E, HandshakeListsIdentityAndOptions) {
+    START_SESSION(s);
+    const std::vector<std::string> expected = {
+        "Vardek 1.6.1 (64 bits) by Jaltemir",
+        "id name Vardek 1.6.1 64 bits",
+        "id author Jaltemir",
+        "option name Hash type spin default 32 min 4 max 4096",
+        "option name Ponder type check default false",
+        "option name OwnBook type check default false",
+        "option name Book File type string default vardekopenbook.bin",
+        "option name Clear Hash type button",
+        "option name MultiPV type spin default 1 min 1 max 32",
+        "uciok",
+    };
+    EXPECT_EQ(s.handshake, expected);
+    EXPECT_TRUE(s.sync().empty());
+    s.send("debug on");
+    s.send("ucinewgame");
+    s.send("go");  // no blank: not a command
+    s.send("setvalue futility1 150");
+    s.send("nonsense");
+    EXPECT_TRUE(s.sync().empty()) << "unknown or inert lines must get no reply";
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(3000), 1);
+}
+
+TEST(UciE2E, DiagnosticCommands) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4");
+    s.send("printFEN");
+    s.send("printHashKey");
+    s.send("printBoard");
+    std::vector<std::string> out = s.sync();
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0].rfind("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", 0), 0u) << out[0];
+    EXPECT_EQ(out[1].size(), 16u);
+    EXPECT_EQ(out[1].find_first_not_of("0123456789abcdef"), std::string::npos) << out[1];
+    EXPECT_EQ(out.back(), "Black to play");
+
+    s.send("position startpos");
+    s.send("perft 3");
+    out = s.sync();
+    bool found = false;
+    for (const std::string& l : out) found = found || l.find("8902") != std::string::npos;
+    EXPECT_TRUE(found) << "perft 3 of the start position is 8902";
+    s.send("perft");
+    s.send("perft x");
+    EXPECT_TRUE(s.sync().empty());
+}
+
+TEST(UciE2E, PositionCommands) {
+    START_SESSION(s);
+    struct Case {
+        const char* command;
+        const char* fenPrefix;
+    } cases[] = {
+        {"position startpos", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+        {"position startpos moves e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6"},
+        {"position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8q", "Q7/8/8/8/8/8/8/k6K b - -"},
+        {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "4k3/8/8/8/8/8/8/4K2R w K -"},
+        {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - -"},
+        // Rejected FEN: the position stays as it was.
+        {"position fen this is no fen moves e2e4", "4k3/8/8/8/8/8/8/5RK1 b - -"},
+        {"position nowhere", "4k3/8/8/8/8/8/8/5RK1 b - -"},
+    };
+    for (const Case& c : cases) {
+        s.send(c.command);
+        s.send("printFEN");
+        std::vector<std::string> out = s.sync();
+        ASSERT_FALSE(out.empty()) << c.command;
+        EXPECT_EQ(out.back().rfind(c.fenPrefix, 0), 0u) << c.command << " gave " << out.back();
+    }
+}
+
+TEST(UciE2E, IllegalMoveInPositionIsReportedAndRestIgnored) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4 e7e5 e1e3 d7d5");
+    s.send("printFEN");
+    std::vector<std::string> out = s.sync();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].rfind("info string", 0), 0u);
+    EXPECT_NE(out[0].find("e1e3"), std::string::npos) << out[0];
+    EXPECT_EQ(out[1].rfind("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w", 0), 0u) << out[1];
+}
+
+TEST(UciE2E, GoDepthReportsEveryIterationAndALegalMove) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4");
+    s.send("go depth 4");
+    std::string best = s.bestmove();
+    Referee r;
+    r.play("e2e4");
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    std::vector<std::string> info = s.linesStarting("info depth ");
+    ASSERT_FALSE(info.empty());
+    // Thinking lines in the exact shape, last one at the asked depth.
+    std::vector<std::string> w = words(info.back());
+    ASSERT_GE(w.size(), 16u) << info.back();
+    EXPECT_EQ(w[2], "4");
+    EXPECT_EQ(w[3], "seldepth");
+    EXPECT_EQ(w[5], "score");
+    EXPECT_TRUE(w[6] == "cp" || w[6] == "mate");
+    EXPECT_EQ(w[8], "time");
+    EXPECT_EQ(w[10], "nodes");
+    EXPECT_EQ(w[12], "nps");
+    EXPECT_EQ(w[14], "pv");
+    EXPECT_EQ(w[15], bestMoveOf(best)) << "the best move heads the last principal variation";
+}
+
+TEST(UciE2E, GoLimits) {
+    struct Case {
+        const char* go;
+        int maxMs;  // generous bound on the reply time
+    } cases[] = {
+        {"go nodes 20000", 5000},
+        {"go movetime 300", 2500},
+        {"go wtime 2000 btime 2000", 3000},
+        {"go wtime 3000 btime 3000 winc 100 binc 100", 3000},
+        {"go wtime 1000 btime 1000 movestogo 1", 3000},
+        {"go btime 60000 wtime 400 movestogo 20", 3000},
+        {"go wtime -20 btime -20", 3000},
+        {"go nodes 1", 3000},
+        {"go depth 0", 3000},
+    };
+    START_SESSION(s);
+    Referee r;
+    r.play("d2d4 d7d5");
+    for (const Case& c : cases) {
+        s.send("position startpos moves d2d4 d7d5");
+        long long t0 = monotonicMs();
+        s.send(c.go);
+        std::string best = s.bestmove(c.maxMs + 5000);
+        long long spent = monotonicMs() - t0;
+        EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << c.go << ": " << best;
+        EXPECT_LE(spent, c.maxMs) << c.go;
+    }
+    // movetime is a floor as well as a ceiling.
+    s.send("position startpos");
+    long long t0 = monotonicMs();
+    s.send("go movetime 600");
+    s.bestmove();
+    EXPECT_GE(monotonicMs() - t0, 550);
+}
+
+TEST(UciE2E, IsreadyAndStopDuringInfiniteSearch) {
+    START_SESSION(s);
+    s.send("position startpos moves g1f3");
+    s.send("go infinite");
+    s.waitFor("info depth 1 ", 3000);
+    long long t0 = monotonicMs();
+    s.send("isready");
+    EXPECT_EQ(s.waitFor("readyok", 2000), "readyok");
+    EXPECT_LT(monotonicMs() - t0, 1000);
+    EXPECT_TRUE(s.linesStarting("bestmove").empty()) << "an infinite search waits for stop";
+    t0 = monotonicMs();
+    s.send("stop");
+    std::string best = s.bestmove(3000);
+    EXPECT_LT(monotonicMs() - t0, 700) << "stop must be answered at once";
+    Referee r;
+    r.play("g1f3");
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    // The analysed position is unchanged: the move was not played.
+    s.send("printFEN");
+    std::vector<std::string> out = s.sync();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -", 0), 0u) << out.back();
+}
+
+TEST(UciE2E, GoAndPositionDuringASearchEndItFirst) {
+    START_SESSION(s);
+    s.send("position startpos");
+    s.send("go infinite");
+    s.waitFor("info depth 1 ", 3000);
+    s.send("position startpos moves e2e4");
+    std::string first = s.bestmove(3000);
+    EXPECT_TRUE(Referee().isLegal(bestMoveOf(first))) << "the running search answers for its own position";
+    s.send("go depth 3");
+    std::string second = s.bestmove();
+    Referee r;
+    r.play("e2e4");
+    EXPECT_TRUE(r.isLegal(bestMoveOf(second))) << second;
+
+    // A "go" during a search: the first search answers, then the second runs.
+    s.send("position startpos");
+    s.send("go infinite");
+    s.waitFor("info depth 1 ", 3000);
+    s.send("go depth 2");
+    EXPECT_TRUE(Referee().isLegal(bestMoveOf(s.bestmove(3000))));
+    EXPECT_TRUE(Referee().isLegal(bestMoveOf(s.bestmove(5000))));
+    EXPECT_TRUE(s.sync().empty()) << "exactly one bestmove per go";
+}
+
+TEST(UciE2E, PonderHitContinuesAsNormalSearch) {
+    START_SESSION(s);
+    s.send("setoption name Ponder value true");
+    s.send("position startpos moves e2e4");
+    s.send("go depth 5");
+    std::string best = s.bestmove();
+    std::string ponder = ponderOf(best);
+    ASSERT_FALSE(ponder.empty()) << "with pondering on the reply names its expected answer: " << best;
+    std::string game = "e2e4 " + bestMoveOf(best) + " " + ponder;
+    s.send("position startpos moves " + game);
+    s.send("go ponder wtime 1000 btime 1000");
+    s.waitFor("info depth 1 ", 3000);
+    EXPECT_TRUE(s.sync().empty() || s.linesStarting("bestmove").empty());
+    long long t0 = monotonicMs();
+    s.send("ponderhit");
+    std::string after = s.bestmove(5000);
+    EXPECT_LT(monotonicMs() - t0, 3000);
+    Referee r;
+    r.play(game);
+    EXPECT_TRUE(r.isLegal(bestMoveOf(after))) << after;
+}
+
+TEST(UciE2E, StopDuringPonderGivesALegalMoveOfThePonderedPosition) {
+    START_SESSION(s);
+    s.send("setoption name Ponder value true");
+    s.send("position startpos moves e2e4 e7e5 g1f3");
+    s.send("go ponder wtime 60000 btime 60000");
+    s.waitFor("info depth 2 ", 3000);
+    EXPECT_TRUE(s.linesStarting("bestmove").empty()) << "no bestmove while pondering";
+    long long t0 = monotonicMs();
+    s.send("stop");
+    std::string best = s.bestmove(3000);
+    EXPECT_LT(monotonicMs() - t0, 700);
+    Referee r;
+    r.play("e2e4 e7e5 g1f3");
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    EXPECT_TRUE(s.sync().empty());
+}
+
+TEST(UciE2E, PonderSearchThatEndsByItselfWaitsForPonderhit) {
+    START_SESSION(s);
+    s.send("setoption name Ponder value true");
+    const std::string moves = "e2e4 c7c5 g1f3";
+    s.send("position startpos moves " + moves);
+    // A depth limit ends the ponder search long before the interface decides.
+    s.send("go ponder depth 3");
+    s.waitFor("info depth 3 ", 5000);
+    std::vector<std::string> before = s.sync();
+    for (const std::string& l : before) EXPECT_NE(l.rfind("bestmove", 0), 0u) << "bestmove before ponderhit";
+    s.send("ponderhit");
+    std::string best = s.bestmove(3000);
+    Referee r;
+    ASSERT_TRUE(r.play(moves));
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    EXPECT_TRUE(s.sync().empty()) << "exactly one bestmove";
+
+    // The same, answered by stop (the interface's expected move was wrong).
+    s.send("position startpos moves " + moves);
+    s.send("go ponder depth 3");
+    s.waitFor("info depth 3 ", 5000);
+    s.send("stop");
+    best = s.bestmove(3000);
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    EXPECT_TRUE(s.sync().empty()) << "exactly one bestmove";
+    s.send("stop");
+    s.send("ponderhit");
+    EXPECT_TRUE(s.sync().empty()) << "nothing is owed any more";
+}
+
+TEST(UciE2E, MultiPVLines) {
+    START_SESSION(s);
+    s.send("setoption name MultiPV value 3");
+    s.send("position startpos");
+    s.send("go depth 3");
+    s.bestmove();
+    std::vector<std::string> lines = s.linesStarting("info multipv ");
+    int at3[4] = {0, 0, 0, 0};
+    for (const std::string& l : lines) {
+        std::vector<std::string> w = words(l);
+        ASSERT_GE(w.size(), 6u);
+        int n = std::stoi(w[2]);
+        ASSERT_TRUE(n >= 1 && n <= 3) << l;
+        EXPECT_EQ(w[3], "depth");
+        if (w[4] == "3") at3[n]++;
+    }
+    EXPECT_GE(at3[1], 1);
+    EXPECT_GE(at3[2], 1);
+    EXPECT_GE(at3[3], 1);
+
+    // Clamped to 32; with two legal moves only one line is searched.
+    s.send("setoption name MultiPV value 50");
+    s.send("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
+    s.send("go depth 2");
+    s.bestmove();
+    int maxLine = 0;
+    for (const std::string& l : s.linesStarting("info multipv ")) maxLine = std::max(maxLine, std::stoi(words(l)[2]));
+    EXPECT_EQ(maxLine, 2) << "three legal king moves: lines are one fewer";
+}
+
+TEST(UciE2E, Options) {
+    START_SESSION(s);
+    s.send("setoption name Hash value 4");
+    s.send("setoption name Hash value 0");
+    s.send("setoption name Hash value -5");
+    s.send("setoption name Clear Hash");
+    s.send("setoption name MultiPV value 0");
+    s.send("setoption name NoSuchOption value 1");
+    s.send("setoption nonsense");
+    EXPECT_TRUE(s.sync().empty());
+    s.send("setoption name Book File value /nonexistent/book.bin");
+    EXPECT_TRUE(s.sync().empty()) << "with the own book off the name is only stored";
+    s.send("setoption name OwnBook value true");
+    EXPECT_EQ(s.sync(), std::vector<std::string>{"info string book file not found"});
+    s.send("setoption name OwnBook value false");
+    EXPECT_TRUE(s.sync().empty());
+    s.send("position startpos");
+    s.send("go depth 3");
+    EXPECT_TRUE(Referee().isLegal(bestMoveOf(s.bestmove())));
+}
+
+TEST(UciE2E, QuitDuringSearchEndsTheProgram) {
+    START_SESSION(s);
+    s.send("position startpos");
+    s.send("go infinite");
+    s.waitFor("info depth 1 ", 3000);
+    long long t0 = monotonicMs();
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(3000), 1);
+    EXPECT_LT(monotonicMs() - t0, 1500);
+}
+
+TEST(UciE2E, MateScoresAreInMoves) {
+    START_SESSION(s);
+    struct Case {
+        const char* fen;
+        const char* score;
+    } cases[] = {
+        // White mates at once with Qg7 or Qh7 (the king on g6 guards both).
+        {"7k/1Q6/6K1/8/8/8/8/8 w - - 0 1", "mate 1"},
+        // Black to move is mated next move whatever it does.
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "mate -1"},
+    };
+    for (const Case& c : cases) {
+        s.send(std::string("position fen ") + c.fen);
+        s.send("go depth 4");
+        std::string best = s.bestmove();
+        std::vector<std::string> info = s.linesStarting("info depth ");
+        ASSERT_FALSE(info.empty()) << c.fen;
+        EXPECT_NE(info.back().find(std::string("score ") + c.score + " "), std::string::npos) << info.back();
+        Referee r;
+        ASSERT_TRUE(r.setFen(c.fen));
+        EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+    }
+    // No legal move at all: still one answer, the null move.
+    s.send("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    s.send("go depth 3");
+    EXPECT_EQ(s.bestmove(5000), "bestmove 0000");
+}
+
+// A random game of the given length in which the side to move always has a
+// move. The referee's own record is re-based on the current FEN before it
+// fills up, so games longer than the record can be made too.
+std::vector<std::string> randomGame(int plies, unsigned seed) {
+    for (;; seed++) {
+        std::mt19937 rng(seed);
+        Referee r;
+        std::vector<std::string> game;
+        while (int(game.size()) < plies) {
+            if (r.engine().gameMoveCount + 1 >= u32(MAX_GAME_MOVES)) {
+                char fen[256];
+                r.engine().getFENPosition(fen);
+                if (!r.setFen(fen)) break;
+            }
+            std::vector<std::string> moves = r.legalMoves();
+            if (moves.empty()) break;
+            std::string m = moves[rng() % moves.size()];
+            if (!r.play(m)) break;
+            game.push_back(m);
+        }
+        if (int(game.size()) == plies && !r.legalMoves().empty()) return game;
+    }
+}
+
+std::string join(const std::vector<std::string>& moves, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count && i < moves.size(); i++) {
+        if (i) out += ' ';
+        out += moves[i];
+    }
+    return out;
+}
+
+TEST(UciE2E, LongGameIsReadWholeAndAnswered) {
+    std::vector<std::string> game = randomGame(2000, 7);
+    START_SESSION(s);
+    std::string moves = join(game, game.size());
+    s.send("position startpos moves " + moves);
+    s.send("go depth 3");
+    std::string best = s.bestmove();
+    EXPECT_TRUE(s.linesStarting("info string").empty());
+    Referee r;
+    ASSERT_TRUE(r.play(moves));
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+}
+
+TEST(UciE2E, GameBeyondCapacityIsCutWithAMessage) {
+    std::vector<std::string> game = randomGame(MAX_GAME_MOVES + 20, 11);
+    START_SESSION(s);
+    s.send("position startpos moves " + join(game, game.size()));
+    std::vector<std::string> out = s.sync();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("info string", 0), 0u) << out[0];
+    s.send("go depth 2");
+    std::string best = s.bestmove();
+    Referee r;
+    ASSERT_TRUE(r.play(join(game, MAX_GAME_MOVES)));
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Plays a match under xboard, headless, and checks the games it saved.
+# usage: gui_match.sh ENGINE GAMES [xboard options...]
+#   ENGINE   path of the vardek program
+#   GAMES    number of games (xboard -mg)
+#   options  passed on to xboard after the defaults (time control, -fUCI, -ponder...)
+# Every game must have a result and none may end by an illegal move, a crash
+# or a loss on time. Exit status 0 when all is well.
+set -u
+engine=$(readlink -f "$1")
+games=$2
+shift 2
+export PATH="/usr/games:$PATH"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vardek-gui.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+# xboard keeps its settings in the home directory; keep them out of the real one.
+export HOME="$scratch"
+
+limit=$((120 + games * 180))
+timeout "$limit" xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg "$games" \
+    -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true "$@" \
+    >xboard.log 2>&1
+status=$?
+
+fail=0
+if [ ! -s games.pgn ]; then
+    echo "FAIL: no games saved (xboard status $status)"
+    tail -20 xboard.log
+    exit 1
+fi
+played=$(grep -c '^\[Event ' games.pgn)
+echo "games saved: $played of $games (xboard status $status)"
+[ "$played" -eq "$games" ] || { echo "FAIL: expected $games games"; fail=1; }
+
+# One line per game: its Result tag and the comment that ends its moves
+# (a comment may be wrapped over two lines, so each game is joined first).
+awk '
+  function flush() { if (n) { t = body; c = ""
+      while (match(t, /\{[^}]*\}/)) { c = substr(t, RSTART, RLENGTH); t = substr(t, RSTART + RLENGTH) }
+      print res " | " c } }
+  /^\[Event / { flush(); n++; res = ""; body = ""; next }
+  /^\[Result / { res = $2; gsub(/[]"]/, "", res); next }
+  /^[^[]/ { body = body " " $0 }
+  END { flush() }
+' games.pgn >results.txt
+cat results.txt
+if grep -q '^\* ' results.txt || grep -q '^ ' results.txt; then echo "FAIL: a game has no result"; fail=1; fi
+if grep -qiE 'illegal|crash|on time|forfeit|exit|disconnect|unexpected|stalled|timeout' results.txt; then
+    echo "FAIL: a game ended by an illegal move, a crash or a loss on time"
+    fail=1
+fi
+[ "$fail" -eq 0 ] && echo "white/black results: $(cut -d' ' -f1 results.txt | sort | uniq -c | tr '\n' ' ')"
+[ "$fail" -eq 0 ] || { echo "---- games.pgn"; cat games.pgn; echo "---- xboard.log (tail)"; tail -30 xboard.log; }
+exit "$fail"
