@@ -39,8 +39,9 @@ echo "games saved: $played of $games (xboard status $status)"
 awk '
   function flush() { if (n) { t = body; c = ""
       while (match(t, /\{[^}]*\}/)) { c = substr(t, RSTART, RLENGTH); t = substr(t, RSTART + RLENGTH) }
-      print res " | " c } }
-  /^\[Event / { flush(); n++; res = ""; body = ""; next }
+      print res " | " white " | " c } }
+  /^\[Event / { flush(); n++; res = ""; white = ""; body = ""; next }
+  /^\[White / { white = $0; sub(/^\[White "/, "", white); sub(/"\]$/, "", white); next }
   /^\[Result / { res = $2; gsub(/[]"]/, "", res); next }
   /^[^[]/ { body = body " " $0 }
   END { flush() }
@@ -51,6 +52,13 @@ if grep -qiE 'illegal|crash|on time|forfeit|exit|disconnect|unexpected|stalled|t
     echo "FAIL: a game ended by an illegal move, a crash or a loss on time"
     fail=1
 fi
-[ "$fail" -eq 0 ] && echo "white/black results: $(cut -d' ' -f1 results.txt | sort | uniq -c | tr '\n' ' ')"
+# Score of the engine under test (vardek), whichever colour it had.
+awk -F' [|] ' '
+  { v = ($2 ~ /Vardek/) }
+  $1 == "1-0" { if (v) w++; else l++ }
+  $1 == "0-1" { if (v) l++; else w++ }
+  $1 == "1/2-1/2" { d++ }
+  END { printf "vardek: +%d =%d -%d\n", w, d, l }
+' results.txt
 [ "$fail" -eq 0 ] || { echo "---- games.pgn"; cat games.pgn; echo "---- xboard.log (tail)"; tail -30 xboard.log; }
 exit "$fail"

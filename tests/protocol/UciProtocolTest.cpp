@@ -1,0 +1,170 @@
+// The UCI handler's reading of "go" limits and options into the engine object.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/ProtocolState.h"
+#include "protocol/UciProtocol.h"
+
+namespace {
+
+class UciProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBoard = board;
+        savedGuiMode = guiMode;
+        engine = std::make_unique<ChessBoardUCI>();
+        engine->init(4);
+        engine->newGame();
+        board = engine.get();
+        guiMode = GUI_UCI;
+        analyzeMode = 0;
+        pondernextmove = 0;
+        pondering = 0;
+        useownbook = 0;
+    }
+    void TearDown() override {
+        HashTable::allocate = std::malloc;
+        engine->free();
+        engine->init(4);  // later tests expect a table
+        board = savedBoard;
+        guiMode = savedGuiMode;
+        analyzeMode = 0;
+        pondernextmove = 0;
+        pondering = 0;
+        useownbook = 0;
+    }
+    std::string captured(const std::string& line) {
+        testing::internal::CaptureStdout();
+        parseOptionUCI(line.c_str());
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::unique_ptr<ChessBoardUCI> engine;
+    ChessBoardUCI* savedBoard = nullptr;
+    int savedGuiMode = 0;
+};
+
+TEST_F(UciProtocolTest, GoLimits) {
+    struct Case {
+        const char* line;
+        int mode;
+        int value;  // the field that the mode reads
+    } cases[] = {
+        {"go depth 7", SEARCH_DEPTH, 7},
+        {"go depth 0", SEARCH_DEPTH, 1},
+        {"go depth 999", SEARCH_DEPTH, 127},
+        {"go depth ", SEARCH_DEPTH, 1},
+        {"go nodes 5000", SEARCH_NODES, 5000},
+        {"go movetime 1000", SEARCH_MOVETIME, 1000000},
+        {"go movetime 99999999", SEARCH_MOVETIME, 2147483647},
+        {"go infinite", SEARCH_INFINITE, 0},
+        {"go wtime 60000 btime 60000", SEARCH_CLOCK, 0},
+        {"go movestogo 5", SEARCH_CLOCK, 0},
+        // Later words override earlier ones.
+        {"go depth 3 movetime 200", SEARCH_MOVETIME, 200000},
+    };
+    for (const Case& c : cases) {
+        engine->setEngineSearchMode(SEARCH_NODES, 1, 0);
+        ASSERT_EQ(parseGoUCI(c.line), 1) << c.line;
+        EXPECT_EQ(engine->searchMode, c.mode) << c.line;
+        if (c.mode == SEARCH_DEPTH) EXPECT_EQ(engine->fixedDepth, c.value) << c.line;
+        if (c.mode == SEARCH_NODES) EXPECT_EQ(engine->nodeLimit, c.value) << c.line;
+        if (c.mode == SEARCH_MOVETIME) EXPECT_EQ(engine->moveTime, c.value) << c.line;
+    }
+    EXPECT_EQ(analyzeMode, 1) << "go infinite is an analysis";
+}
+
+TEST_F(UciProtocolTest, GoClockFields) {
+    engine->movesToGo = 40;
+    parseGoUCI("go wtime 60000 btime 30000");
+    EXPECT_EQ(engine->searchMode, SEARCH_CLOCK);
+    EXPECT_EQ(engine->timeLeft[WHITE], 60000.0f);
+    EXPECT_EQ(engine->timeLeft[BLACK], 30000.0f);
+    EXPECT_EQ(engine->movesToGo, 0) << "a go line without movestogo means sudden death";
+    EXPECT_EQ(pondernextmove, 0);
+
+    parseGoUCI("go ponder wtime 1000 btime 2000 winc 50 binc 70 movestogo 12");
+    EXPECT_EQ(pondernextmove, 1);
+    EXPECT_EQ(engine->timeLeft[WHITE], 1000.0f);
+    EXPECT_EQ(engine->timeLeft[BLACK], 2000.0f);
+    EXPECT_EQ(engine->increment[WHITE], 50);
+    EXPECT_EQ(engine->increment[BLACK], 70);
+    EXPECT_EQ(engine->movesToGo, 12);
+
+    // An overstepped clock is no time left, not a huge unsigned number.
+    parseGoUCI("go wtime -20 btime -1");
+    EXPECT_EQ(engine->timeLeft[WHITE], 0.0f);
+    EXPECT_EQ(engine->timeLeft[BLACK], 0.0f);
+
+    // Increments alone do not choose a mode; unknown words are skipped.
+    engine->setEngineSearchMode(SEARCH_DEPTH, 4, 0);
+    parseGoUCI("go searchmoves e2e4 winc 10 binc 10");
+    EXPECT_EQ(engine->searchMode, SEARCH_DEPTH);
+    EXPECT_EQ(engine->increment[WHITE], 10);
+    // A keyword needs its blank.
+    parseGoUCI("go depth");
+    EXPECT_EQ(engine->fixedDepth, 4);
+    EXPECT_EQ(parseGoUCI("go"), 0);
+}
+
+TEST_F(UciProtocolTest, Options) {
+    struct Case {
+        const char* line;
+        int multiPV;
+    } cases[] = {
+        {"setoption name MultiPV value 4", 4},  {"setoption name MultiPV value 50", 32},
+        {"setoption name MultiPV value 0", 1},  {"setoption name MultiPV value -3", 1},
+        {"setoption name MultiPV value x", 1},
+        // Not understood: the setting stays.
+        {"setoption name MultiPV", 5}, {"setoption name multipv value 9", 5}, {"setoption  name MultiPV value 9", 5},
+    };
+    for (const Case& c : cases) {
+        engine->multiPV = 5;
+        parseOptionUCI(c.line);
+        EXPECT_EQ(engine->multiPV, c.multiPV) << c.line;
+    }
+
+    parseOptionUCI("setoption name Ponder value true");
+    EXPECT_EQ(pondering, 1);
+    EXPECT_EQ(engine->ponderAllowed, 1);
+    engine->ponderMove = ChessMove(77);
+    parseOptionUCI("setoption name Ponder value false");
+    EXPECT_EQ(pondering, 0);
+    EXPECT_EQ(engine->ponderAllowed, 0);
+    EXPECT_TRUE(engine->ponderMove.isEmpty());
+
+    EXPECT_EQ(captured("setoption name Book File value /no/such/book.bin"), "");
+    EXPECT_STREQ(ownbook, "/no/such/book.bin");
+    EXPECT_EQ(captured("setoption name OwnBook value true"), "info string book file not found\n");
+    EXPECT_EQ(useownbook, 0);
+    useownbook = 1;
+    EXPECT_EQ(captured("setoption name Book File value /no/such/other.bin"), "info string book file not found\n");
+    EXPECT_EQ(useownbook, 0);
+    EXPECT_EQ(captured("setoption name Book File value " + std::string(300, 'x')),
+              "info string book file name too long\n");
+    EXPECT_STREQ(ownbook, "/no/such/other.bin");
+    std::strcpy(ownbook, "vardekopenbook.bin");
+}
+
+TEST_F(UciProtocolTest, HashSizesAndAllocationFailure) {
+    EXPECT_EQ(captured("setoption name Hash value 8"), "");
+    EXPECT_EQ(hashTable.size, 8u * 65536u);
+    // Outside the declared range: brought back to it.
+    EXPECT_EQ(captured("setoption name Hash value 1"), "");
+    EXPECT_EQ(hashTable.size, 4u * 65536u);
+    // No memory: the previous table stays and the interface is told.
+    HashTable::allocate = [](size_t) -> void* { return nullptr; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(captured("setoption name Hash value 64"), "info string hash table of 64 MB not available, using 4 MB\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(hashTable.size, 4u * 65536u);
+    EXPECT_NE(hashTable.entries, nullptr);
+}
+
+}  // namespace
