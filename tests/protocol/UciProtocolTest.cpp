@@ -73,9 +73,13 @@ TEST_F(UciProtocolTest, GoLimits) {
         engine->setEngineSearchMode(SEARCH_NODES, 1, 0);
         ASSERT_EQ(parseGoUCI(c.line), 1) << c.line;
         EXPECT_EQ(engine->searchMode, c.mode) << c.line;
-        if (c.mode == SEARCH_DEPTH) EXPECT_EQ(engine->fixedDepth, c.value) << c.line;
-        if (c.mode == SEARCH_NODES) EXPECT_EQ(engine->nodeLimit, c.value) << c.line;
-        if (c.mode == SEARCH_MOVETIME) EXPECT_EQ(engine->moveTime, c.value) << c.line;
+        if (c.mode == SEARCH_DEPTH) {
+            EXPECT_EQ(engine->fixedDepth, c.value) << c.line;
+        } else if (c.mode == SEARCH_NODES) {
+            EXPECT_EQ(engine->nodeLimit, c.value) << c.line;
+        } else if (c.mode == SEARCH_MOVETIME) {
+            EXPECT_EQ(engine->moveTime, c.value) << c.line;
+        }
     }
     EXPECT_EQ(analyzeMode, 1) << "go infinite is an analysis";
 }
