@@ -9,6 +9,20 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 engine=$(readlink -f "${1:-$here/build/vardek}")
 check="$here/tests/protocol/gui_match.sh"
 
+# Varied starts: opening lines of at least four moves from pgn-extract's ECO
+# file, shuffled with a fixed seed; each game begins with the next one.
+openings=$(mktemp "${TMPDIR:-/tmp}/vardek-openings.XXXXXX.pgn")
+trap 'rm -f "$openings"' EXIT
+eco=/usr/share/pgn-extract/eco.pgn
+if [ -r "$eco" ]; then
+  awk -v RS= 'NR > 1 && / 4\. / { gsub(/\n/, "\\n"); srand(NR * 7919 % 1000003); print rand() "\t" $0 }' "$eco" \
+    | sort -k1,1 | cut -f2- | head -200 | sed 's/\\n/\n/g; s/$/\n/' >"$openings"
+  start=(-lgf "$openings" -lgi -1)
+else
+  echo "no $eco: every game starts from the initial position"
+  start=()
+fi
+
 # games | xboard options
 blocks=(
   "16|-tc 0:05 -inc 0.1"
@@ -23,7 +37,7 @@ for b in "${blocks[@]}"; do
   opts=${b#*|}
   echo "=== $games games, $opts"
   # shellcheck disable=SC2086
-  if ! bash "$check" "$engine" "$games" -fUCI $opts; then failed=$((failed + 1)); fi
+  if ! bash "$check" "$engine" "$games" -fUCI $opts "${start[@]}"; then failed=$((failed + 1)); fi
   total=$((total + games))
 done
 echo "=== $total games in ${#blocks[@]} blocks, $failed block(s) failed"
