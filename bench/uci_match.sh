@@ -3,7 +3,8 @@
 # polyglot against fairymax, over several time controls, with and without
 # pondering. Prints each block's report and a summary; exit status 0 when no
 # game ended by an illegal move, a crash, a loss on time or without a result.
-# usage: bench/uci_match.sh [path to vardek]   (default build/vardek)
+# usage: bench/uci_match.sh [path to vardek [pattern]]   (default build/vardek)
+#   pattern: run only the blocks whose options match it (grep -E)
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 engine=$(readlink -f "${1:-$here/build/vardek}")
@@ -27,18 +28,20 @@ fi
 blocks=(
   "16|-tc 0:05 -inc 0.1"
   "14|-tc 0:10 -mps 20"
-  "12|-tc 0:05 -inc 0.2 -ponder true"
-  "10|-tc 0:15 -mps 40 -ponder true"
+  "12|-tc 0:05 -inc 0.2 -ponder"
+  "10|-tc 0:15 -mps 40 -ponder"
 )
 failed=0
 total=0
+only=${2:-}
 for b in "${blocks[@]}"; do
   games=${b%%|*}
   opts=${b#*|}
+  if [ -n "$only" ] && ! grep -qE -- "$only" <<<"$opts"; then continue; fi
   echo "=== $games games, $opts"
   # shellcheck disable=SC2086
   if ! bash "$check" "$engine" "$games" -fUCI $opts "${start[@]}"; then failed=$((failed + 1)); fi
   total=$((total + games))
 done
-echo "=== $total games in ${#blocks[@]} blocks, $failed block(s) failed"
+echo "=== $total games, $failed block(s) failed"
 exit $((failed > 0))
