@@ -174,6 +174,15 @@ public:
     void divide(ChessBoardNode* node, int depth);
     void doPerft(int depth);
     int runPerftSuite(const std::string& file, unsigned depth);
+    // EPD suites: each returns 0, printing nothing, when the file cannot be opened.
+    int runTestSuite(const std::string& file);
+    int runEvalTestSuite(const std::string& file);
+    int runSEETestSuite(const std::string& file);
+    int checkFENSuite(const std::string& file);
+    // Exchange values of the captures of the current position, in generation
+    // order, into the scores of the first picker list (also logged); returns
+    // the number of captures.
+    unsigned testSEE();
 };
 
 extern unsigned long long countNodes;

@@ -10,6 +10,7 @@
 #include "protocol/Console.h"
 #include "tools/Log.h"
 #include "tools/Perft.h"
+#include "tools/TestSuites.h"
 #ifdef VARDEK_POPCOUNT
 #include "protocol/ProcessorCheck.h"
 #endif
@@ -56,6 +57,10 @@ int runBuildBook(int, char** argv) {
     cmdBuildBook(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     return START_ENGINE;
 }
+int runTestSuite(int argc, char** argv) { return cmdRunTestSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 5); }
+int runEvalSuite(int, char** argv) { return cmdRunEvalSuite(argv[1]); }
+int runCheckFenSuite(int, char** argv) { return cmdRunCheckFENSuite(argv[1]); }
+int runTestSee(int, char** argv) { return cmdRunTestSEE(argv[1]); }
 
 struct CommandLineTool {
     const char* name;
@@ -68,15 +73,15 @@ struct CommandLineTool {
 const CommandLineTool tools[] = {
     {"-help", ANY_COUNT, runHelp},
 
-    {"-testsuite", counts(1, 2), nullptr},
+    {"-testsuite", counts(1, 2), runTestSuite},
 
     {"-perftsuite", counts(1, 2), runPerftSuite},
 
-    {"-evalsuite", counts(1), nullptr},
+    {"-evalsuite", counts(1), runEvalSuite},
 
-    {"-checkfensuite", counts(1), nullptr},
+    {"-checkfensuite", counts(1), runCheckFenSuite},
 
-    {"-testsee", counts(1), nullptr},
+    {"-testsee", counts(1), runTestSee},
 
     {"-perft", counts(1, 3), runPerft},
 

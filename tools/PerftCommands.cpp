@@ -1,33 +1,11 @@
 #include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/Config.h"
 #include "protocol/Console.h"
-#include "protocol/ProtocolState.h"
-#include "tools/Log.h"
 #include "tools/Perft.h"
+#include "tools/ToolEngine.h"
 
 namespace {
 
 enum PerftKind { PLAIN, DETAILED, DIVIDE, SUITE };
-
-// A fresh engine for one command-line run, sized from the configuration file.
-ChessBoardUCI* createToolEngine() {
-    ChessBoardUCI* engine = new ChessBoardUCI();
-    board = engine;
-    int hash = 128;
-    ReadFileConfigInt("vardek.ini", "Engine", "Hash", &hash);
-    engine->init(unsigned(hash < 0 ? 0 : hash));
-    engine->newGame();
-    analyzeMode = 0;
-    return engine;
-}
-
-void releaseToolEngine(ChessBoardUCI* engine) {
-    engine->free();
-    delete engine;
-    board = nullptr;
-    Log::close();
-}
 
 int runCommand(PerftKind kind, int depth, const char* fen) {
     ChessBoardUCI* engine = createToolEngine();

@@ -4,26 +4,9 @@
 
 #include "engine/ChessBoard.h"
 #include "tools/Perft.h"
+#include "tools/SuiteLineReader.h"
 
 namespace {
-
-constexpr int SUITE_LINE = 256;  // 255 characters and the terminator
-
-// Reads one line as fgets would into 256 bytes (the line feed kept), except
-// that the rest of a longer line is dropped instead of becoming a test of its
-// own.
-bool readSuiteLine(FILE* f, char* line) {
-    int c;
-    int n = 0;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (n < SUITE_LINE - 1) line[n++] = char(c);
-        if (c == '\n') break;
-    }
-    line[n] = 0;
-    return any;
-}
 
 // The expectations ";D1 20 ;D2 400" of a line, as texts "D1 20", "D2 400".
 int readExpectations(const char* line, char entries[PERFT_SUITE_ENTRIES][SUITE_LINE]) {

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line entry points of the EPD test suites. Each builds a fresh engine
+// for the run and returns 1, whatever the suite made of the file.
+#include "tools/SuiteLineReader.h"
+
+// Best move of every record, searched for `seconds` a position (5 when negative).
+int cmdRunTestSuite(char* file, int seconds);
+// Static evaluation of every position.
+int cmdRunEvalSuite(const char* file);
+// Exchange values of every capture, written to the log.
+int cmdRunTestSEE(char* file);
+// FEN syntax of every line.
+int cmdRunCheckFENSuite(const char* file);
+
+// The text of one "bm" or "am" record of an EPD line.
+struct EpdRecord {
+    char position[SUITE_LINE];  // everything before the opcode
+    char moves[SUITE_LINE];     // expected moves, zeros turned into letters O
+    char id[SUITE_LINE];
+    bool avoid;  // "am": the test passes when the engine plays none of the moves
+    int next;    // where the scan of the line goes on: after the id's closing quote
+};
+
+// Reads the record whose opcode starts at `at` in the line of `length`
+// characters (at most SUITE_LINE - 1).
+void readEpdRecord(const char* line, int length, int at, EpdRecord& record);
+
+// Wall-clock microseconds since `start` (a gettimeofday reading).
+double suiteElapsedMicroseconds(const struct timeval& start);
