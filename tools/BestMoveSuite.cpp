@@ -115,7 +115,7 @@ int ChessBoard::runTestSuite(const std::string& file) {
     // thinking lines, so nothing is divided by zero.
     std::printf("\nTotal nodes = %8llu, Speed %d\n", totalNodes, perftSpeed(totalNodes, elapsed));
     std::printf("\nScore = %d / %d\n", passed, lines);
-    std::puts("\nBad results : ");
+    std::puts("\nBad results : \n");
     for (const std::string& l : failed) std::printf("%s", l.c_str());
     std::fclose(f);
     testSuiteMode = 0;
