@@ -209,6 +209,7 @@ TEST_F(SuiteTest, BestMoveSuiteScoresRecordsAndListsTheFailures) {
         else
             rest += line + "\n";
     }
+    EXPECT_GT(thinking, 0);
     EXPECT_EQ(out.find("\nbestmove "), std::string::npos);
     EXPECT_EQ(out.find("\nmove "), std::string::npos);
     const std::string rule(79, '-');
