@@ -8,6 +8,8 @@ u64 bbPawnAttack[2][64];
 u64 bbKnightAttack[64];
 u64 bbKingAttack[64];
 u8 direction[64][64];
+u64 bbBishopRays[64];
+u64 bbRookRays[64];
 MagicData magicBishopData[64];
 MagicData magicRookData[64];
 alignas(64) u64 magicTableBishop[MAGIC_BISHOP_ENTRIES];
@@ -171,6 +173,8 @@ void initBitBoards() {
         }
         for (const auto& j : knightJumps)
             if (onBoard(r + j[0], f + j[1])) bbKnightAttack[sq] |= 1ULL << ((r + j[0]) * 8 + f + j[1]);
+        bbBishopRays[sq] = BishopAttack(sq, 0);
+        bbRookRays[sq] = RookAttack(sq, 0);
         for (int dr = -1; dr <= 1; dr++)
             for (int df = -1; df <= 1; df++)
                 if ((dr || df) && onBoard(r + dr, f + df)) bbKingAttack[sq] |= 1ULL << ((r + dr) * 8 + f + df);

@@ -24,6 +24,8 @@ extern u64 bbPawnAttack[2][64];
 extern u64 bbKnightAttack[64];
 extern u64 bbKingAttack[64];
 extern u8 direction[64][64];
+extern u64 bbBishopRays[64];  // bishop attacks on an empty board
+extern u64 bbRookRays[64];    // rook attacks on an empty board
 extern MagicData magicBishopData[64];
 extern MagicData magicRookData[64];
 extern u64 magicTableBishop[MAGIC_BISHOP_ENTRIES];

@@ -59,6 +59,9 @@ public:
 
     void makeMove(ChessMove move);
     void unMakeMove(ChessMove move);
+    // The longer paths of makeMove/unMakeMove: captures, promotions, flags, king moves.
+    void makeSpecialMove(ChessMove move);
+    void unMakeSpecialMove(ChessMove move);
 
     unsigned generateMoves(ChessMoveSort* list, int inCheck);
     unsigned generateMovesC(ChessMoveSort* list);
@@ -79,13 +82,16 @@ public:
 };
 
 // Inline because the legality test after every made move runs it: cheapest
-// tables first, stopping at the first hit.
+// tables first, stopping at the first hit. A slider lookup is only made when
+// some slider stands on the square's lines at all.
 inline int ChessBoardNode::isAttacked(unsigned square, int color) const {
     const u64* p = bbPiece[color];
     if (bbPawnAttack[color ^ 1][square] & p[PAWN]) return 1;
     if (bbKnightAttack[square] & p[KNIGHT]) return 1;
-    if (bishopMagicAttack(square, bbOccupied) & (p[BISHOP] | p[QUEEN])) return 1;
-    if (rookMagicAttack(square, bbOccupied) & (p[ROOK] | p[QUEEN])) return 1;
+    const u64 diagonal = p[BISHOP] | p[QUEEN];
+    if ((bbBishopRays[square] & diagonal) && (bishopMagicAttack(square, bbOccupied) & diagonal)) return 1;
+    const u64 straight = p[ROOK] | p[QUEEN];
+    if ((bbRookRays[square] & straight) && (rookMagicAttack(square, bbOccupied) & straight)) return 1;
     if (bbKingAttack[square] & p[KING]) return 1;
     return 0;
 }

@@ -27,37 +27,140 @@ const u8 castleSquareMask[64] = {
 };
 
 namespace {
-inline u64 pieceKey(int type, int color, int square) { return hashkey_piece[hashPieceIndex(type, color, square)]; }
+
+// Per-colour views of the tables, so each update is one indexed access.
+inline const u64* keysOf(u32 type, u32 color) { return hashkey_piece + (type * 2 + color) * 64; }
+
+// Moves that change more than the mover's two squares.
+constexpr u32 SPECIAL_BITS =
+    ChessMove::CAPTURE_MASK | ChessMove::PROMOTION_MASK | ChessMove::CASTLE_FLAG | ChessMove::EN_PASSANT_FLAG;
+// Beyond a capture: moves for the general path.
+constexpr u32 UNUSUAL_BITS = ChessMove::PROMOTION_MASK | ChessMove::CASTLE_FLAG | ChessMove::EN_PASSANT_FLAG;
+
+// A plain capture: one piece takes the piece on its destination.
+__attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
+    const u32 m = move.moveInt;
+    const u32 c = n.side, o = c ^ 1, f = m & 63, t = (m >> 6) & 63;
+    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7;
+    ChessMoveUndo& u = n.undo[n.undoCount++];
+    const u64 oldKey = n.hashKey;
+    u.hashKey = oldKey;
+    u.move = move;
+    u.castle = n.castle;
+    u.enPassant = n.enPassant;
+    u.halfMoveClock = n.halfMoveClock;
+    n.historyKey[n.historyCount++] = oldKey;
+
+    const u64* keys = keysOf(pc, c);
+    u64 key = oldKey ^ hashkey_side ^ keys[f] ^ keys[t] ^ keysOf(cap, o)[t];
+    n.halfMoveClock = 0;
+    if (n.enPassant) {
+        key ^= hashkey_enpassant[n.enPassant - 1];
+        n.enPassant = 0;
+    }
+    const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
+    n.bbPiece[c][pc] ^= fromBB | toBB;
+    n.bbColor[c] ^= fromBB | toBB;
+    n.bbPiece[o][cap] ^= toBB;
+    n.bbColor[o] ^= toBB;
+    n.bbOccupied ^= fromBB;
+    n.pieceAt[f] = 0;
+    n.pieceAt[t] = u8(pc);
+    const i32* mid = piece_square_table_middlegame[c][pc];
+    const i32* end = piece_square_table_endgame[c][pc];
+    n.pstMid[c] += mid[t] - mid[f];
+    n.pstEnd[c] += end[t] - end[f];
+    n.pstMid[o] -= piece_square_table_middlegame[o][cap][t];
+    n.pstEnd[o] -= piece_square_table_endgame[o][cap][t];
+    n.material[o] -= PieceCaptureValue[cap];
+    n.phaseMaterial[o] -= PieceGamePhaseValue[cap];
+    n.matCount -= matCountMask[o][cap];
+    n.gamePhase = gamePhaseOf(n.phaseMaterial[0] + n.phaseMaterial[1]);
+    if (n.castle) {
+        const u8 rights = n.castle & castleSquareMask[f] & castleSquareMask[t];
+        if (rights != n.castle) {
+            key ^= hashkey_castling[n.castle] ^ hashkey_castling[rights];
+            n.castle = rights;
+        }
+    }
+    n.hashKey = key;
+    n.side = o;
+    n.xside = c;
+}
+
+__attribute__((noinline)) void unMakeCapture(ChessBoardNode& n, ChessMove move) {
+    const u32 m = move.moveInt;
+    const u32 c = n.xside, o = c ^ 1, f = m & 63, t = (m >> 6) & 63;
+    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7;
+    n.side = c;
+    n.xside = o;
+    n.historyCount--;
+    const ChessMoveUndo& u = n.undo[--n.undoCount];
+    n.hashKey = u.hashKey;
+    n.castle = u.castle;
+    n.enPassant = u.enPassant;
+    n.halfMoveClock = u.halfMoveClock;
+    const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
+    n.bbPiece[c][pc] ^= fromBB | toBB;
+    n.bbColor[c] ^= fromBB | toBB;
+    n.bbPiece[o][cap] ^= toBB;
+    n.bbColor[o] ^= toBB;
+    n.bbOccupied ^= fromBB;
+    n.pieceAt[f] = u8(pc);
+    n.pieceAt[t] = u8(cap);
+    const i32* mid = piece_square_table_middlegame[c][pc];
+    const i32* end = piece_square_table_endgame[c][pc];
+    n.pstMid[c] += mid[f] - mid[t];
+    n.pstEnd[c] += end[f] - end[t];
+    n.pstMid[o] += piece_square_table_middlegame[o][cap][t];
+    n.pstEnd[o] += piece_square_table_endgame[o][cap][t];
+    n.material[o] += PieceCaptureValue[cap];
+    n.phaseMaterial[o] += PieceGamePhaseValue[cap];
+    n.matCount += matCountMask[o][cap];
+    n.gamePhase = gamePhaseOf(n.phaseMaterial[0] + n.phaseMaterial[1]);
+}
+
 }  // namespace
 
-void ChessBoardNode::makeMove(ChessMove move) {
-    assert(undoCount < MAX_UNDO && historyCount < MAX_UNDO);
+// Captures, promotions, castling, en passant and king moves (any move is
+// handled correctly here; makeMove sends only these).
+void ChessBoardNode::makeSpecialMove(ChessMove move) {
     const u32 m = move.moveInt;
-    const int c = int(side), o = int(xside);
+    const u32 c = side, o = xside;
     const u32 f = m & 63, t = (m >> 6) & 63;
-    const int pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
+    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
+    const i32(*mid)[64] = piece_square_table_middlegame[c];
+    const i32(*end)[64] = piece_square_table_endgame[c];
 
     ChessMoveUndo& u = undo[undoCount++];
-    u.hashKey = hashKey;
+    const u64 oldKey = hashKey;
+    u.hashKey = oldKey;
     u.move = move;
     u.castle = castle;
     u.enPassant = enPassant;
     u.halfMoveClock = halfMoveClock;
-    historyKey[historyCount++] = hashKey;
+    historyKey[historyCount++] = oldKey;
 
-    u64 key = hashKey ^ hashkey_side;
+    u64 key = oldKey ^ hashkey_side;
     halfMoveClock = (cap || pc == PAWN) ? 0 : u8(halfMoveClock + 1);
+    if (enPassant) {
+        key ^= hashkey_enpassant[enPassant - 1];
+        enPassant = 0;
+    }
 
-    bbPiece[c][pc] ^= fromBB;
-    bbColor[c] ^= fromBB;
+
+    const u32 placed = promo ? promo : pc;
+    u64* own = bbPiece[c];
+    own[pc] ^= fromBB;
+    own[placed] ^= toBB;
+    bbColor[c] ^= fromBB | toBB;
     bbOccupied ^= fromBB;
     pieceAt[f] = 0;
-    key ^= pieceKey(pc, c, f);
-    pstMid[c] -= piece_square_table_middlegame[c][pc][f];
-    pstEnd[c] -= piece_square_table_endgame[c][pc][f];
-
-    if (enPassant) key ^= hashkey_enpassant[enPassant - 1];
+    pieceAt[t] = u8(placed);
+    key ^= keysOf(pc, c)[f] ^ keysOf(placed, c)[t];
+    pstMid[c] += mid[placed][t] - mid[pc][f];
+    pstEnd[c] += end[placed][t] - end[pc][f];
 
     if (cap) {
         material[o] -= PieceCaptureValue[cap];
@@ -72,45 +175,36 @@ void ChessBoardNode::makeMove(ChessMove move) {
         const u64 capBB = 1ULL << cs;
         bbPiece[o][cap] ^= capBB;
         bbColor[o] ^= capBB;
-        key ^= pieceKey(cap, o, int(cs));
+        key ^= keysOf(cap, o)[cs];
         pstMid[o] -= piece_square_table_middlegame[o][cap][cs];
         pstEnd[o] -= piece_square_table_endgame[o][cap][cs];
     }
+    bbOccupied |= toBB;
 
-    int placed = pc;
     if (promo) {
         material[c] += PieceCaptureValue[promo] - PieceCaptureValue[PAWN];
         phaseMaterial[c] += PieceGamePhaseValue[promo];
         matCount += matCountMask[c][promo] - matCountMask[c][PAWN];
-        placed = promo;
     }
-    bbPiece[c][placed] ^= toBB;
-    bbColor[c] ^= toBB;
-    bbOccupied |= toBB;
-    pieceAt[t] = u8(placed);
-    key ^= pieceKey(placed, c, int(t));
-    pstMid[c] += piece_square_table_middlegame[c][placed][t];
-    pstEnd[c] += piece_square_table_endgame[c][placed][t];
+    if (cap | promo) gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
 
     if (m & ChessMove::PAWN_DOUBLE) {
         enPassant = u8((t & 7) + 1);
         key ^= hashkey_enpassant[t & 7];
-    } else {
-        enPassant = 0;
     }
 
     if (pc == KING) {
         if (m & ChessMove::CASTLE_FLAG) {
             const u32 rf = castleTowerFrom[c][t & 7], rt = castleTowerTo[c][t & 7];
             const u64 rookBB = (1ULL << rf) | (1ULL << rt);
-            bbPiece[c][ROOK] ^= rookBB;
+            own[ROOK] ^= rookBB;
             bbColor[c] ^= rookBB;
             bbOccupied ^= rookBB;
             pieceAt[rf] = 0;
             pieceAt[rt] = ROOK;
-            key ^= pieceKey(ROOK, c, int(rf)) ^ pieceKey(ROOK, c, int(rt));
-            pstMid[c] += piece_square_table_middlegame[c][ROOK][rt] - piece_square_table_middlegame[c][ROOK][rf];
-            pstEnd[c] += piece_square_table_endgame[c][ROOK][rt] - piece_square_table_endgame[c][ROOK][rf];
+            key ^= keysOf(ROOK, c)[rf] ^ keysOf(ROOK, c)[rt];
+            pstMid[c] += mid[ROOK][rt] - mid[ROOK][rf];
+            pstEnd[c] += end[ROOK][rt] - end[ROOK][rf];
         }
         kingSquare[c] = t;
     }
@@ -124,37 +218,44 @@ void ChessBoardNode::makeMove(ChessMove move) {
     }
 
     hashKey = key;
-    gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
-    side = u32(o);
-    xside = u32(c);
+    side = o;
+    xside = c;
 }
 
-void ChessBoardNode::unMakeMove(ChessMove move) {
+void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
     const u32 m = move.moveInt;
-    const int c = int(xside), o = int(side);
+    const u32 c = xside, o = side;
     const u32 f = m & 63, t = (m >> 6) & 63;
-    const int pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
+    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
+    const i32(*mid)[64] = piece_square_table_middlegame[c];
+    const i32(*end)[64] = piece_square_table_endgame[c];
 
-    side = u32(c);
-    xside = u32(o);
+    side = c;
+    xside = o;
     historyCount--;
+    const ChessMoveUndo& u = undo[--undoCount];
+    hashKey = u.hashKey;
+    castle = u.castle;
+    enPassant = u.enPassant;
+    halfMoveClock = u.halfMoveClock;
 
-    int placed = pc;
+
+    const u32 placed = promo ? promo : pc;
+    u64* own = bbPiece[c];
+    own[placed] ^= toBB;
+    own[pc] ^= fromBB;
+    bbColor[c] ^= fromBB | toBB;
+    bbOccupied ^= fromBB | toBB;
+    pieceAt[t] = 0;
+    pieceAt[f] = u8(pc);
+    pstMid[c] += mid[pc][f] - mid[placed][t];
+    pstEnd[c] += end[pc][f] - end[placed][t];
+
     if (promo) {
         material[c] += PieceCaptureValue[PAWN] - PieceCaptureValue[promo];
         phaseMaterial[c] -= PieceGamePhaseValue[promo];
         matCount += matCountMask[c][PAWN] - matCountMask[c][promo];
-        placed = promo;
-    }
-    bbPiece[c][placed] ^= toBB;
-    bbColor[c] ^= toBB;
-    pstMid[c] -= piece_square_table_middlegame[c][placed][t];
-    pstEnd[c] -= piece_square_table_endgame[c][placed][t];
-
-    if (!cap || (m & ChessMove::EN_PASSANT_FLAG)) {
-        bbOccupied ^= toBB;
-        pieceAt[t] = 0;
     }
     if (cap) {
         material[o] += PieceCaptureValue[cap];
@@ -169,33 +270,103 @@ void ChessBoardNode::unMakeMove(ChessMove move) {
         pstMid[o] += piece_square_table_middlegame[o][cap][cs];
         pstEnd[o] += piece_square_table_endgame[o][cap][cs];
     }
-
-    bbPiece[c][pc] |= fromBB;
-    bbColor[c] |= fromBB;
-    bbOccupied |= fromBB;
-    pieceAt[f] = u8(pc);
-    pstMid[c] += piece_square_table_middlegame[c][pc][f];
-    pstEnd[c] += piece_square_table_endgame[c][pc][f];
+    if (cap | promo) gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
 
     if (pc == KING) {
         if (m & ChessMove::CASTLE_FLAG) {
             const u32 rf = castleTowerFrom[c][t & 7], rt = castleTowerTo[c][t & 7];
             const u64 rookBB = (1ULL << rf) | (1ULL << rt);
-            bbPiece[c][ROOK] ^= rookBB;
+            own[ROOK] ^= rookBB;
             bbColor[c] ^= rookBB;
             bbOccupied ^= rookBB;
             pieceAt[rt] = 0;
             pieceAt[rf] = ROOK;
-            pstMid[c] += piece_square_table_middlegame[c][ROOK][rf] - piece_square_table_middlegame[c][ROOK][rt];
-            pstEnd[c] += piece_square_table_endgame[c][ROOK][rf] - piece_square_table_endgame[c][ROOK][rt];
+            pstMid[c] += mid[ROOK][rf] - mid[ROOK][rt];
+            pstEnd[c] += end[ROOK][rf] - end[ROOK][rt];
         }
         kingSquare[c] = f;
     }
+}
 
+// A move that captures nothing, promotes nothing and is not by the king moves
+// one piece: the common case, taken on a short path.
+void ChessBoardNode::makeMove(ChessMove move) {
+    assert(undoCount < MAX_UNDO && historyCount < MAX_UNDO);
+    const u32 m = move.moveInt;
+    const u32 pc = (m >> 12) & 7;
+    if ((m & SPECIAL_BITS) || pc == KING) {
+        if (!(m & UNUSUAL_BITS) && pc != KING) makeCapture(*this, move);
+        else makeSpecialMove(move);
+        return;
+    }
+    const u32 c = side, f = m & 63, t = (m >> 6) & 63;
+    ChessMoveUndo& u = undo[undoCount++];
+    const u64 oldKey = hashKey;
+    u.hashKey = oldKey;
+    u.move = move;
+    u.castle = castle;
+    u.enPassant = enPassant;
+    u.halfMoveClock = halfMoveClock;
+    historyKey[historyCount++] = oldKey;
+
+    const u64* keys = keysOf(pc, c);
+    u64 key = oldKey ^ hashkey_side ^ keys[f] ^ keys[t];
+    halfMoveClock = pc == PAWN ? 0 : u8(halfMoveClock + 1);
+    if (enPassant) {
+        key ^= hashkey_enpassant[enPassant - 1];
+        enPassant = 0;
+    }
+    if (m & ChessMove::PAWN_DOUBLE) {
+        enPassant = u8((t & 7) + 1);
+        key ^= hashkey_enpassant[t & 7];
+    }
+    const u64 both = (1ULL << f) | (1ULL << t);
+    bbPiece[c][pc] ^= both;
+    bbColor[c] ^= both;
+    bbOccupied ^= both;
+    pieceAt[f] = 0;
+    pieceAt[t] = u8(pc);
+    const i32* mid = piece_square_table_middlegame[c][pc];
+    const i32* end = piece_square_table_endgame[c][pc];
+    pstMid[c] += mid[t] - mid[f];
+    pstEnd[c] += end[t] - end[f];
+    if (castle) {
+        const u8 rights = castle & castleSquareMask[f];
+        if (rights != castle) {
+            key ^= hashkey_castling[castle] ^ hashkey_castling[rights];
+            castle = rights;
+        }
+    }
+    hashKey = key;
+    side = c ^ 1;
+    xside = c;
+}
+
+void ChessBoardNode::unMakeMove(ChessMove move) {
+    const u32 m = move.moveInt;
+    const u32 pc = (m >> 12) & 7;
+    if ((m & SPECIAL_BITS) || pc == KING) {
+        if (!(m & UNUSUAL_BITS) && pc != KING) unMakeCapture(*this, move);
+        else unMakeSpecialMove(move);
+        return;
+    }
+    const u32 c = xside, f = m & 63, t = (m >> 6) & 63;
+    side = c;
+    xside = c ^ 1;
+    historyCount--;
     const ChessMoveUndo& u = undo[--undoCount];
-    gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
     hashKey = u.hashKey;
     castle = u.castle;
     enPassant = u.enPassant;
     halfMoveClock = u.halfMoveClock;
+    const u64 both = (1ULL << f) | (1ULL << t);
+    bbPiece[c][pc] ^= both;
+    bbColor[c] ^= both;
+    bbOccupied ^= both;
+    pieceAt[t] = 0;
+    pieceAt[f] = u8(pc);
+    const i32* mid = piece_square_table_middlegame[c][pc];
+    const i32* end = piece_square_table_endgame[c][pc];
+    pstMid[c] += mid[f] - mid[t];
+    pstEnd[c] += end[f] - end[t];
 }
