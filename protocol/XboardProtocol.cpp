@@ -1,5 +1,481 @@
-#include <cstring>
+// The xboard (CECP) command handler.
+//
+// Lines reach parseWinboard both from the command loop and from inside a
+// running search (its input poll). A search owns the position while it runs:
+// its own moves are made on the node, so nothing here may change the game
+// under it. Lines that would (opponent moves outside the pondering cycle,
+// "undo", "setboard", "go", "analyze"...) wait in a short queue: the running
+// search is ended first and the queue is played once it has unwound, in the
+// order the lines came. Analysis then resumes on the new position until
+// "exit", as xboard expects.
+#include "protocol/XboardProtocol.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/Config.h"
+#include "protocol/Console.h"
+#include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
 
-int parseWinboard(char* line) { return std::strcmp(line, "quit") == 0 ? 0 : 1; }
+int winboard_forcemode = 0;
+
+namespace {
+
+constexpr int DEFAULT_HASH_MB = 128;
+constexpr int MAX_HASH_MB = 4096;
+// The queue can only grow while a search is being ended, and an ending
+// search reads no further input; the cap is a guard, never a limit in use.
+constexpr std::size_t MAX_PENDING = 64;
+
+std::deque<std::string> pending;  // lines waiting for the running search to end
+bool settling = false;            // the queue is being played
+int analysisActive = 0;           // between "analyze" and "exit"
+int analysisStale = 0;            // the analysed position changed: analyse again
+
+bool startsWith(const char* line, const char* prefix) {
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
+
+// atoi without its undefined overflow: the number is clamped to int.
+int toInt(const char* text, const char** end = nullptr) {
+    char* stop = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &stop, 10);
+    if (end) *end = stop;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return int(v);
+}
+
+// The number after the first blank of the line, as atoi reads it.
+int numberAfterBlank(const char* line) {
+    const char* blank = std::strchr(line, ' ');
+    return blank ? toInt(blank + 1) : 0;
+}
+
+int clampInt(long long v, long long lo, long long hi) { return int(v < lo ? lo : (v > hi ? hi : v)); }
+
+// Side to move in the game. Inside a search the node walks the tree, so the
+// plies made since the game position (search moves and null moves alike each
+// hold one undo record) are discounted.
+int gameSide() {
+    const ChessBoardNode& node = board->node;
+    u32 searchPlies = node.undoCount - board->gameMoveCursor;
+    return int((node.side ^ searchPlies) & 1);
+}
+
+bool isSquarePair(const char* line) {
+    return line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
+           line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
+}
+
+// Plays an opponent move; a line too long for a move is refused like an
+// illegal one rather than cut.
+int playOpponentMove(const char* line) {
+    if (std::strlen(line) > std::size_t(XBOARD_MOVE_TEXT_MAX)) return 0;
+    if (board->gameMoveCount >= u32(MAX_GAME_MOVES)) return 0;
+    return board->setMoveSquare(line);
+}
+
+// Lines that must not act while a search runs.
+bool waitsForSearch(const char* line) {
+    if (is(line, "xboard") || is(line, "undo") || is(line, "go") || startsWith(line, "setboard ") ||
+        startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide "))
+        return true;
+    if (is(line, "analyze")) return !(analysisActive && analyzeMode);
+    if (isSquarePair(line)) {
+        // An opponent move while pondering on an expected reply is the
+        // pondering cycle's own business; any other search is ended first.
+        bool ponderCycle = pondering && pondernextmove && !movePonder.isEmpty() && board->ponderSearch;
+        return !ponderCycle;
+    }
+    return false;
+}
+
+// Ends the running search so that queued lines can act. A ponder search takes
+// its expected reply back and must not play a stored opponent move; any other
+// search is aborted and plays nothing.
+void endRunningSearch() {
+    if (board->stopSearch != 0) return;
+    if (board->ponderSearch) {
+        pondernewmove[0] = 0;
+        pondernextmove = 0;
+        board->stopSearch = 2;
+    } else {
+        board->stopSearch = 3;
+    }
+}
+
+void startAnalysis() {
+    analyzeMode = 1;
+    board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    board->computerPlay(0);
+}
+
+// Engine start: one engine object with its table, a new game, the book, the
+// feature line.
+int startEngine() {
+    if (board) releaseEngine();
+    pending.clear();
+    analysisActive = analysisStale = 0;
+    int hash = DEFAULT_HASH_MB;
+    ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
+    hash = clampInt(hash, 1, MAX_HASH_MB);
+    board = new ChessBoardUCI();
+    // No search may run without a table: settle for a smaller one when the
+    // configured size cannot be had.
+    while (!board->init(unsigned(hash))) {
+        if (hash == 1) {
+            releaseEngine();
+            sendCommand("tellusererror out of memory for the hash table");
+            return 1;
+        }
+        hash /= 2;
+    }
+    resetNewGame();
+    int book = 0;
+    ReadFileConfigInt(CONFIG_FILE, "Engine", "Book", &book);
+    if (book == 1) {
+        char name[CONFIG_VALUE_SIZE] = "";
+        ReadFileConfigString(CONFIG_FILE, "Engine", "BookFile", name);
+        useownbook = 1;
+        std::snprintf(ownbook, sizeof ownbook, "%s", name);
+        if (!board->loadOpeningBook(ownbook)) useownbook = 0;
+    }
+    winboard_forcemode = 0;
+    sendCommandf(
+        "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
+        "done=1 colors=0",
+        VARDEK_VERSION, archi);
+    return 1;
+}
+
+void newGameCommand() {
+    pondering = 0;
+    board->ponderAllowed = 0;
+    board->ponderSearch = 0;
+    board->ponderMove = ChessMove();
+    movePonder = ChessMove();
+    // Nothing of the old game's pondering cycle may outlive it.
+    pondernextmove = 0;
+    pondernewmove[0] = 0;
+    if (board->searching) {
+        board->stopSearch = 3;
+        asknewgame = 1;
+    } else {
+        resetNewGame();
+    }
+    winboard_forcemode = 0;
+    // Analysis goes on with the new game's position.
+    if (analysisActive) analysisStale = 1;
+}
+
+void goCommand() {
+    if (!firstThink) {
+        firstThink = 1;
+        if (uciRemainingMoves != 0) {
+            uciRemainingMoves -= countHalfMove / 2;
+            board->movesToGo = uciRemainingMoves;
+        }
+    }
+    winboard_forcemode = 0;
+    analysisActive = analysisStale = 0;  // playing a move and analysing exclude each other
+    board->computerPlay(0);
+}
+
+// "level MPS BASE INC": moves per period, base time as minutes or
+// minutes:seconds, increment in seconds. Missing parts count as 0.
+void levelCommand(const char* args) {
+    int mps = 0, minutes = 0, seconds = 0;
+    float inc = 0.0f;
+    const char* p = args;
+    const char* end = nullptr;
+    int value = toInt(p, &end);
+    if (end != p) {
+        mps = value;
+        p = end;
+        while (*p == ' ' || *p == '\t') p++;
+        const char* base = p;
+        while (*p && *p != ' ' && *p != '\t') p++;
+        std::string baseText(base, std::size_t(p - base));
+        if (!baseText.empty()) {
+            minutes = toInt(baseText.c_str(), &end);
+            const char* colon = std::strchr(baseText.c_str(), ':');
+            if (colon && end == colon) seconds = toInt(colon + 1);
+            char* incEnd = nullptr;
+            float f = std::strtof(p, &incEnd);
+            if (incEnd != p && std::isfinite(f)) inc = f;
+        }
+    }
+    mps = mps < 0 ? 0 : mps;  // a negative period makes no clock; take the whole game
+    uciMaxGameMoves = mps;
+    uciRemainingMoves = mps;
+    board->movesToGo = mps;
+    double ms = (double(minutes) * 60.0 + double(seconds)) * 1000.0;
+    board->timeLeft[gameSide()] = float(ms < 0.0 ? 0.0 : ms);
+    double incMs = double(inc) * 1000.0;
+    int incrementMs = clampInt((long long)(incMs < 0.0 ? 0.0 : (incMs > double(INT_MAX) ? INT_MAX : incMs)), 0,
+                               INT_MAX);
+    board->increment[BLACK] = incrementMs;
+    board->increment[WHITE] = incrementMs;
+    board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+}
+
+// Clock values arrive in centiseconds; a negative one reads as a huge clock.
+float centisecondsToMs(int n) { return float(u32(n) * 10u); }
+
+int opponentMove(const char* line) {
+    countHalfMove++;
+    if (pondering && pondernextmove && !movePonder.isEmpty()) {
+        char expected[8];
+        moveToCoordinate(movePonder, expected);
+        bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
+        if (fits && std::strncmp(line, expected, 4) == 0) {
+            if (board->searching) {
+                // Ponder hit: the search goes on as the real one, on the
+                // clock it started with.
+                pondernextmove = 0;
+                board->ponderSearch = 0;
+                board->pollCounter = board->pollInterval;
+                board->checkSearchTime();
+            } else {
+                if (!playOpponentMove(line)) return 0;
+                pondernextmove = 1;
+                board->computerPlay(0);
+            }
+        } else {
+            // A refused line leaves nothing to play when the ponder search ends.
+            std::snprintf(pondernewmove, sizeof pondernewmove, "%s", fits ? line : "");
+            if (board->searching) {
+                board->stopSearch = board->ponderSearch ? 2 : 1;
+            } else {
+                pondernewmove[0] = 0;
+                if (!playOpponentMove(line)) return 0;
+                pondernextmove = 0;
+                board->computerPlay(0);
+            }
+        }
+        return 1;
+    }
+    if (!playOpponentMove(line)) return 1;
+    if (board->countLegalMoves() == 0) return 0;
+    if (analysisActive) {
+        analysisStale = 1;
+        return 1;
+    }
+    if (winboard_forcemode) return 1;
+    board->movesToGo = uciRemainingMoves;
+    board->computerPlay(0);
+    return 1;
+}
+
+void printHashKey() {
+    char text[32] = {};
+    getTextZobristHash(board->node.hashKey, text);
+    text[16] = 0;
+    sendCommand(text);
+}
+
+void printFEN() {
+    char fen[256] = {};
+    board->getFENPosition(fen);
+    sendCommand(fen);
+}
+
+// One line, in the order of the command table.
+int dispatch(char* line) {
+    if (is(line, "xboard")) return startEngine();
+    if (!board) return 1;  // every other command needs the engine object
+
+    if (is(line, "undo")) {
+        if (board->takeBack() && analysisActive) analysisStale = 1;
+        return 1;
+    }
+    if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
+    if (is(line, "force")) {
+        winboard_forcemode = 1;
+        return 1;
+    }
+    if (is(line, "result")) {
+        if (board->searching) board->stopSearch = 3;
+        return 1;
+    }
+    if (is(line, "analyze")) {
+        if (board->searching) return 1;  // already analysing: it goes on
+        analysisActive = 1;
+        analysisStale = 0;
+        startAnalysis();
+        return 1;
+    }
+    if (is(line, "exit")) {
+        analysisActive = analysisStale = 0;
+        if (board->searching)
+            board->stopSearch = 3;
+        else
+            analyzeMode = 0;
+        return 1;
+    }
+    if (is(line, "setboard")) return 1;
+    if (is(line, "go")) {
+        goCommand();
+        return 1;
+    }
+    if (is(line, "?")) {
+        if (board->searching) board->stopSearch = board->ponderSearch ? 2 : 1;
+        return 1;
+    }
+    if (is(line, ".") || is(line, "#")) return 1;
+    if (is(line, "new")) {
+        newGameCommand();
+        return 1;
+    }
+    if (is(line, "computer")) return 1;
+    if (is(line, "easy")) {
+        if (board->searching) board->stopSearch = board->ponderSearch ? 2 : 1;
+        pondering = 0;
+        movePonder = ChessMove();
+        return 1;
+    }
+    if (is(line, "hard")) {
+        board->ponderAllowed = 1;
+        pondering = 1;
+        return 1;
+    }
+    if (is(line, "post")) {
+        showthinking = 1;
+        return 1;
+    }
+    if (is(line, "nopost")) {
+        showthinking = 0;
+        return 1;
+    }
+    if (startsWith(line, "accepted ") || startsWith(line, "protover ")) return 1;
+    if (startsWith(line, "perft ")) {
+        board->doPerft(numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "perftd ")) {
+        board->doPerftd(numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "divide ")) {
+        board->doDivide(numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "time ")) {
+        board->timeLeft[gameSide() ^ 1] = centisecondsToMs(numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "otim ")) {
+        board->timeLeft[gameSide()] = centisecondsToMs(numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "ping ")) {
+        sendCommandf("pong %d", numberAfterBlank(line));
+        return 1;
+    }
+    if (startsWith(line, "st ")) {
+        // Whole seconds a move, kept to what the microsecond field can hold.
+        int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
+        board->setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
+        return 1;
+    }
+    if (startsWith(line, "sd ")) {
+        // The search goes no deeper than its ply tables.
+        board->setEngineSearchMode(SEARCH_DEPTH, clampInt(numberAfterBlank(line), 1, MAX_PLY - 1), 0);
+        return 1;
+    }
+    if (startsWith(line, "level ")) {
+        levelCommand(line + 6);
+        return 1;
+    }
+    if (startsWith(line, "setboard ")) {
+        if (board->setFENPosition(line + 9)) {
+            if (analysisActive) analysisStale = 1;
+        } else {
+            sendCommand("tellusererror Illegal position");
+        }
+        return 1;
+    }
+    if (startsWith(line, "printBoard")) {
+        board->node.printPieceAscii();
+        return 1;
+    }
+    if (startsWith(line, "printHashKey")) {
+        printHashKey();
+        return 1;
+    }
+    if (startsWith(line, "printFEN")) {
+        printFEN();
+        return 1;
+    }
+    if (isSquarePair(line)) return opponentMove(line);
+    return 1;
+}
+
+// Plays the queued lines once no search runs, and resumes analysis on a
+// changed position. Returns 0 when one of them ends the program.
+int settle() {
+    if (settling) return 1;
+    settling = true;
+    int result = 1;
+    while (board && !board->searching && !Quit) {
+        if (!pending.empty()) {
+            std::string queued = pending.front();
+            pending.pop_front();
+            if (!dispatch(queued.data())) {
+                result = 0;
+                pending.clear();
+                break;
+            }
+            continue;
+        }
+        if (analysisActive && analysisStale) {
+            analysisStale = 0;
+            startAnalysis();
+            continue;
+        }
+        break;
+    }
+    settling = false;
+    return result;
+}
+
+}  // namespace
+
+int parseWinboard(char* line) {
+    if (!line) return 1;
+    if (is(line, "quit")) {
+        pending.clear();
+        analysisActive = analysisStale = 0;
+        if (!board) return 0;
+        board->ponderAllowed = 0;
+        board->ponderSearch = 0;
+        board->ponderMove = ChessMove();
+        pondering = 0;
+        if (board->searching) board->stopSearch = 3;
+        return 0;
+    }
+    if (board && board->searching && (!pending.empty() || waitsForSearch(line))) {
+        // Once a line waits, every later one waits behind it, so that the
+        // lines still act in the order they came (a "ping" is answered after
+        // the commands before it).
+        if (pending.size() < MAX_PENDING) pending.emplace_back(line);
+        endRunningSearch();
+        return 1;
+    }
+    int result = dispatch(line);
+    if (result && board && !board->searching) result = settle();
+    return result;
+}
