@@ -1,0 +1,416 @@
+// The xboard protocol over pipes: scripted sessions against the built engine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/EngineProcess.h"
+
+namespace {
+
+// Generous: the sanitized build is several times slower.
+constexpr int WAIT_MS = 20000;
+
+const char* FEATURE_LINE =
+    "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
+    "variants=\"normal\" done=1 colors=0";
+const char* START_FEN_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// A thinking line: depth score centiseconds nodes variation.
+struct Thinking {
+    int depth = 0;
+    std::string firstMove;
+};
+
+bool parseThinking(const std::string& line, Thinking& t) {
+    int depth, score, time;
+    unsigned long long nodes;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %llu %n", &depth, &score, &time, &nodes, &used) != 4) return false;
+    t.depth = depth;
+    std::string rest = line.substr(std::size_t(used));
+    t.firstMove = rest.substr(0, rest.find(' '));
+    return true;
+}
+
+bool anyMoveLine(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+        if (startsWith(l, "move ")) return true;
+    return false;
+}
+
+std::string makeTempDir() {
+    char tmpl[] = "/tmp/vardek-xboard-e2e-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? dir : "/tmp";
+}
+
+// One engine under the xboard protocol, started in an empty directory (so
+// that no configuration file is found).
+class XboardSession {
+public:
+    XboardSession() : dir(makeTempDir()) {}
+    ~XboardSession() {
+        if (engine.running()) {
+            engine.send("quit");
+            engine.wait(WAIT_MS);
+        }
+        rmdir(dir.c_str());
+    }
+
+    // Starts the program and the protocol; returns the line after "xboard".
+    std::string start() {
+        if (!engine.start(VARDEK_BIN, {}, dir)) return "cannot start";
+        std::string line;
+        if (!engine.readLine(line, WAIT_MS)) return "no banner";
+        engine.send("xboard");
+        if (!engine.readLine(line, WAIT_MS)) return "no answer";
+        return line;
+    }
+
+    void send(const std::string& line) { ASSERT_TRUE(engine.send(line)) << line; }
+
+    // Lines printed until the answer to a fresh ping (not included).
+    std::vector<std::string> sync() {
+        std::string pong = "pong " + std::to_string(++pings);
+        engine.send("ping " + std::to_string(pings));
+        std::vector<std::string> seen;
+        bool found = engine.waitFor(pong, WAIT_MS, nullptr, &seen);
+        EXPECT_TRUE(found) << "no " << pong;
+        if (found && !seen.empty()) seen.pop_back();
+        return seen;
+    }
+
+    std::string fen() {
+        sync();
+        engine.send("printFEN");
+        std::string line;
+        EXPECT_TRUE(engine.readLine(line, WAIT_MS));
+        return line;
+    }
+
+    // Waits for the engine's next move; "" when none comes in time.
+    std::string waitMove(int timeoutMs, std::vector<std::string>* seen = nullptr) {
+        std::string line;
+        if (!engine.waitFor("move ", timeoutMs, &line, seen)) return "";
+        return line.substr(5);
+    }
+
+    std::string waitHint() {
+        std::string line;
+        if (!engine.waitFor("Hint: ", WAIT_MS, &line)) return "";
+        return line.substr(6);
+    }
+
+    EngineProcess engine;
+
+private:
+    std::string dir;
+    int pings = 0;
+};
+
+// The position after the moves, as the engine itself prints it.
+std::string referenceFen(const std::vector<std::string>& moves, const std::string& setup = "") {
+    XboardSession ref;
+    ref.start();
+    if (!setup.empty()) ref.send("setboard " + setup);
+    ref.send("force");
+    for (const std::string& m : moves) ref.send(m);
+    return ref.fen();
+}
+
+TEST(XboardE2E, AnnouncesFeaturesOnceAtStart) {
+    XboardSession s;
+    EXPECT_EQ(s.start(), FEATURE_LINE);
+    s.send("protover 2");
+    s.send("accepted setboard");
+    s.send("rejected usermove");
+    EXPECT_TRUE(s.sync().empty()) << "protover and accepted are answered by nothing";
+}
+
+TEST(XboardE2E, AnswersPingWhileThinking) {
+    XboardSession s;
+    s.start();
+    s.send("st 60");
+    s.send("go");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long long t0 = monotonicMs();
+    std::vector<std::string> seen = s.sync();
+    EXPECT_LT(monotonicMs() - t0, 10000);
+    EXPECT_FALSE(anyMoveLine(seen)) << "pong must come while the engine still thinks";
+    s.send("?");
+    EXPECT_NE(s.waitMove(WAIT_MS), "") << "? makes the engine move now";
+}
+
+TEST(XboardE2E, ForceModePlaysMovesUntilGo) {
+    XboardSession s;
+    s.start();
+    s.send("sd 2");
+    s.send("force");
+    s.send("e2e4");
+    s.send("e7e5");
+    EXPECT_FALSE(anyMoveLine(s.sync()));
+    EXPECT_TRUE(startsWith(s.fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq"));
+    s.send("go");
+    std::string move = s.waitMove(WAIT_MS);
+    ASSERT_NE(move, "");
+    EXPECT_EQ(s.fen(), referenceFen({"e2e4", "e7e5", move})) << "the engine played for white";
+    // Out of force mode now: an opponent move is answered.
+    s.send("b8c6");
+    EXPECT_NE(s.waitMove(WAIT_MS), "");
+}
+
+TEST(XboardE2E, UndoTakesBackOneMoveAtATime) {
+    XboardSession s;
+    s.start();
+    s.send("force");
+    s.send("e2e4");
+    s.send("e7e5");
+    s.send("undo");
+    EXPECT_TRUE(startsWith(s.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq"));
+    s.send("undo");
+    EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+    s.send("undo");  // nothing left to take back
+    EXPECT_TRUE(s.sync().empty());
+    EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+}
+
+TEST(XboardE2E, RefusesIllegalAndOverlongMovesSilently) {
+    XboardSession s;
+    s.start();
+    s.send("force");
+    for (const char* bad : {"e2e5", "e7e5", "e1e2", "e2e4 and some more text", "e2e4qqqq"}) {
+        s.send(bad);
+        EXPECT_TRUE(s.sync().empty()) << bad;
+        EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD)) << bad;
+    }
+    s.send("e2e4");
+    EXPECT_TRUE(startsWith(s.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq"));
+}
+
+// The clock given by "level" decides how long the first move takes: a
+// budget of a few tenths of a second against one of several seconds.
+TEST(XboardE2E, LevelReadsMinutesSecondsAndIncrement) {
+    struct Case {
+        const char* level;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"level 40 0:02 0", true},   // 2 s for 40 moves
+        {"level 40 5 0", false},     // 5 minutes for 40 moves
+        {"level 0 0:01 0", true},    // 1 s for the game
+        {"level 0 0:01 2", false},   // 1 s and 2 s a move
+    };
+    XboardSession s;
+    s.start();
+    for (const Case& c : cases) {
+        s.send("new");
+        s.send(c.level);
+        s.send("go");
+        long long t0 = monotonicMs();
+        std::string move = s.waitMove(1500);
+        if (c.quick) {
+            EXPECT_NE(move, "") << c.level << ": no move within 1.5 s";
+        } else {
+            EXPECT_EQ(move, "") << c.level << ": moved after " << monotonicMs() - t0 << " ms";
+            s.send("?");
+            EXPECT_NE(s.waitMove(WAIT_MS), "") << c.level;
+        }
+        s.sync();
+    }
+}
+
+TEST(XboardE2E, SdAndStLimitTheSearch) {
+    XboardSession s;
+    s.start();
+    s.send("sd 3");
+    s.send("go");
+    std::vector<std::string> seen;
+    ASSERT_NE(s.waitMove(WAIT_MS, &seen), "");
+    int deepest = 0;
+    for (const std::string& l : seen) {
+        Thinking t;
+        if (parseThinking(l, t)) deepest = std::max(deepest, t.depth);
+    }
+    EXPECT_EQ(deepest, 3);
+
+    s.send("new");
+    s.send("st 1");
+    s.send("go");
+    long long t0 = monotonicMs();
+    ASSERT_NE(s.waitMove(WAIT_MS), "");
+    long long spent = monotonicMs() - t0;
+    EXPECT_GE(spent, 700);
+    EXPECT_LE(spent, 5000);
+}
+
+// Vardek plays black with pondering on; returns its first move and hint.
+void firstMoveWithHint(XboardSession& s, std::string& move, std::string& hint) {
+    s.send("hard");
+    s.send("st 1");
+    s.send("e2e4");
+    move = s.waitMove(WAIT_MS);
+    hint = s.waitHint();
+}
+
+TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
+    XboardSession s;
+    s.start();
+    std::string move, hint;
+    firstMoveWithHint(s, move, hint);
+    ASSERT_NE(move, "");
+    ASSERT_NE(hint, "");
+    // Pondering has already used up the one second: a hit moves at once,
+    // where a fresh search would think for a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    long long t0 = monotonicMs();
+    s.send(hint);
+    std::string reply = s.waitMove(WAIT_MS);
+    long long spent = monotonicMs() - t0;
+    ASSERT_NE(reply, "");
+    EXPECT_LT(spent, 900) << "the ponder search should have ended, not a new one started";
+    EXPECT_NE(s.waitHint(), "") << "pondering goes on after the next move";
+    s.send("easy");
+    EXPECT_EQ(s.fen(), referenceFen({"e2e4", move, hint, reply}));
+}
+
+TEST(XboardE2E, PonderMissSearchesTheRealPosition) {
+    XboardSession s;
+    s.start();
+    std::string move, hint;
+    firstMoveWithHint(s, move, hint);
+    ASSERT_NE(move, "");
+    ASSERT_NE(hint, "");
+    std::string other;
+    for (const char* candidate : {"g1f3", "b1c3", "a2a3", "h2h3"})
+        if (hint != candidate) {
+            other = candidate;
+            break;
+        }
+    s.send(other);
+    std::string reply = s.waitMove(WAIT_MS);
+    ASSERT_NE(reply, "");
+    s.send("easy");
+    EXPECT_EQ(s.fen(), referenceFen({"e2e4", move, other, reply}));
+}
+
+// Waits for a depth-1 thinking line whose first move starts on one of the ranks.
+bool waitFreshAnalysis(XboardSession& s, const std::string& ranks) {
+    long long end = monotonicMs() + WAIT_MS;
+    std::string line;
+    while (monotonicMs() < end && s.engine.readLine(line, int(end - monotonicMs()))) {
+        Thinking t;
+        if (parseThinking(line, t) && t.depth == 1 && t.firstMove.size() >= 2 &&
+            ranks.find(t.firstMove[1]) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(XboardE2E, AnalysisFollowsMovesAndUndoUntilExit) {
+    XboardSession s;
+    s.start();
+    s.send("post");
+    s.send("analyze");
+    EXPECT_TRUE(waitFreshAnalysis(s, "12")) << "analysis of the start position";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("e2e4");
+    EXPECT_TRUE(waitFreshAnalysis(s, "78")) << "analysis goes on for black after e2e4";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("undo");
+    EXPECT_TRUE(waitFreshAnalysis(s, "12")) << "analysis goes on for white after undo";
+    s.send("exit");
+    s.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::string> after = s.sync();
+    EXPECT_TRUE(after.empty()) << "nothing is thought after exit";
+    EXPECT_FALSE(anyMoveLine(s.engine.transcript())) << "analysis never plays a move";
+    EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+}
+
+TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsTheProgram) {
+    struct Case {
+        const char* fen;
+        const char* move;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4"},  // mate
+        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", "g1g6"},                                 // stalemate
+    };
+    for (const Case& c : cases) {
+        XboardSession s;
+        s.start();
+        s.send(std::string("setboard ") + c.fen);
+        s.sync();
+        s.send(c.move);
+        EXPECT_EQ(s.engine.wait(WAIT_MS), 1) << c.move;
+        EXPECT_FALSE(anyMoveLine(s.engine.transcript())) << c.move;
+    }
+}
+
+TEST(XboardE2E, SetboardResultAndNew) {
+    XboardSession s;
+    s.start();
+    const std::string fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    s.send("setboard " + fen);
+    EXPECT_EQ(s.fen(), referenceFen({}, fen));
+    s.send("setboard this is no position");
+    std::vector<std::string> answer = s.sync();
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0], "tellusererror Illegal position");
+    EXPECT_EQ(s.fen(), referenceFen({}, fen));
+
+    // "result" with a game result is not the bare word: the search goes on.
+    s.send("st 60");
+    s.send("go");
+    s.send("result 1-0 {White mates}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(anyMoveLine(s.sync()));
+    // The bare word ends the search without a move.
+    s.send("result");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(anyMoveLine(s.sync()));
+    EXPECT_EQ(s.fen(), referenceFen({}, fen));
+
+    s.send("new");
+    EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+}
+
+TEST(XboardE2E, NewDuringThinkingStartsAFreshGame) {
+    XboardSession s;
+    s.start();
+    s.send("hard");
+    s.send("st 60");
+    s.send("force");
+    s.send("e2e4");
+    s.send("go");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("new");
+    EXPECT_FALSE(anyMoveLine(s.sync()));
+    EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+    // The new game has no pondering and no force mode.
+    s.send("sd 2");
+    s.send("e2e4");
+    EXPECT_NE(s.waitMove(WAIT_MS), "");
+    std::vector<std::string> after = s.sync();
+    for (const std::string& l : after) EXPECT_FALSE(startsWith(l, "Hint:")) << l;
+}
+
+TEST(XboardE2E, QuitDuringThinkingEndsTheProgram) {
+    XboardSession s;
+    s.start();
+    s.send("st 60");
+    s.send("go");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(WAIT_MS), 1);
+    EXPECT_FALSE(anyMoveLine(s.engine.transcript()));
+}
+
+}  // namespace
