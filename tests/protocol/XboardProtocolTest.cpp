@@ -134,8 +134,12 @@ TEST_F(XboardProtocolTest, StAndSdSetTheSearchLimits) {
     for (const Case& c : cases) {
         cmd(c.line);
         EXPECT_EQ(board->searchMode, c.mode) << c.line;
-        if (c.moveTime >= 0) EXPECT_EQ(board->moveTime, c.moveTime) << c.line;
-        if (c.depth >= 0) EXPECT_EQ(board->fixedDepth, c.depth) << c.line;
+        if (c.moveTime >= 0) {
+            EXPECT_EQ(board->moveTime, c.moveTime) << c.line;
+        }
+        if (c.depth >= 0) {
+            EXPECT_EQ(board->fixedDepth, c.depth) << c.line;
+        }
     }
 }
 
