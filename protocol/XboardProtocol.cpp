@@ -68,11 +68,15 @@ int clampInt(long long v, long long lo, long long hi) { return int(v < lo ? lo :
 
 // Side to move in the game. Inside a search the node walks the tree, so the
 // plies made since the game position (search moves and null moves alike each
-// hold one undo record) are discounted.
+// hold one undo record) are discounted; while pondering, the expected reply
+// stands on the board but has not been played yet. The clock commands rely on
+// this: xboard sends them while we ponder.
 int gameSide() {
     const ChessBoardNode& node = board->node;
     u32 searchPlies = node.undoCount - board->gameMoveCursor;
-    return int((node.side ^ searchPlies) & 1);
+    int side = int((node.side ^ searchPlies) & 1);
+    if (board->searching && board->ponderSearch) side ^= 1;
+    return side;
 }
 
 bool isSquarePair(const char* line) {
@@ -235,6 +239,13 @@ void levelCommand(const char* args) {
 // Clock values arrive in centiseconds; a negative one reads as a huge clock.
 float centisecondsToMs(int n) { return float(u32(n) * 10u); }
 
+// xboard sends "time" and "otim" right before the opponent's move, and our
+// clock already runs: while a search polls, the move would wait one more poll
+// for each of them. Read the next line at once when it is already here.
+void readWaitingLineNow() {
+    if (board->searching && board->stopSearch == 0 && getInput()) parseCommand();
+}
+
 int opponentMove(const char* line) {
     countHalfMove++;
     if (pondering && pondernextmove && !movePonder.isEmpty()) {
@@ -375,10 +386,12 @@ int dispatch(char* line) {
     }
     if (startsWith(line, "time ")) {
         board->timeLeft[gameSide() ^ 1] = centisecondsToMs(numberAfterBlank(line));
+        readWaitingLineNow();
         return 1;
     }
     if (startsWith(line, "otim ")) {
         board->timeLeft[gameSide()] = centisecondsToMs(numberAfterBlank(line));
+        readWaitingLineNow();
         return 1;
     }
     if (startsWith(line, "ping ")) {

@@ -17,8 +17,9 @@ done
 [ -x "$engine" ] || { echo "FAIL: no engine at $engine"; exit 2; }
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 status=0
+# The games and xboard's logs stay for a look when something failed.
+trap '[ $status -eq 0 ] && rm -rf "$scratch" || echo "games and logs kept in $scratch"' EXIT
 
 # match NAME xboard-time-control-arguments...
 match() {
@@ -37,7 +38,7 @@ match() {
   if ! bash "$here/xboard_games_check.sh" "$dir/games.pgn" 2; then
     status=1
     echo "---- xboard output"; grep -av -i 'alsa\|aplay' "$dir/xboard.log" | tail -20
-    echo "---- last engine traffic"; grep -a 'first' "$dir/xboard.debug" | tail -40
+    echo "---- last engine traffic"; grep -a 'first' "$dir/xboard.debug" | tail -60
   fi
 }
 
