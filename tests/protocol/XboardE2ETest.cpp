@@ -51,16 +51,23 @@ std::string makeTempDir() {
     return dir ? dir : "/tmp";
 }
 
-// One engine under the xboard protocol, started in an empty directory (so
-// that no configuration file is found).
+// One engine under the xboard protocol, started in a scratch directory whose
+// configuration asks for a small table (allocating the default one dominates
+// a short session).
 class XboardSession {
 public:
-    XboardSession() : dir(makeTempDir()) {}
+    XboardSession() : dir(makeTempDir()) {
+        if (FILE* f = std::fopen((dir + "/vardek.ini").c_str(), "w")) {
+            std::fputs("[Engine]\nHash=16\n", f);
+            std::fclose(f);
+        }
+    }
     ~XboardSession() {
         if (engine.running()) {
             engine.send("quit");
             engine.wait(WAIT_MS);
         }
+        std::remove((dir + "/vardek.ini").c_str());
         rmdir(dir.c_str());
     }
 
@@ -350,6 +357,7 @@ TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsTheProgram) {
         s.sync();
         s.send(c.move);
         EXPECT_EQ(s.engine.wait(WAIT_MS), 1) << c.move;
+        EXPECT_FALSE(anyMoveLine(s.engine.readAll(WAIT_MS))) << c.move;
         EXPECT_FALSE(anyMoveLine(s.engine.transcript())) << c.move;
     }
 }
@@ -410,6 +418,7 @@ TEST(XboardE2E, QuitDuringThinkingEndsTheProgram) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     s.send("quit");
     EXPECT_EQ(s.engine.wait(WAIT_MS), 1);
+    EXPECT_FALSE(anyMoveLine(s.engine.readAll(WAIT_MS))) << "an aborted search plays nothing";
     EXPECT_FALSE(anyMoveLine(s.engine.transcript()));
 }
 

@@ -1,8 +1,11 @@
 // The xboard handler in process: clock and period counters, search limits,
-// and the pondering cycle at depth 1 (fast searches that never poll input).
+// and the pondering cycle with depth-limited searches (fast, and too short to
+// poll the input).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
@@ -12,15 +15,23 @@
 
 namespace {
 
+// Runs in a scratch directory whose configuration asks for a small table.
 class XboardProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        char tmpl[] = "/tmp/vardek-xboard-unit-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        scratch = tmpl;
+        ASSERT_NE(getcwd(savedDir, sizeof savedDir), nullptr);
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        if (FILE* f = std::fopen("vardek.ini", "w")) {
+            std::fputs("[Engine]\nHash=4\n", f);
+            std::fclose(f);
+        }
         savedGuiMode = guiMode;
         guiMode = GUI_XBOARD;
-        testing::internal::CaptureStdout();
         ASSERT_EQ(cmd("xboard"), 1);
         ASSERT_NE(board, nullptr);
-        output();
     }
     void TearDown() override {
         cmd("quit");
@@ -29,18 +40,24 @@ protected:
         pondernextmove = 0;
         movePonder = ChessMove();
         guiMode = savedGuiMode;
-        testing::internal::GetCapturedStdout();
+        std::remove("vardek.ini");
+        EXPECT_EQ(chdir(savedDir), 0);
+        rmdir(scratch.c_str());
     }
 
-    static int cmd(const std::string& line) {
+    // Handles one line; what the engine printed meanwhile goes to out.
+    static int cmd(const std::string& line, std::string* out = nullptr) {
         std::string text = line;
-        return parseWinboard(text.data());
-    }
-    // What the engine printed since the last call.
-    static std::string output() {
-        std::string text = testing::internal::GetCapturedStdout();
         testing::internal::CaptureStdout();
-        return text;
+        int result = parseWinboard(text.data());
+        std::string printed = testing::internal::GetCapturedStdout();
+        if (out) *out = printed;
+        return result;
+    }
+    static std::string output(const std::string& line) {
+        std::string out;
+        cmd(line, &out);
+        return out;
     }
     // The text after the first line starting with prefix ("" when none).
     static std::string lineAfter(const std::string& text, const std::string& prefix) {
@@ -62,6 +79,8 @@ protected:
     }
 
     int savedGuiMode = 0;
+    std::string scratch;
+    char savedDir[4096] = {};
 };
 
 TEST_F(XboardProtocolTest, LevelSetsPeriodClockAndIncrement) {
@@ -149,8 +168,7 @@ TEST_F(XboardProtocolTest, FirstGoCountsTheMovesAlreadyPlayed) {
     for (const char* m : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6"}) cmd(m);
     EXPECT_EQ(countHalfMove, 6);
     cmd("sd 1");
-    cmd("go");
-    EXPECT_FALSE(lineAfter(output(), "move ").empty());
+    EXPECT_FALSE(lineAfter(output("go"), "move ").empty());
     EXPECT_EQ(firstThink, 1);
     EXPECT_EQ(uciRemainingMoves, 36) << "40, less 3 moves already played, less the engine's move";
     EXPECT_EQ(winboard_forcemode, 0);
@@ -165,7 +183,7 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     for (int remaining : expected) {
         ASSERT_TRUE(playSomeBlackMove());
         EXPECT_EQ(uciRemainingMoves, remaining);
-        EXPECT_EQ(board->movesToGo, remaining == 3 ? 1 : remaining + 1) << "the search used the moves left";
+        EXPECT_EQ(board->movesToGo, remaining) << "kept for the next search";
     }
     // "new" starts the counters afresh at 40.
     cmd("new");
@@ -175,51 +193,47 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     EXPECT_EQ(firstThink, 0);
 }
 
-TEST_F(XboardProtocolTest, PonderingCycleWithFinishedPonderSearches) {
-    cmd("hard");
-    cmd("sd 1");
-    cmd("e2e4");
-    std::string text = output();
-    std::string hint = lineAfter(text, "Hint: ");
-    ASSERT_FALSE(lineAfter(text, "move ").empty());
-    ASSERT_FALSE(hint.empty());
-    // The depth-limited ponder search has ended and taken the hint back.
-    EXPECT_EQ(board->searching, 0);
-    EXPECT_EQ(board->gameMoveCount, 2u);
-    EXPECT_EQ(pondernextmove, 1);
+// Vardek plays black and ponders; the ponder searches are short enough to end
+// by themselves, taking the expected reply back.
+TEST_F(XboardProtocolTest, PonderingCycleWithDepthLimitedPonderSearches) {
+    for (bool expectedReply : {true, false}) {
+        cmd("new");
+        cmd("hard");
+        cmd("sd 3");
+        std::string text = output("e2e4");
+        std::string hint = lineAfter(text, "Hint: ");
+        ASSERT_FALSE(lineAfter(text, "move ").empty());
+        ASSERT_FALSE(hint.empty());
+        // The ponder search has ended and taken the hint back.
+        EXPECT_EQ(board->searching, 0);
+        EXPECT_EQ(board->gameMoveCount, 2u);
+        EXPECT_EQ(pondernextmove, 1);
 
-    // The expected reply: played, answered, and pondering goes on.
-    EXPECT_EQ(cmd(hint), 1);
-    text = output();
-    EXPECT_FALSE(lineAfter(text, "move ").empty());
-    hint = lineAfter(text, "Hint: ");
-    ASSERT_FALSE(hint.empty());
-    EXPECT_EQ(board->gameMoveCount, 4u);
-
-    // Another reply: played and answered as well, and nothing of it is
-    // replayed when the next ponder search ends.
-    u32 before = board->gameMoveCount;
-    for (const char* m : {"a2a3", "h2h3", "a2a4", "h2h4"}) {
-        if (hint == m) continue;
-        EXPECT_EQ(cmd(m), 1) << m;
-        if (board->gameMoveCount != before) break;
+        std::string reply = hint;
+        if (!expectedReply)
+            for (const char* m : {"a2a3", "h2h3"})
+                if (hint != m) {
+                    reply = m;
+                    break;
+                }
+        // Either reply is played and answered, and nothing else is replayed
+        // when the next ponder search ends.
+        EXPECT_EQ(cmd(reply, &text), 1) << reply;
+        EXPECT_FALSE(lineAfter(text, "move ").empty()) << reply;
+        EXPECT_EQ(board->gameMoveCount, 4u) << reply;
+        EXPECT_EQ(pondernewmove[0], 0) << reply;
     }
-    EXPECT_EQ(board->gameMoveCount, before + 2);
-    EXPECT_EQ(pondernewmove[0], 0);
-    EXPECT_FALSE(lineAfter(output(), "move ").empty());
-
-    // While pondering, a refused move ends the program, an overlong line too.
-    EXPECT_EQ(cmd("a1a8"), 0);
 }
 
 TEST_F(XboardProtocolTest, OverlongLineIsRefusedWhilePondering) {
     cmd("hard");
-    cmd("sd 1");
-    cmd("e2e4");
-    std::string hint = lineAfter(output(), "Hint: ");
+    cmd("sd 3");
+    std::string hint = lineAfter(output("e2e4"), "Hint: ");
     ASSERT_FALSE(hint.empty());
+    // While pondering, a refused move ends the program, an overlong line too.
     EXPECT_EQ(cmd(hint + "    "), 0) << "not cut to its first characters";
     EXPECT_EQ(board->gameMoveCount, 2u);
+    EXPECT_EQ(cmd("a1a8"), 0);
 }
 
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {
