@@ -40,6 +40,7 @@ std::deque<std::string> pending;  // lines waiting for the running search to end
 bool settling = false;            // the queue is being played
 int analysisActive = 0;           // between "analyze" and "exit"
 int analysisStale = 0;            // the analysed position changed: analyse again
+int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
 
 bool startsWith(const char* line, const char* prefix) {
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
@@ -127,6 +128,14 @@ void startAnalysis() {
     board->computerPlay(0);
 }
 
+// Analysis is over: the game goes on under the limit it had before, not
+// with a search that never ends.
+void leaveAnalysis() {
+    if (analysisActive) board->searchMode = modeBeforeAnalysis;
+    analysisActive = analysisStale = 0;
+    if (!board->searching) analyzeMode = 0;
+}
+
 // Engine start: one engine object with its table, a new game, the book, the
 // feature line.
 int startEngine() {
@@ -194,7 +203,7 @@ void goCommand() {
         }
     }
     winboard_forcemode = 0;
-    analysisActive = analysisStale = 0;  // playing a move and analysing exclude each other
+    leaveAnalysis();  // playing a move and analysing exclude each other
     board->computerPlay(0);
 }
 
@@ -324,17 +333,15 @@ int dispatch(char* line) {
     }
     if (is(line, "analyze")) {
         if (board->searching) return 1;  // already analysing: it goes on
+        if (!analysisActive) modeBeforeAnalysis = board->searchMode;
         analysisActive = 1;
         analysisStale = 0;
         startAnalysis();
         return 1;
     }
     if (is(line, "exit")) {
-        analysisActive = analysisStale = 0;
-        if (board->searching)
-            board->stopSearch = 3;
-        else
-            analyzeMode = 0;
+        if (board->searching) board->stopSearch = 3;
+        leaveAnalysis();
         return 1;
     }
     if (is(line, "setboard")) return 1;

@@ -324,6 +324,7 @@ TEST(XboardE2E, AnalysisFollowsMovesAndUndoUntilExit) {
     XboardSession s;
     s.start();
     s.send("post");
+    s.send("st 1");
     s.send("analyze");
     EXPECT_TRUE(waitFreshAnalysis(s, "12")) << "analysis of the start position";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -339,6 +340,9 @@ TEST(XboardE2E, AnalysisFollowsMovesAndUndoUntilExit) {
     EXPECT_TRUE(after.empty()) << "nothing is thought after exit";
     EXPECT_FALSE(anyMoveLine(s.engine.transcript())) << "analysis never plays a move";
     EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
+    // The game goes on with the limit it had before the analysis.
+    s.send("go");
+    EXPECT_NE(s.waitMove(WAIT_MS), "");
 }
 
 TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsTheProgram) {
