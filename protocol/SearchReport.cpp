@@ -279,28 +279,39 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
             resetNewGame();
             return;
         }
-        if (analyzeMode) {
-            analyzeMode = 0;
-            return;
-        }
+        analyzeMode = 0;
+        // An abort plays no move, and lastMove still holds the opponent's last
+        // one: nothing may be announced as ours.
+        return;
     } else if (stopCode == 2) {
         if (!pondering) {
             pondernextmove = 0;
             return;
         }
-        if (b.setMoveSquare(pondernewmove)) {
+        // The stored reply is played once; a later ponder search that ends by
+        // itself must not find it again.
+        char reply[sizeof pondernewmove];
+        std::memcpy(reply, pondernewmove, sizeof reply);
+        reply[sizeof reply - 1] = 0;
+        pondernewmove[0] = 0;
+        if (b.setMoveSquare(reply)) {
             pondernextmove = 0;
             b.computerPlay(0);
         }
         return;
     }
     if (b.testSuiteMode) return;
+    // An analysis that ends by itself has nothing to play: it is not our move.
+    if (analyzeMode) return;
     movePonder = pondering ? b.ponderMove : ChessMove();
     if (stopCode == 1 && uciMaxGameMoves != 0) {
         if (uciRemainingMoves == 1)
             uciRemainingMoves = uciMaxGameMoves;
         else
             uciRemainingMoves--;
+        // The next search is for our next move: the ponder search below, or
+        // the one after a different reply.
+        b.movesToGo = uciRemainingMoves;
     }
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
