@@ -16,3 +16,18 @@ void ChessBoard::unloadOpeningBook() {
     useBook = 0;
     openingBook.clear();
 }
+
+ChessMove ChessBoard::findBookMove() {
+    const ChessMove drawn = openingBook.findMove(node.hashKey);
+    if (drawn.isEmpty()) return drawn;
+    const u32 wanted = drawn.moveInt & ~ChessMove::CHECK_MARK_MASK;
+    for (u32 i = 0; i < rootMoveCount; i++) {
+        const ChessMove move = rootMoves[i].move;
+        if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
+        node.makeMove(move);
+        const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);
+        node.unMakeMove(move);
+        return legal ? move : ChessMove();
+    }
+    return ChessMove();
+}

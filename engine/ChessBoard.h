@@ -161,6 +161,11 @@ public:
     // fails: an empty book simply yields no move).
     int loadOpeningBook(const std::string& name);
     void unloadOpeningBook();
+    // A book move for the position on the board, drawn from `openingBook`,
+    // when it is a legal move here (`rootMoves` must hold the position's
+    // generated moves); otherwise the empty move. A foreign or damaged book
+    // can then never make the engine play an illegal move.
+    ChessMove findBookMove();
     // Writes the current game's tag headers as a PGN file.
     int saveGame(const std::string& fileName);
     // Enters the beginnings of the PGN file's games into `openingBook` and

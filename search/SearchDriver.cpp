@@ -64,7 +64,7 @@ int ChessBoard::ThreadComputerPlay() {
     onComputerStartPlaying();
 
     ChessMove bestMove;
-    if (useBook != 0 && gameMoveCount < bookMaxMoves) bestMove = openingBook.findMove(n.hashKey);
+    if (useBook != 0 && gameMoveCount < bookMaxMoves) bestMove = findBookMove();
     countNodes = 0;
     onComputerClearPV();
 

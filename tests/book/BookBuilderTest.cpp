@@ -7,28 +7,11 @@
 #include "book/BookTestFiles.h"
 #include "book/ChessGameLibrary.h"
 #include "book/OpeningBook.h"
-#include "engine/ChessBoard.h"
+#include "book/QuietEngine.h"
 
 namespace {
 
 const char* const ECO_PGN = "/usr/share/pgn-extract/eco.pgn";
-
-// An engine object that announces nothing.
-class QuietEngine : public ChessBoard {
-public:
-    void onPromotionMode() override {}
-    void onComputerStartPlaying() override {}
-    void onComputerFinishPlaying(int) override {}
-    void onNextPlayer() override {}
-    void onComputerThinkPV(int, PLine&, unsigned long long, double, unsigned, int) override {}
-    void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) override {}
-    void onComputerClearPV() override {}
-    void onSendHashFull(int) override {}
-    void onSendInfoDepth(int) override {}
-    void onMateFound(int, int) override {}
-    int onParseInputCommand() override { return 1; }
-    void onSearchRootMove(ChessMove, int) override {}
-};
 
 class BookBuilderTest : public ::testing::Test {
 protected:

@@ -1,0 +1,90 @@
+// A book built by "-buildbook" from a real collection, played from by the
+// same process once a GUI switches the own book on over UCI.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "book/BookTestFiles.h"
+#include "book/OpeningBook.h"
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/ProtocolState.h"
+#include "support/EngineProcess.h"
+
+namespace {
+
+const char* const ECO_PGN = "/usr/share/pgn-extract/eco.pgn";
+constexpr int TIMEOUT = 60000;
+
+// Coordinate texts of the book's moves for the start position.
+std::set<std::string> startMoves(const std::string& bookFile) {
+    auto engine = std::make_unique<ChessBoardUCI>();
+    engine->init(1);
+    engine->newGame();
+    ChessOpeningBook book;
+    EXPECT_EQ(book.load(bookFile), 1);
+    std::set<std::string> moves;
+    if (const ChessOpeningBookNode* node = book.findPositionFast(engine->node.hashKey)) {
+        for (u32 i = 0; i < node->count; i++) {
+            char text[8];
+            moveToCoordinate(node->moves[i].move, text);
+            moves.insert(text);
+        }
+    }
+    engine->free();
+    return moves;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+TEST(BookUciE2E, BuiltBookAnswersGoFromTheStartPosition) {
+    ScratchFile book("uci-book.bin");
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN, {"-buildbook", ECO_PGN, book.path(), "12", "1"}));
+    ASSERT_TRUE(engine.waitFor("Vardek", TIMEOUT));
+    const std::set<std::string> expected = startMoves(book.path());
+    ASSERT_GE(expected.size(), 3u);
+
+    engine.send("uci");
+    ASSERT_TRUE(engine.waitFor("uciok", TIMEOUT));
+    engine.send("setoption name Book File value " + book.path());
+    engine.send("setoption name OwnBook value true");
+    engine.send("isready");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("readyok", TIMEOUT, nullptr, &seen));
+    for (const std::string& line : seen) EXPECT_EQ(line.find("book file not found"), std::string::npos) << line;
+
+    for (int game = 0; game < 8; game++) {
+        engine.send("ucinewgame");
+        engine.send("position startpos");
+        engine.send("go depth 6");
+        std::string bestmove;
+        seen.clear();
+        ASSERT_TRUE(engine.waitFor("bestmove", TIMEOUT, &bestmove, &seen));
+        // A book move: no search lines, no expected reply.
+        for (const std::string& line : seen) EXPECT_EQ(line.rfind("info depth", 0), std::string::npos) << line;
+        const std::vector<std::string> w = words(bestmove);
+        ASSERT_EQ(w.size(), 2u) << bestmove;
+        EXPECT_TRUE(expected.count(w[1])) << bestmove;
+    }
+
+    // Switched off, the engine searches again.
+    engine.send("setoption name OwnBook value false");
+    engine.send("position startpos");
+    engine.send("go depth 2");
+    seen.clear();
+    ASSERT_TRUE(engine.waitFor("bestmove", TIMEOUT, nullptr, &seen));
+    bool searched = false;
+    for (const std::string& line : seen) searched |= line.rfind("info depth", 0) == 0;
+    EXPECT_TRUE(searched);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+}
