@@ -89,7 +89,6 @@ bool isSquarePair(const char* line) {
 // illegal one rather than cut.
 int playOpponentMove(const char* line) {
     if (std::strlen(line) > std::size_t(XBOARD_MOVE_TEXT_MAX)) return 0;
-    if (board->gameMoveCount >= u32(MAX_GAME_MOVES)) return 0;
     return board->setMoveSquare(line);
 }
 
