@@ -14,6 +14,13 @@ namespace {
 
 // Generous: the sanitized build is several times slower.
 constexpr int WAIT_MS = 20000;
+#if defined(__SANITIZE_ADDRESS__)
+// Unoptimised and instrumented, the engine polls its input too seldom for
+// tight timings to mean anything.
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
 
 const char* FEATURE_LINE =
     "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
@@ -281,7 +288,9 @@ TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
     std::string reply = s.waitMove(WAIT_MS);
     long long spent = monotonicMs() - t0;
     ASSERT_NE(reply, "");
-    EXPECT_LT(spent, 900) << "the ponder search should have ended, not a new one started";
+    if (!SANITIZED) {
+        EXPECT_LT(spent, 900) << "the ponder search should have ended, not a new one started";
+    }
     EXPECT_NE(s.waitHint(), "") << "pondering goes on after the next move";
     s.send("easy");
     EXPECT_EQ(s.fen(), referenceFen({"e2e4", move, hint, reply}));

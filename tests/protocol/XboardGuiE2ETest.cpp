@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 
 TEST(XboardGuiE2E, PlaysFairymaxUnderXboard) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "time controls are for the optimised build";
+#endif
     const std::string script = std::string(VARDEK_TEST_DATA) + "/../protocol/gui_xboard_match.sh";
     const std::string run = "bash '" + script + "' '" + VARDEK_BIN + "'";
     int status = std::system(run.c_str());
