@@ -95,6 +95,11 @@ void runCommandLoop() {
         if (!parseCommand()) Quit = 1;
 }
 
+void restartInput() {
+    consoleInput() = LineReader(0);
+    endOfInputHandled = false;
+}
+
 void releaseEngine() {
     if (!board) return;
     pondering = 0;

@@ -39,5 +39,8 @@ int parseCommand();
 int parseWaitGUI(char* line);
 // Calls parseCommand until Quit is set or input has ended.
 void runCommandLoop();
+// Forgets what was read of standard input, and that it ended: the next read
+// starts on whatever descriptor 0 now is (fuzz targets feed one session per input).
+void restartInput();
 // Stops what the engine object is doing, releases it and sets board to null.
 void releaseEngine();

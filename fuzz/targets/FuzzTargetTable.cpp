@@ -1,0 +1,13 @@
+#include "fuzz/targets/FuzzTargets.h"
+
+const FuzzTarget fuzzTargets[] = {
+    {"fen", fuzzFen},
+    {"moveinput", fuzzMoveInput},
+    {"pgn", fuzzPgn},
+    {"bookfile", fuzzBookFile},
+    {"config", fuzzConfig},
+    {"perftsuite", fuzzPerftSuite},
+    {"uci", fuzzUci},
+    {"xboard", fuzzXboard},
+    {nullptr, nullptr},
+};
