@@ -2,7 +2,8 @@
 // protocol, go through standard input into the engine's own command loop, as
 // a GUI would send them; end of input ends the session like a GUI that quits.
 // Every search stops at its first poll (input has ended by then), so only
-// the move-tree counts and table sizes, which never poll, are bounded here.
+// the move-tree counts and table sizes, which never poll, are bounded here,
+// and the engine polls more often than usual.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr size_t MAX_SESSION = 60000;  // fits a pipe, so it is written before the session starts
+constexpr int POLL_INTERVAL = 256;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
@@ -66,7 +68,12 @@ void runSession(const char* protocol, const uint8_t* data, size_t size) {
     fuzzCheck(allocateCommand() == 1, "no command buffer");
     Quit = 0;
     guiMode = GUI_WAITING;
-    runCommandLoop();
+    // The command loop, with the engine polling its input often: every search
+    // then ends within a few hundred nodes once input has ended.
+    while (!Quit) {
+        if (board) board->pollInterval = POLL_INTERVAL;
+        if (!parseCommand()) Quit = 1;
+    }
     releaseEngine();
     Quit = 0;
     guiMode = GUI_WAITING;
