@@ -2,7 +2,7 @@
 # Runs every fuzz target at once for the given time (seconds, default 600),
 # nice'd, and prints the executions and findings of each.
 #   bash bench/fuzz_all.sh [seconds] [target...]
-# Targets: fen moveinput pgn bookfile config perftsuite uci xboard (default all).
+# Targets: fen moveinput pgn bookfile config perftsuite epdsuite uci xboard (default all).
 # New inputs go to $FUZZ_WORK/<target>/corpus (default /tmp/vardek-fuzz);
 # findings (crash-*, timeout-*, oom-*) to $FUZZ_WORK/<target>/ with the log.
 # The committed seeds in fuzz/corpus/<target> are read, never written.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_PER_TARGET=${1:-600}
 shift || true
-TARGETS=${*:-"fen moveinput pgn bookfile config perftsuite uci xboard"}
+TARGETS=${*:-"fen moveinput pgn bookfile config perftsuite epdsuite uci xboard"}
 WORK=${FUZZ_WORK:-/tmp/vardek-fuzz}
 
 [ "${SKIP_BUILD:-0}" = 1 ] || bash fuzz/build.sh || exit 1

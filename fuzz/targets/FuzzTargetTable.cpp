@@ -7,6 +7,7 @@ const FuzzTarget fuzzTargets[] = {
     {"bookfile", fuzzBookFile},
     {"config", fuzzConfig},
     {"perftsuite", fuzzPerftSuite},
+    {"epdsuite", fuzzEpdSuite},
     {"uci", fuzzUci},
     {"xboard", fuzzXboard},
     {nullptr, nullptr},

@@ -12,6 +12,7 @@ int fuzzPgn(const uint8_t* data, size_t size);
 int fuzzBookFile(const uint8_t* data, size_t size);
 int fuzzConfig(const uint8_t* data, size_t size);
 int fuzzPerftSuite(const uint8_t* data, size_t size);
+int fuzzEpdSuite(const uint8_t* data, size_t size);
 int fuzzUci(const uint8_t* data, size_t size);
 int fuzzXboard(const uint8_t* data, size_t size);
 
