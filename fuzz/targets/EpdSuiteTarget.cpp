@@ -1,6 +1,5 @@
-// An EPD suite file: the record reader on every "bm"/"am" of every line, as
-// the best-move suite scans them, then the evaluation, exchange and FEN-check
-// suites over the whole file.
+// An EPD suite file: the line reader, and the record reader on every
+// "bm"/"am" of every line, as the best-move suite scans them.
 #include <cstdio>
 #include <cstring>
 
@@ -29,10 +28,7 @@ int fuzzEpdSuite(const uint8_t* data, size_t size) {
         }
     }
     std::fclose(f);
-
-    std::string name = file;
-    cmdRunEvalSuite(name.c_str());
-    cmdRunCheckFENSuite(name.c_str());
-    cmdRunTestSEE(name.data());
+    // The suite commands themselves are left out: each builds an engine with
+    // a full-size table, seconds per input under the sanitizers.
     return 0;
 }

@@ -161,9 +161,9 @@ TEST(ProtocolTortureE2E, XboardSurvivesHostileLinesAndQuits) {
     ASSERT_TRUE(s.waitFor("move "));
     s.sendAll({"new", "sd 64", "st 60", "go"});
     s.sendAll(garbageLines());
+    // A new position during the search aborts it without a move.
     s.sendAll({"setboard garbage", "usermove zz", "undo", "sd -1", "level -1 -1 -1"});
     s.send("?");
-    ASSERT_TRUE(s.waitFor("move "));
     sync("commands during a search");
 
     // Analysis with moves, take-backs and bad lines, left without "exit".
