@@ -28,7 +28,11 @@ u32 ChessBoard::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo
     }
     // The first searches of a game get more: the opening decides the plan.
     if (searchCount < 10) budget *= 2.0f - 0.1f * float(searchCount);
-    if (!(budget > 0.0f)) return 0;  // also catches NaN from a broken clock
+    // Never spend more than half of what is left: with a short clock the formula
+    // above can ask for the whole clock or more, and the game is lost on time.
+    float cap = timeLeftMs * 500.0f;
+    if (budget > cap) budget = cap;
+    if (!(budget > 0.0f) || !(timeLeftMs > 0.0f)) return 0;  // also catches NaN from a broken clock
     if (budget >= 4294967295.0f) return 0xffffffffu;
     return u32(budget);
 }

@@ -236,7 +236,9 @@ TEST(Search, ClockFormula) {
         {300000.0f, 0, 0, 5, 11250000u},   // 1.5 times for the sixth
         {300000.0f, 0, 0, 25, 7500000u},
         {10000.0f, 0, 1, 10, 5000000u},    // half the time before the control
-        {10000.0f, 0, 1, 0, 10000000u},
+        {10000.0f, 0, 1, 0, 5000000u},     // doubled it would be the whole clock: capped
+        {200.0f, 100, 0, 0, 100000u},      // short clock with increment: capped at half
+        {5.0f, 100, 0, 10, 2500u},         // almost nothing left
         {60000.0f, 0, 30, 10, 2000000u},   // time per move to go
         {60000.0f, 2000, 0, 10, 4000000u}, // a thirtieth plus the increment
         {60000.0f, 2000, 20, 10, 3000000u},  // increments count only without moves to go
