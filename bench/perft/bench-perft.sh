@@ -31,8 +31,8 @@ ethereal_ms() {  # fen depth -> processor milliseconds (start-up included) and t
 
 printf '%-10s %-5s %12s %12s %14s %12s %14s %12s %8s %8s\n' position depth leaves portable_ms portable_l/s \
   popcnt_ms popcnt_l/s ethereal_ms port/eth pop/eth
-for run in "start 5" "start 6" "kiwipete 4" "kiwipete 5"; do
-  set -- $run
+for entry in "start 5" "start 6" "kiwipete 4" "kiwipete 5"; do
+  set -- $entry
   name=$1; depth=$2
   fen=$START; [ "$name" = kiwipete ] && fen=$KIWI
   best_p=""; best_c=""; best_e=""; leaves=""
