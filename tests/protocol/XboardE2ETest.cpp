@@ -219,7 +219,8 @@ TEST(XboardE2E, LevelReadsMinutesSecondsAndIncrement) {
         {"level 40 0:02 0", true},   // 2 s for 40 moves
         {"level 40 5 0", false},     // 5 minutes for 40 moves
         {"level 0 0:01 0", true},    // 1 s for the game
-        {"level 0 0:01 2", false},   // 1 s and 2 s a move
+        {"level 0 0:01 2", true},    // 1 s and 2 s a move: never more than half the clock
+        {"level 0 0:30 2", false},   // 30 s and 2 s a move
     };
     XboardSession s;
     s.start();
