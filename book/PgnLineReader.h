@@ -1,18 +1,19 @@
 #pragma once
 // Reads a file in lines of at most `maxLine` characters, the way a fixed line
 // buffer would: a longer line arrives in several pieces, each counting as a
-// line of its own. Reads in large blocks so that big collections go fast.
+// line of its own. Reads in blocks so that big collections go fast.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 class PgnLineReader {
 public:
     PgnLineReader(const std::string& fileName, size_t maxLine) : maxLine_(maxLine ? maxLine : 1) {
         file_ = std::fopen(fileName.c_str(), "rb");
-        buffer_.resize(BLOCK + maxLine_);
+        size_ = BLOCK + maxLine_;
+        buffer_ = std::make_unique_for_overwrite<char[]>(size_);
     }
     ~PgnLineReader() {
         if (file_) std::fclose(file_);
@@ -38,21 +39,22 @@ public:
     }
 
 private:
-    static constexpr size_t BLOCK = 1 << 20;
+    static constexpr size_t BLOCK = 1 << 16;
     std::FILE* file_ = nullptr;
     size_t maxLine_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t size_;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
 
     void refill() {
         if (eof_ || !file_) return;
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        while (end_ < buffer_.size() && !eof_) {
-            size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+        while (end_ < size_ && !eof_) {
+            size_t n = std::fread(buffer_.get() + end_, 1, size_ - end_, file_);
             if (n == 0) eof_ = true;
             end_ += n;
         }

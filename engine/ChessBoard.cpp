@@ -29,7 +29,9 @@ ChessBoard::ChessBoard() {
     playerName[0].clear();
     playerName[1].clear();
     clearNode();
-    initBitBoards();
+    // The attack tables never change: fill them for the first engine only.
+    static const bool tablesFilled = (initBitBoards(), true);
+    (void)tablesFilled;
     initEval();
 }
 

@@ -11,6 +11,7 @@ int uciRemainingMoves = 0;
 int uciMaxGameMoves = 0;
 int countHalfMove = 0;
 int firstThink = 0;
+int startHashLimitMB = 4096;
 
 int moveToCoordinate(ChessMove move, char* out) {
     int n = 0;

@@ -14,6 +14,7 @@ extern int uciRemainingMoves;  // xboard: moves left in this time-control period
 extern int uciMaxGameMoves;    // xboard: moves per period, 0 = whole game
 extern int countHalfMove;      // xboard: opponent moves received in this game
 extern int firstThink;         // xboard: first "go" of this game seen
+extern int startHashLimitMB;   // cap on the table a new engine object starts with (harnesses keep it small)
 
 // New game as xboard wants it: fresh engine game, 40-move periods
 // (defined with the search reports).

@@ -80,7 +80,7 @@ void createEngine() {
         board = nullptr;
     }
     board = new ChessBoardUCI();
-    board->init(HASH_DEFAULT_MB);
+    board->init(unsigned(HASH_DEFAULT_MB < startHashLimitMB ? HASH_DEFAULT_MB : startHashLimitMB));
     board->newGame();
     analyzeMode = 0;
     int book = 0;

@@ -143,7 +143,7 @@ int startEngine() {
     analysisActive = analysisStale = 0;
     int hash = DEFAULT_HASH_MB;
     ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
-    hash = clampInt(hash, 1, MAX_HASH_MB);
+    hash = clampInt(hash, 1, MAX_HASH_MB < startHashLimitMB ? MAX_HASH_MB : startHashLimitMB);
     board = new ChessBoardUCI();
     // No search may run without a table: settle for a smaller one when the
     // configured size cannot be had.
@@ -269,7 +269,9 @@ int opponentMove(const char* line) {
                 board->pollCounter = board->pollInterval;
                 board->checkSearchTime();
             } else {
-                if (!playOpponentMove(line)) return 0;
+                // A refused move is ignored as it is without pondering: the
+                // game, and the match after it, must go on.
+                if (!playOpponentMove(line)) return 1;
                 pondernextmove = 1;
                 board->computerPlay(0);
             }
@@ -280,7 +282,7 @@ int opponentMove(const char* line) {
                 board->stopSearch = board->ponderSearch ? 2 : 1;
             } else {
                 pondernewmove[0] = 0;
-                if (!playOpponentMove(line)) return 0;
+                if (!playOpponentMove(line)) return 1;
                 pondernextmove = 0;
                 board->computerPlay(0);
             }
@@ -288,7 +290,8 @@ int opponentMove(const char* line) {
         return 1;
     }
     if (!playOpponentMove(line)) return 1;
-    if (board->countLegalMoves() == 0) return 0;
+    // Mated or stalemated: the game is over, but the GUI may start another.
+    if (board->countLegalMoves() == 0) return 1;
     if (analysisActive) {
         analysisStale = 1;
         return 1;

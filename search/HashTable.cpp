@@ -7,7 +7,9 @@
 
 HashTable hashTable;
 
-void* (*HashTable::allocate)(size_t bytes) = std::malloc;
+void* HashTable::allocateZeroed(size_t bytes) { return std::calloc(1, bytes); }
+
+void* (*HashTable::allocate)(size_t bytes) = HashTable::allocateZeroed;
 
 namespace {
 // Last resort when not even one megabyte can be had: a search must never run
@@ -44,7 +46,6 @@ int HashTable::init(unsigned megabytes) {
         entries = aligned;
         size = u32(p * ENTRIES_PER_MEGABYTE);
         mask = size - 1;
-        clear();
         return 1;
     }
 
@@ -66,15 +67,27 @@ int HashTable::init(unsigned megabytes) {
         memory = nullptr;
         entries = fallbackEntries;
         size = FALLBACK_ENTRIES;
+        clear();
     }
     mask = size - 1;
     std::fprintf(stderr, "Hash table : using %u entries\n", size);
-    clear();
     return 0;
 }
 
 void HashTable::clear() {
-    if (entries) std::memset(static_cast<void*>(entries), 0, size_t(size) * sizeof(HashEntry));
+    if (!entries) return;
+    // A large table is swapped for fresh zeroed pages rather than written
+    // over: a new game with a big table then starts at once.
+    if (memory && size > ENTRIES_PER_MEGABYTE) {
+        HashEntry* aligned = nullptr;
+        if (void* block = allocateEntries(size, aligned)) {
+            std::free(memory);
+            memory = block;
+            entries = aligned;
+            return;
+        }
+    }
+    std::memset(static_cast<void*>(entries), 0, size_t(size) * sizeof(HashEntry));
 }
 
 void HashTable::release() {

@@ -30,7 +30,10 @@ public:
     HashTable& operator=(const HashTable&) = delete;
 
     // Where the block comes from; tests swap in a failing allocator.
+    // Must return zeroed memory: a fresh table is not cleared again, so a
+    // large one costs nothing until its pages are used.
     static void* (*allocate)(size_t bytes);
+    static void* allocateZeroed(size_t bytes);
 
     // Returns 0 when the requested size cannot be had; a usable table
     // (the previous one, or a smaller one) remains all the same.

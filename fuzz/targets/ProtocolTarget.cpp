@@ -68,6 +68,7 @@ void runSession(const char* protocol, const uint8_t* data, size_t size) {
     fuzzCheck(allocateCommand() == 1, "no command buffer");
     Quit = 0;
     guiMode = GUI_WAITING;
+    startHashLimitMB = 1;
     // The command loop, with the engine polling its input often: every search
     // then ends within a few hundred nodes once input has ended.
     while (!Quit) {

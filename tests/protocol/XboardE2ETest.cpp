@@ -355,7 +355,7 @@ TEST(XboardE2E, AnalysisFollowsMovesAndUndoUntilExit) {
     EXPECT_NE(s.waitMove(WAIT_MS), "");
 }
 
-TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsTheProgram) {
+TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsOnlyTheGame) {
     struct Case {
         const char* fen;
         const char* move;
@@ -370,9 +370,12 @@ TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsTheProgram) {
         s.send(std::string("setboard ") + c.fen);
         s.sync();
         s.send(c.move);
-        EXPECT_EQ(s.engine.wait(WAIT_MS), 1) << c.move;
-        EXPECT_FALSE(anyMoveLine(s.engine.readAll(WAIT_MS))) << c.move;
-        EXPECT_FALSE(anyMoveLine(s.engine.transcript())) << c.move;
+        EXPECT_FALSE(anyMoveLine(s.sync())) << c.move;
+        // A GUI plays the next game of its match with the same process.
+        s.send("new");
+        s.send("sd 2");
+        s.send("e2e4");
+        EXPECT_NE(s.waitMove(WAIT_MS), "") << c.move;
     }
 }
 

@@ -230,10 +230,16 @@ TEST_F(XboardProtocolTest, OverlongLineIsRefusedWhilePondering) {
     cmd("sd 3");
     std::string hint = lineAfter(output("e2e4"), "Hint: ");
     ASSERT_FALSE(hint.empty());
-    // While pondering, a refused move ends the program, an overlong line too.
-    EXPECT_EQ(cmd(hint + "    "), 0) << "not cut to its first characters";
+    // While pondering, a refused move is ignored as without pondering, an
+    // overlong line too; the game goes on with the next legal move.
+    EXPECT_EQ(cmd(hint + "    "), 1) << "not cut to its first characters";
     EXPECT_EQ(board->gameMoveCount, 2u);
-    EXPECT_EQ(cmd("a1a8"), 0);
+    EXPECT_EQ(cmd("a1a8"), 1);
+    EXPECT_EQ(board->gameMoveCount, 2u);
+    std::string text;
+    EXPECT_EQ(cmd(hint, &text), 1);
+    EXPECT_FALSE(lineAfter(text, "move ").empty());
+    EXPECT_EQ(board->gameMoveCount, 4u);
 }
 
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {

@@ -10,10 +10,10 @@ namespace {
 void* failingAllocator(size_t) { return nullptr; }
 
 size_t allowedBytes = 0;
-void* limitedAllocator(size_t bytes) { return bytes <= allowedBytes ? std::malloc(bytes) : nullptr; }
+void* limitedAllocator(size_t bytes) { return bytes <= allowedBytes ? std::calloc(1, bytes) : nullptr; }
 
 struct AllocatorGuard {
-    ~AllocatorGuard() { HashTable::allocate = std::malloc; }
+    ~AllocatorGuard() { HashTable::allocate = HashTable::allocateZeroed; }
 };
 
 bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
@@ -46,17 +46,37 @@ TEST(HashTable, SecondInitReplacesTheFirstTable) {
 }
 
 TEST(HashTable, ClearEmptiesAndReleaseDropsTheBlock) {
+    // Small tables are written over, large ones swapped for fresh pages.
+    for (unsigned megabytes : {1u, 4u}) {
+        HashTable t;
+        ASSERT_EQ(t.init(megabytes), 1);
+        const u32 size = t.size;
+        t.store(0xabcdef, ChessMove(0x1c4), 150, 12, HASH_LOWER, 3);
+        t.store(0xabcdef + size - 1, ChessMove(0x1c4), 150, 12, HASH_LOWER, 3);
+        EXPECT_EQ(t.slot(0xabcdef)->key, 0xabcdefu);
+        t.clear();
+        EXPECT_EQ(t.size, size);
+        EXPECT_TRUE(aligned64(t.entries));
+        EXPECT_EQ(t.slot(0xabcdef)->key, 0u);
+        EXPECT_EQ(t.slot(0xabcdef)->data, 0u);
+        EXPECT_EQ(t.slot(0xabcdef + size - 1)->key, 0u);
+        t.release();
+        EXPECT_EQ(t.memory, nullptr);
+        EXPECT_EQ(t.entries, nullptr);
+        EXPECT_EQ(t.size, size);
+    }
+}
+
+TEST(HashTable, ClearWithoutMemoryToSpareStillEmpties) {
+    AllocatorGuard guard;
     HashTable t;
-    ASSERT_EQ(t.init(1), 1);
-    t.store(0xabcdef, ChessMove(0x1c4), 150, 12, HASH_LOWER, 3);
-    EXPECT_EQ(t.slot(0xabcdef)->key, 0xabcdefu);
+    ASSERT_EQ(t.init(4), 1);
+    HashEntry* before = t.entries;
+    t.store(99, ChessMove(0x1c4), 5, 4, HASH_EXACT, 0);
+    HashTable::allocate = failingAllocator;
     t.clear();
-    EXPECT_EQ(t.slot(0xabcdef)->key, 0u);
-    EXPECT_EQ(t.slot(0xabcdef)->data, 0u);
-    t.release();
-    EXPECT_EQ(t.memory, nullptr);
-    EXPECT_EQ(t.entries, nullptr);
-    EXPECT_EQ(t.size, 65536u);
+    EXPECT_EQ(t.entries, before);
+    EXPECT_EQ(t.slot(99)->key, 0u);
 }
 
 TEST(HashTable, FailedInitKeepsThePreviousTable) {
