@@ -6,7 +6,8 @@
 #   bash bench/soak.sh [games] [path to vardek]
 # games (default 200) are spread evenly over the 8 matches (2 modes x 2
 # opponents x 2 controls). Games, logs and a summary stay in $SOAK_DIR
-# (default /tmp/vardek-soak). Matches run one after the other, nice'd.
+# (default /tmp/vardek-soak). Matches run one after the other: run it on an
+# otherwise idle machine, or keep other work at nice 19.
 set -u
 cd "$(dirname "$0")/.."
 GAMES=${1:-200}
@@ -33,7 +34,7 @@ count_games() {
       if (result != "1-0" && result != "0-1" && result != "1/2-1/2") unfinished++
       else if (low ~ /illegal/ && mine) illegal++
       else if (low ~ /(on time|forfeit|flag)/ && mine) timeloss++
-      else if (low ~ /(crash|exit|unexpected|disconnect|stall|not responding|abort)/ && mine) crashes++
+      else if (low ~ /(crash|exit|unexpected|disconnect|stall|not responding|abort|error)/ && mine) crashes++
     }
     /^\[Event / { flush(); n++; result = ""; last = ""; text = ""; vardekWhite = 0; next }
     /^\[White / { vardekWhite = tolower($0) ~ /vardek/; next }
@@ -66,12 +67,15 @@ for mode in native polyglot; do
       dir="$OUT/$name"
       rm -rf "$dir"; mkdir -p "$dir"
       # shellcheck disable=SC2086
-      (cd "$dir" && HOME="$dir" timeout $((PER_MATCH * 120 + 120)) nice -n 5 xvfb-run -a xboard \
+      (cd "$dir" && HOME="$dir" timeout $((PER_MATCH * 120 + 120)) xvfb-run -a xboard \
          -fcp "$fcp" -fd "$dir" -scp "$opponent" -sd "$dir" -mg "$PER_MATCH" ${control#*:} \
          -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true \
          -debug -nameOfDebugFile xboard.debug >xboard.log 2>&1)
       touch "$dir/games.pgn"
       read -r n crashes illegal timeloss unfinished < <(count_games "$dir/games.pgn" "$PER_MATCH")
+      # Vardek (or polyglot in front of it) dying between games leaves no
+      # game to blame, only xboard's complaint about the first program.
+      if [ "$crashes" = 0 ] && grep -qiE 'first chess program|first engine' "$dir/xboard.log"; then crashes=1; fi
       printf '%-34s %6s %8s %8s %9s %11s\n' "$name" "$n" "$crashes" "$illegal" "$timeloss" "$unfinished" \
         | tee -a "$OUT/summary"
       vals=("$n" "$crashes" "$illegal" "$timeloss" "$unfinished")

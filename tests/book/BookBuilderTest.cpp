@@ -13,19 +13,8 @@ namespace {
 
 const char* const ECO_PGN = "/usr/share/pgn-extract/eco.pgn";
 
-class BookBuilderTest : public ::testing::Test {
+class BookBuilderTest : public QuietEngineTest {
 protected:
-    void SetUp() override {
-        engine = std::make_unique<QuietEngine>();
-        engine->init(1);
-        engine->newGame();
-        openingBook.clear();
-    }
-    void TearDown() override {
-        openingBook.clear();
-        engine->free();
-    }
-
     // Builds from PGN text; the book stays in `openingBook`.
     int build(const std::string& pgn, int depth, int count) {
         pgnFile.write(pgn);
@@ -54,7 +43,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<QuietEngine> engine;
     ScratchFile pgnFile{"build.pgn"};
     ScratchFile bookFile{"build.bin"};
 };

@@ -8,18 +8,8 @@
 
 namespace {
 
-class EngineBookTest : public ::testing::Test {
+class EngineBookTest : public QuietEngineTest {
 protected:
-    void SetUp() override {
-        engine = std::make_unique<QuietEngine>();
-        engine->init(1);
-        engine->newGame();
-        openingBook.clear();
-    }
-    void TearDown() override {
-        openingBook.clear();
-        engine->free();
-    }
     ChessMove readMove(const char* san) {
         engine->countLegalMoves();
         char text[16];
@@ -28,7 +18,6 @@ protected:
         EXPECT_EQ(engine->createMove(text, move), 1) << san;
         return move;
     }
-    std::unique_ptr<QuietEngine> engine;
 };
 
 }  // namespace

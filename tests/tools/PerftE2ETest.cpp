@@ -1,33 +1,15 @@
 // The move-tree tools run as the programs, from the command line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "support/EngineProcess.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    std::string out;
-    int status;
-};
-
-// Runs in a directory whose configuration file asks for a small table: the
-// suites clear the table for every position.
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 120000) {
-    std::string dir = testing::TempDir() + "perft-e2e";
-    mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/vardek.ini") << "[Engine]\nHash=1\n";
-    EngineProcess p;
-    ToolRun r{"", -1};
-    if (!p.start(program, args, dir)) return r;
-    p.closeInput();
-    for (const std::string& line : p.readAll(timeoutMs)) r.out += line + "\n";
-    r.status = p.wait(timeoutMs);
-    return r;
+    return runTool("perft-e2e", program, args, timeoutMs);
 }
 
 const std::string DATA = VARDEK_TEST_DATA;
