@@ -166,6 +166,15 @@ TEST(ProtocolTortureE2E, XboardSurvivesHostileLinesAndQuits) {
     s.send("?");
     sync("commands during a search");
 
+    // Games that the opponent ends by mate and stalemate, pondering on, with
+    // moves after the end: the match goes on with the next game.
+    s.sendAll({"new", "hard", "setboard rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4", "a2a3",
+               "e1e2", "go", "new", "setboard 7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", "g1g6", "h8g8", "result 1/2-1/2"});
+    sync("games ended by the opponent");
+    s.sendAll({"new", "sd 2", "e2e4"});
+    ASSERT_TRUE(s.waitFor("move ")) << "no move in the game after";
+    s.sendAll({"easy", "force"});
+
     // Analysis with moves, take-backs and bad lines, left without "exit".
     s.sendAll({"new", "force", "analyze", "e2e4", "undo", "undo", "undo", "setboard garbage", ".", "e9e9",
                "setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "bk", "hint", "exit", "analyze", "new"});
