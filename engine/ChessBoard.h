@@ -81,6 +81,8 @@ public:
     struct timeval startTime {};
     i32 pollInterval = 30000;
     i32 pollCounter = 0;
+    // Set per search: a short time budget polls more often than pollInterval.
+    i32 clockPollInterval = 0x7fffffff;
     i32 moveTime = 5000000;
     i64 nodeLimit = 2000000;
     i32 movesToGo = 40;

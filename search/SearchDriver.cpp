@@ -95,6 +95,14 @@ int ChessBoard::ThreadComputerPlay() {
             timeLimit = u32(moveTime > 0 ? moveTime : 0);
             break;
         }
+        // A short budget is checked often enough to end on time and to see a
+        // ponderhit at once: some 40 polls per budget at a million nodes a
+        // second. Polling every 30000 nodes lost one-second games on time.
+        clockPollInterval = 0x7fffffff;
+        if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME) {
+            const u32 nodes = timeLimit / 40;
+            clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
+        }
         // The per-ply tables and the table's depth field hold 127 plies.
         if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
         if (maxIter < 1) maxIter = 1;

@@ -31,7 +31,8 @@ void ChessBoard::setEngineSearchMode(int mode, int value, int) {
 int ChessBoard::checkSearchTime() {
     if (stopSearch != 0) return 0;
     bool due = false;
-    const int interval = pollInterval > 0 ? pollInterval : 1;
+    const int polls = pollInterval < clockPollInterval ? pollInterval : clockPollInterval;
+    const int interval = polls > 0 ? polls : 1;
     if (++pollCounter >= interval) {
         pollCounter -= interval;
         due = true;

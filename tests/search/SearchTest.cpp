@@ -410,6 +410,39 @@ TEST(SearchLimits, PollRules) {
     EXPECT_EQ(b->checkSearchTime(), 1);
     EXPECT_EQ(b->checkSearchTime(), 0);
     EXPECT_EQ(b->pollCounter, 0);
+
+    // A short budget's own interval wins over a longer pollInterval.
+    b->stopSearch = 0;
+    b->pollInterval = 30000;
+    b->clockPollInterval = 2;
+    EXPECT_EQ(b->checkSearchTime(), 1);
+    EXPECT_EQ(b->checkSearchTime(), 0);
+}
+
+TEST(SearchLimits, ShortBudgetsPollOften) {
+    struct Case {
+        int mode;
+        float leftMs;
+        int moveTimeUs;
+        i32 expected;
+    } cases[] = {
+        {SEARCH_CLOCK, 1000.0f, 0, 1250},           // 1 s left: 25 ms budget, twice for the first search
+        {SEARCH_CLOCK, 10.0f, 0, 1000},             // never below 1000 nodes
+        {SEARCH_CLOCK, 300000.0f, 0, 375000},       // long budgets: pollInterval governs
+        {SEARCH_MOVETIME, 0.0f, 200000, 5000},      // 0.2 s a move
+        {SEARCH_DEPTH, 1000.0f, 0, 0x7fffffff},     // no clock, no change
+    };
+    for (const Case& c : cases) {
+        auto b = makeBoard();
+        b->setFENPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+        b->setEngineSearchMode(c.mode, c.mode == SEARCH_DEPTH ? 1 : c.moveTimeUs, 0);
+        b->timeLeft[WHITE] = c.leftMs;
+        b->movesToGo = 0;
+        b->increment[WHITE] = 0;
+        b->maxDepth = 1;
+        b->computerPlay(0);
+        EXPECT_EQ(b->clockPollInterval, c.expected) << c.mode << " " << c.leftMs;
+    }
 }
 
 TEST(SearchLimits, SetEngineSearchMode) {
