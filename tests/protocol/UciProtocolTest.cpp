@@ -29,7 +29,7 @@ protected:
         useownbook = 0;
     }
     void TearDown() override {
-        HashTable::allocate = std::malloc;
+        HashTable::allocate = HashTable::allocateZeroed;
         engine->free();
         engine->init(4);  // later tests expect a table
         board = savedBoard;
