@@ -72,6 +72,8 @@ public:
     i32 excludedCount = 0;
     ChessMove excludedMoves[MAX_MULTIPV];
     MultiPVScore multiPVScore[MAX_MULTIPV];
+    PLine multiPVLines[MAX_MULTIPV];  // the lines of one iteration, best first once it ends
+    PLine failHighLine;               // the root line of the iteration's last fail high
     i32 ponderAllowed = 0;
     i32 ponderSearch = 0;
     ChessMove ponderMove;

@@ -47,9 +47,9 @@ int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
     evalPieces(*this, ctx);
     evalKingSafety(*this, ctx);
 
-    // Not clamped: after promotions the phase can pass 24 and the endgame
-    // weight turns negative.
-    const i32 phase = phaseMaterial[BLACK] + phaseMaterial[WHITE];
+    // Promoted pieces can push the phase past its full value; both weights stay in 0..maxGamePhase.
+    const i32 phaseSum = phaseMaterial[BLACK] + phaseMaterial[WHITE];
+    const i32 phase = phaseSum > maxGamePhase ? maxGamePhase : (phaseSum < 0 ? 0 : phaseSum);
     i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
     if (scale != 32) score = score * scale / 32;
     return side == WHITE ? score : -score;

@@ -26,6 +26,5 @@ int moveToCoordinate(ChessMove move, char* out) {
 
 int uciPonderAwaiting = 0;
 int uciBestmoveHeld = 0;
-ChessMove uciSearchStartLast;
 int uciSearchReported = 0;
 char uciHeldLine[32] = {};

@@ -29,6 +29,5 @@ int moveToCoordinate(ChessMove move, char* out);
 // the exchange stands.
 extern int uciPonderAwaiting;  // a ponder search runs and no ponderhit/stop came yet
 extern int uciBestmoveHeld;    // a finished ponder search waits to print its bestmove
-extern ChessMove uciSearchStartLast;  // lastMove when the running search began
 extern int uciSearchReported;    // the running search has reached its end report
 extern char uciHeldLine[32];     // the held "bestmove" line

@@ -247,18 +247,17 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
             uciBestmoveHeld = 1;
             return;
         }
-        // Stopped: the driver has taken the expected reply back, so lastMove is
-        // our own previous move. The ponder search's own choice is in lastPV.
-        ChessMove best = b.lastPV.count > 0 ? b.lastPV.moves[0].move : ChessMove();
-        formatBestmove(best, ChessMove(), text);
+        // Stopped: the driver has taken the expected reply back and left the
+        // ponder search's own choice in lastMove.
+        formatBestmove(b.lastMove, ChessMove(), text);
         sendCommand(text);
         return;
     }
+    // The driver always leaves a searched move when the root has one; the
+    // first legal move is only a guard.
     ChessMove best = b.lastMove;
     ChessMove ponder;
-    if (best == uciSearchStartLast) {
-        // The search was cut before its first iteration ended (a tiny node
-        // budget): nothing was played, so any legal move of the root will do.
+    if (best.isEmpty()) {
         best = firstLegalMove(b);
         movePonder = ChessMove();
     } else if (pondering) {

@@ -124,7 +124,6 @@ void runSearch(int ponder) {
         // in place; start every search from a clean report state.
         board->stopSearch = 0;
         board->ponderMove = ChessMove();
-        uciSearchStartLast = board->lastMove;
         uciSearchReported = 0;
         uciBestmoveHeld = 0;
         uciPonderAwaiting = (ponder && board->ponderAllowed) ? 1 : 0;

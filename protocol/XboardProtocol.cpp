@@ -329,8 +329,10 @@ int dispatch(char* line) {
         winboard_forcemode = 1;
         return 1;
     }
-    if (is(line, "result")) {
-        if (board->searching) board->stopSearch = 3;
+    if (is(line, "result") || startsWith(line, "result ")) {
+        // The game is over: no search may go on, none may start, and no move is announced.
+        if (board->searching) endRunningSearch();
+        winboard_forcemode = 1;
         return 1;
     }
     if (is(line, "analyze")) {

@@ -8,6 +8,7 @@
 #include "book/BookBuilder.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/Console.h"
+#include "tools/Bench.h"
 #include "tools/Log.h"
 #include "tools/Perft.h"
 #include "tools/TestSuites.h"
@@ -59,6 +60,7 @@ int runBuildBook(int, char** argv) {
 }
 int runTestSuite(int argc, char** argv) { return cmdRunTestSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 5); }
 int runEvalSuite(int, char** argv) { return cmdRunEvalSuite(argv[1]); }
+int runBench(int argc, char** argv) { return cmdBench(argc == 2 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH); }
 int runCheckFenSuite(int, char** argv) { return cmdRunCheckFENSuite(argv[1]); }
 int runTestSee(int, char** argv) { return cmdRunTestSEE(argv[1]); }
 
@@ -90,6 +92,8 @@ const CommandLineTool tools[] = {
     {"-divide", counts(1, 3), runDivide},
 
     {"-buildbook", counts(4), runBuildBook},
+
+    {"-bench", counts(0, 1), runBench},
 };
 
 // Runs the tool that the arguments name; START_ENGINE when they name none that fits.

@@ -96,6 +96,8 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
         // A stopped search returns made-up scores; none may reach the table.
         if (stopSearch != 0) return 0;
         if (score >= beta) {
+            // Passing proves no mate: in zugzwang no real move reproduces one.
+            if (score >= MATE_BOUND) score = beta;
             hashTable.store(key, emptyMove, score, tableDepth(depth), HASH_LOWER, ply);
             return score;
         }

@@ -2,6 +2,7 @@
 // principal variations, pondering, and playing the chosen move.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "book/OpeningBook.h"
 #include "search/SearchHelpers.h"
@@ -11,6 +12,27 @@ namespace {
 constexpr int ASPIRATION_DELTA = 30;
 constexpr int ASPIRATION_MAX_DELTA = 640;
 constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
+
+// Highest score first; lines of equal score keep their order.
+void sortLinesByScore(PLine* lines, int count) {
+    for (int i = 1; i < count; i++)
+        for (int j = i; j > 0 && lines[j].moves[0].score > lines[j - 1].moves[0].score; j--)
+            std::swap(lines[j], lines[j - 1]);
+}
+
+// The reply the table holds for the position after `move`, when it is legal there.
+ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
+    ChessMove reply;
+    n.makeMove(move);
+    const HashEntry* e = hashTable.slot(n.hashKey);
+    if (e->key == n.hashKey && !e->move.isEmpty() && n.validMove(e->move)) {
+        n.makeMove(e->move);
+        if (!moverKingAttacked(n)) reply = e->move;
+        n.unMakeMove(e->move);
+    }
+    n.unMakeMove(move);
+    return reply;
+}
 
 }  // namespace
 
@@ -114,24 +136,37 @@ int ChessBoard::ThreadComputerPlay() {
         selDepth = 0;
         searchCount++;
 
-        int lines = multiPV < legalRootMoves ? multiPV : legalRootMoves - 1;
+        // One line per legal move at most; a game clock gets the single best line.
+        int lines = multiPV < legalRootMoves ? multiPV : legalRootMoves;
         if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
         if (lines < 1 || searchMode == SEARCH_CLOCK) lines = 1;
+        const bool multiLineReport = multiPV >= 2 && searchMode != SEARCH_CLOCK;
         for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
         double elapsed = 0.0;
         int delta = ASPIRATION_DELTA;
         int mateIterations = 0;
-        int stoppedAt = 0;  // iteration during which a stop arrived
+        // Infinite and ponder searches belong to the interface: they end on its word only.
+        const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch != 0;
+        bool iterating = true;
 
-        auto report = [&](int line, int depth, int bound) {
-            if (lines >= 2)
-                onComputerThinkMultiPV(line + 1, depth, n.pvLine[0], countNodes, elapsed, unsigned(selDepth), bound);
+        auto report = [&](int line, int depth, PLine& pv, int bound) {
+            if (multiLineReport)
+                onComputerThinkMultiPV(line + 1, depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
             else
-                onComputerThinkPV(depth, n.pvLine[0], countNodes, elapsed, unsigned(selDepth), bound);
+                onComputerThinkPV(depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
+        };
+        auto takeLine = [&](const PLine& pv) {
+            bestMove = pv.moves[0].move;
+            ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
+            lastPV = pv;
         };
 
-        for (int d = 1; d <= maxIter && stopSearch == 0; d++) {
+        for (int d = 1; d <= maxIter && iterating && stopSearch == 0; d++) {
             excludedCount = 0;
+            int completedLines = 0;
+            // A fail high proves its move better than the last iteration's
+            // best, before the re-search has given it an exact score.
+            bool failedHigh = false;
             for (int i = 0; i < lines; i++) multiPVScore[i].previous = multiPVScore[i].current;
 
             for (int line = 0; line < lines; line++) {
@@ -165,6 +200,10 @@ int ChessBoard::ThreadComputerPlay() {
                         if (delta > ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
                         if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
                         bound = HASH_LOWER;
+                        if (line == 0 && n.pvLine[0].count != 0) {
+                            failHighLine = n.pvLine[0];
+                            failedHigh = true;
+                        }
                     } else {
                         multiPVScore[line].current = score;
                         prev = score;
@@ -185,40 +224,71 @@ int ChessBoard::ThreadComputerPlay() {
                             n.pvLine[0].moves[0].score = score;
                             n.pvLine[0].count = 1;
                         }
-                        report(line, d, bound);
+                        report(line, d, n.pvLine[0], bound);
                     }
                 }
                 if (stopSearch != 0) {
-                    stoppedAt = d;
+                    // The iteration was cut. Its moves searched to the end
+                    // still beat what the last iteration knew: the root line
+                    // only ever holds a fully searched move, and a fail high
+                    // is a proven improvement. The first iteration cut short
+                    // proves nothing yet.
+                    if (line == 0 && d > 1) {
+                        PLine* cut = n.pvLine[0].count != 0 ? &n.pvLine[0] : nullptr;
+                        if (failedHigh && (!cut || failHighLine.moves[0].score > cut->moves[0].score))
+                            cut = &failHighLine;
+                        // The interface sees the move it is about to get.
+                        if (cut && cut->moves[0].move != bestMove) report(0, d, *cut, HASH_LOWER);
+                        if (cut) takeLine(*cut);
+                    }
                     break;
                 }
-                report(line, d, HASH_EXACT);
-
-                if (line == 0) {
-                    const PLine& pv = n.pvLine[0];
-                    if (searchMode == SEARCH_CLOCK && ponderSearch == 0) {
-                        if (forcedMove == 2) stopSearch = 1;
-                        if (forcedMove == 1) {
-                            ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-                            stopSearch = 1;
-                        }
-                        if (std::abs(prev) >= MATE_BOUND) {
-                            mateIterations++;
-                            if (mateIterations >= 2 && d >= 7) stopSearch = 1;
-                        }
-                        // No new iteration is begun after 60 % of the budget.
-                        if (elapsed > 0.6 * double(timeLimit)) stopSearch = 1;
-                    }
-                    bestMove = pv.moves[0].move;
-                    ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-                    lastPV = pv;
-                    installLastPV(d);
-                }
-                if (stopSearch != 0) break;
+                multiPVLines[line] = n.pvLine[0];
+                completedLines++;
+                if (!multiLineReport) report(line, d, n.pvLine[0], HASH_EXACT);
                 if (line + 1 < lines) excludedMoves[excludedCount++] = n.pvLine[0].moves[0].move;
             }
+            if (completedLines == 0) break;
+
+            // Each line was searched without the better ones before it, but a
+            // later line may still score higher: the best line comes first.
+            sortLinesByScore(multiPVLines, completedLines);
+            if (completedLines < lines) {
+                takeLine(multiPVLines[0]);
+                break;
+            }
+            if (multiLineReport)
+                for (int line = 0; line < lines; line++) report(line, d, multiPVLines[line], HASH_EXACT);
+            for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
+
+            const int best = multiPVLines[0].moves[0].score;
+            if (searchMode == SEARCH_CLOCK && ponderSearch == 0) {
+                if (forcedMove == 2) stopSearch = 1;
+                if (forcedMove == 1) stopSearch = 1;
+                if (std::abs(best) >= MATE_BOUND) {
+                    mateIterations++;
+                    if (mateIterations >= 2 && d >= 7) stopSearch = 1;
+                }
+                // No new iteration is begun after 60 % of the budget.
+                if (elapsed > 0.6 * double(timeLimit)) stopSearch = 1;
+            }
+            // A mate within the plies searched cannot get shorter by looking
+            // deeper; with several lines, each of them must be one.
+            bool allMates = true;
+            for (int line = 0; line < lines; line++) {
+                const int score = std::abs(multiPVLines[line].moves[0].score);
+                allMates = allMates && score >= MATE_BOUND && MATE_SCORE - score <= d;
+            }
+            if (allMates) iterating = false;
+            takeLine(multiPVLines[0]);
+            installLastPV(d);
         }
-        const bool depthLimitReached = stopSearch == 0;
+        if (stopSearch == 0 && waitsForInterface) {
+            // Nothing more to search, but the interface has not asked for the
+            // move yet: wait for its next line without using the processor.
+            while (stopSearch == 0 && (searchMode == SEARCH_INFINITE || ponderSearch != 0))
+                if (!onParseInputCommand()) break;
+        }
         if (stopSearch == 0) stopSearch = 1;
 
         if (stopSearch == 3) {
@@ -227,24 +297,20 @@ int ChessBoard::ThreadComputerPlay() {
             return 1;
         }
 
-        auto takeRootLine = [&]() {
-            const PLine& pv = n.pvLine[0];
-            bestMove = pv.moves[0].move;
-            ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-        };
-        if (searchMode == SEARCH_DEPTH) takeRootLine();
-        if (bestMove.isEmpty() && (stoppedAt == 2 || (depthLimitReached && maxIter == 1))) {
-            // A one-ply search so that a stopped search still has a move. It
-            // runs without limits: the stop that ended the search stays.
+        if (bestMove.isEmpty()) {
+            // No iteration ended: a one-ply search so that a stopped search
+            // still plays a searched move. It runs without limits: the stop
+            // that ended the search stays.
             const int stopCode = stopSearch;
             const int mode = searchMode;
             stopSearch = 0;
             searchMode = SEARCH_DEPTH;
+            excludedCount = 0;
             selDepth = 0;
             struct timeval t0;
             gettimeofday(&t0, nullptr);
             searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 4);
-            double total = elapsed + microsecondsSince(t0);
+            elapsed += microsecondsSince(t0);
             searchMode = mode;
             if (stopSearch == 3) {
                 searching = 0;
@@ -252,12 +318,11 @@ int ChessBoard::ThreadComputerPlay() {
                 return 1;
             }
             stopSearch = stopCode;
-            if (lines >= 2)
-                onComputerThinkMultiPV(1, 1, n.pvLine[0], countNodes, total, unsigned(selDepth), HASH_EXACT);
-            else
-                onComputerThinkPV(1, n.pvLine[0], countNodes, total, unsigned(selDepth), HASH_EXACT);
-            takeRootLine();
+            report(0, 1, n.pvLine[0], HASH_EXACT);
+            takeLine(n.pvLine[0]);
         }
+        // A table hit can cut the line to one move; the table may still know the reply.
+        if (ponderMove.isEmpty() && !bestMove.isEmpty()) ponderMove = expectedReplyFromTable(n, bestMove);
     }
 
     // Finish.
@@ -265,13 +330,9 @@ int ChessBoard::ThreadComputerPlay() {
         // The expected reply that the interface played before the ponder
         // search comes off the board again.
         ponderSearch = 0;
-        if (stopSearch != 2) {
-            stopSearch = 2;
-            takeBack();
-            lastMove = bestMove;
-        } else {
-            takeBack();
-        }
+        stopSearch = 2;
+        takeBack();
+        lastMove = bestMove;
     } else if (bestMove.isEmpty()) {
         // nothing to play
     } else if (searchMode == SEARCH_INFINITE) {

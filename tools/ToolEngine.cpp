@@ -7,11 +7,15 @@
 #include "tools/Log.h"
 
 ChessBoardUCI* createToolEngine() {
-    ChessBoardUCI* engine = new ChessBoardUCI();
-    board = engine;
     int hash = 128;
     ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
-    engine->init(unsigned(hash < 0 ? 0 : hash));
+    return createToolEngine(unsigned(hash < 0 ? 0 : hash));
+}
+
+ChessBoardUCI* createToolEngine(unsigned hashMegabytes) {
+    ChessBoardUCI* engine = new ChessBoardUCI();
+    board = engine;
+    engine->init(hashMegabytes);
     engine->newGame();
     analyzeMode = 0;
     return engine;

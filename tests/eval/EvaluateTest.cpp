@@ -69,9 +69,10 @@ TEST(Evaluate, LazyExitReturnsTheMaterialBalance) {
     EXPECT_EQ(n.evaluate(-32000, 32000, 1), 72);
 }
 
-// With more than the initial pieces on the board the blend weight of the
-// endgame sum turns negative instead of being clamped at zero.
-TEST(Evaluate, PhaseIsNotClamped) {
+// With more than the initial pieces on the board the phase passes its full
+// value; the blend stays at the middlegame sum instead of giving the endgame
+// sum a negative weight.
+TEST(Evaluate, PhaseIsClamped) {
     EvalBoard b;
     b.load("rnbqkbnr/pppppppp/8/8/8/8/QQQPPPPP/RNBQKBNR w KQkq - 0 1");
     const ChessBoardNode& n = b.node();
@@ -84,7 +85,7 @@ TEST(Evaluate, PhaseIsNotClamped) {
     evalPieces(n, ctx);
     evalKingSafety(n, ctx);
     ASSERT_NE(ctx.midScore, ctx.endScore);
-    EXPECT_EQ(b.eval(), ((24 - phase) * ctx.endScore + phase * ctx.midScore) / 24);
+    EXPECT_EQ(b.eval(), ctx.midScore);
 }
 
 TEST(Evaluate, WritesNothingIntoTheNode) {

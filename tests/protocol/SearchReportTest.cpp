@@ -175,7 +175,6 @@ TEST_F(SearchReportTest, MultiPVAndShortReports) {
 
 TEST_F(SearchReportTest, UciBestmoveLine) {
     guiMode = 1;
-    uciSearchStartLast = ChessMove();
     engine->lastMove = E7E8Q;
     engine->ponderMove = E2E4;
     pondering = 0;

@@ -317,6 +317,41 @@ TEST(XboardE2E, PonderMissSearchesTheRealPosition) {
     EXPECT_EQ(s.fen(), referenceFen({"e2e4", move, other, reply}));
 }
 
+// A ponder search that reaches its depth waits for the opponent: it neither
+// plays the expected reply nor moves by itself. Refused lines change nothing,
+// and the opponent's move, expected or not, is answered.
+TEST(XboardE2E, PonderSearchAtItsDepthWaitsForTheOpponent) {
+    for (bool expectedReply : {true, false}) {
+        XboardSession s;
+        s.start();
+        s.send("hard");
+        s.send("sd 3");
+        s.send("e2e4");
+        const std::string move = s.waitMove(WAIT_MS);
+        const std::string hint = s.waitHint();
+        ASSERT_NE(move, "");
+        ASSERT_NE(hint, "");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        s.send(hint + "    ");  // not cut to its first characters
+        s.send("a1a8");
+        for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
+
+        std::string reply = hint;
+        if (!expectedReply)
+            for (const char* m : {"a2a3", "h2h3"})
+                if (hint != m) {
+                    reply = m;
+                    break;
+                }
+        s.send(reply);
+        const std::string answer = s.waitMove(WAIT_MS);
+        ASSERT_NE(answer, "") << reply;
+        s.send("easy");
+        EXPECT_EQ(s.fen(), referenceFen({"e2e4", move, reply, answer})) << reply;
+    }
+}
+
 // Waits for a depth-1 thinking line whose first move starts on one of the ranks.
 bool waitFreshAnalysis(XboardSession& s, const std::string& ranks) {
     long long end = monotonicMs() + WAIT_MS;

@@ -1,6 +1,5 @@
-// The xboard handler in process: clock and period counters, search limits,
-// and the pondering cycle with depth-limited searches (fast, and too short to
-// poll the input).
+// The xboard handler in process: clock and period counters and search
+// limits. Pondering waits for input, so its cycle is tested over pipes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -191,55 +190,6 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     EXPECT_EQ(uciMaxGameMoves, 40);
     EXPECT_EQ(countHalfMove, 0);
     EXPECT_EQ(firstThink, 0);
-}
-
-// Vardek plays black and ponders; the ponder searches are short enough to end
-// by themselves, taking the expected reply back.
-TEST_F(XboardProtocolTest, PonderingCycleWithDepthLimitedPonderSearches) {
-    for (bool expectedReply : {true, false}) {
-        cmd("new");
-        cmd("hard");
-        cmd("sd 3");
-        std::string text = output("e2e4");
-        std::string hint = lineAfter(text, "Hint: ");
-        ASSERT_FALSE(lineAfter(text, "move ").empty());
-        ASSERT_FALSE(hint.empty());
-        // The ponder search has ended and taken the hint back.
-        EXPECT_EQ(board->searching, 0);
-        EXPECT_EQ(board->gameMoveCount, 2u);
-        EXPECT_EQ(pondernextmove, 1);
-
-        std::string reply = hint;
-        if (!expectedReply)
-            for (const char* m : {"a2a3", "h2h3"})
-                if (hint != m) {
-                    reply = m;
-                    break;
-                }
-        // Either reply is played and answered, and nothing else is replayed
-        // when the next ponder search ends.
-        EXPECT_EQ(cmd(reply, &text), 1) << reply;
-        EXPECT_FALSE(lineAfter(text, "move ").empty()) << reply;
-        EXPECT_EQ(board->gameMoveCount, 4u) << reply;
-        EXPECT_EQ(pondernewmove[0], 0) << reply;
-    }
-}
-
-TEST_F(XboardProtocolTest, OverlongLineIsRefusedWhilePondering) {
-    cmd("hard");
-    cmd("sd 3");
-    std::string hint = lineAfter(output("e2e4"), "Hint: ");
-    ASSERT_FALSE(hint.empty());
-    // While pondering, a refused move is ignored as without pondering, an
-    // overlong line too; the game goes on with the next legal move.
-    EXPECT_EQ(cmd(hint + "    "), 1) << "not cut to its first characters";
-    EXPECT_EQ(board->gameMoveCount, 2u);
-    EXPECT_EQ(cmd("a1a8"), 1);
-    EXPECT_EQ(board->gameMoveCount, 2u);
-    std::string text;
-    EXPECT_EQ(cmd(hint, &text), 1);
-    EXPECT_FALSE(lineAfter(text, "move ").empty());
-    EXPECT_EQ(board->gameMoveCount, 4u);
 }
 
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {

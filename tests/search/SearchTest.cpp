@@ -61,7 +61,9 @@ TEST(Search, MatesFoundAtFixedDepth) {
         auto b = makeBoard(c.fen);
         searchToDepth(*b, c.depth);
         ASSERT_FALSE(b->thinks.empty()) << c.fen;
-        EXPECT_EQ(b->lastThink().depth, c.depth) << c.fen;
+        // The search ends once the mate lies within the plies searched.
+        EXPECT_EQ(b->lastThink().depth, 32000 - c.score) << c.fen;
+        EXPECT_LE(b->lastThink().depth, c.depth) << c.fen;
         EXPECT_EQ(b->lastThink().score, c.score) << c.fen;
         EXPECT_EQ(b->calcMateValue(b->lastThink().score), (32000 - c.score + 1) / 2) << c.fen;
         if (c.move) {
@@ -137,14 +139,17 @@ TEST(Search, NodeLimitStopsAtTheNamedNode) {
     for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 50000u);
 }
 
-TEST(Search, StopDuringFirstIterationPlaysNothing) {
-    auto b = makeBoard();
+TEST(Search, StopDuringFirstIterationPlaysTheOnePlyChoice) {
+    // A move the search has looked at, never merely the first one generated.
+    auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1");
     b->setEngineSearchMode(SEARCH_NODES, 5, 0);
     b->computerPlay(0);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 0u);
-    EXPECT_EQ(b->lastMove, ChessMove());
-    EXPECT_TRUE(b->thinks.empty());
+    EXPECT_EQ(b->gameMoveCount, 1u);
+    ASSERT_EQ(b->thinks.size(), 1u);
+    EXPECT_EQ(b->thinks[0].depth, 1);
+    EXPECT_EQ(b->lastMove, b->thinks[0].first);
+    EXPECT_NE(moveText(b->lastMove), "c3d5");
 }
 
 TEST(Search, DepthModeReportsEveryIteration) {
@@ -202,12 +207,12 @@ TEST(Search, ClockModeEarlyStops) {
     ASSERT_EQ(forced->thinks.size(), 1u);
     EXPECT_EQ(moveText(forced->lastMove), "a1b1");
 
-    // A mate seen in two iterations ends the search at depth 7.
+    // A mate within the plies searched ends the search.
     auto mate = makeBoard("2k5/8/8/8/8/8/R7/1R4K1 w - - 0 1");
     mate->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
     mate->timeLeft[WHITE] = 1.0e7f;
     mate->computerPlay(0);
-    EXPECT_EQ(mate->lastThink().depth, 7);
+    EXPECT_EQ(mate->lastThink().depth, 3);
     EXPECT_EQ(mate->lastThink().score, 31997);
 
     // A short clock is obeyed.
@@ -259,15 +264,26 @@ TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
             if (t.depth == d && t.bound == 0) lines.push_back(t);
         ASSERT_EQ(lines.size(), 3u) << d;
         for (int i = 0; i < 3; i++) EXPECT_EQ(lines[i].line, i + 1);
+        EXPECT_GE(lines[0].score, lines[1].score) << "best line first";
+        EXPECT_GE(lines[1].score, lines[2].score);
         EXPECT_NE(lines[0].first, lines[1].first);
         EXPECT_NE(lines[0].first, lines[2].first);
         EXPECT_NE(lines[1].first, lines[2].first);
     }
 
-    auto two = makeBoard("7k/8/8/8/8/6P1/2r5/K7 w - - 0 1");  // two legal moves
-    two->multiPV = 3;
-    searchToDepth(*two, 3);
-    for (const auto& t : two->thinks) EXPECT_EQ(t.line, 0);
+    // As many lines as legal moves, down to one.
+    for (const auto& [fen, legal] : {std::pair{"7k/8/8/8/8/6P1/2r5/K7 w - - 0 1", 2},
+                                     std::pair{"7k/8/8/8/8/8/2r5/K7 w - - 0 1", 1}}) {
+        auto few = makeBoard(fen);
+        few->multiPV = 3;
+        searchToDepth(*few, 3);
+        for (int d = 1; d <= 3; d++) {
+            int shown = 0;
+            for (const auto& t : few->thinks)
+                if (t.depth == d && t.bound == 0) EXPECT_EQ(t.line, ++shown) << fen;
+            EXPECT_EQ(shown, legal) << fen << " depth " << d;
+        }
+    }
 }
 
 TEST(Search, StopThroughTheInputCallback) {
@@ -283,9 +299,8 @@ TEST(Search, StopThroughTheInputCallback) {
     EXPECT_FALSE(b->lastMove.isEmpty());
 }
 
-TEST(Search, StopEarlyInTheSecondIterationStillPlays) {
-    // In depth mode the move comes from the root line, which a stop before the
-    // first root move of iteration 2 leaves empty: a one-ply search fills in.
+TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
+    // Cut before any root move of iteration 2 is searched: the first iteration's move.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     b->setEngineSearchMode(SEARCH_DEPTH, 10, 0);
     b->pollInterval = 1;
@@ -296,12 +311,30 @@ TEST(Search, StopEarlyInTheSecondIterationStillPlays) {
         return stopWith(1)(r);
     };
     withPendingInput([&] { b->computerPlay(0); });
-    ASSERT_EQ(b->thinks.size(), 2u);
-    EXPECT_EQ(b->thinks[0].depth, 1);
-    EXPECT_EQ(b->thinks[1].depth, 1);
+    ASSERT_EQ(b->thinks.size(), 1u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->gameMoveCount, 1u);
-    EXPECT_EQ(b->lastMove, b->thinks[1].first);
+    EXPECT_EQ(b->lastMove, b->thinks[0].first);
+
+    // Cut inside iteration 4 once a root move has been searched to the end:
+    // that move, which the cut iteration already knows to be its best so far.
+    for (int cutAt : {1, 30, 300}) {
+        auto c = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+        c->setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+        c->pollInterval = 1;
+        ChessMove rootBest;
+        int polls = 0;
+        c->inputHandler = [&](RecordingBoard& r) {
+            if (!rootBest.isEmpty() || r.thinks.size() != 3 || r.node.pvLine[0].count == 0) return 1;
+            if (++polls < cutAt) return 1;
+            rootBest = r.node.pvLine[0].moves[0].move;
+            return stopWith(1)(r);
+        };
+        withPendingInput([&] { c->computerPlay(0); });
+        ASSERT_FALSE(rootBest.isEmpty()) << cutAt;
+        EXPECT_EQ(c->lastMove, rootBest) << cutAt;
+        EXPECT_EQ(c->gameMoveCount, 1u);
+    }
 }
 
 TEST(Search, AbortPlaysNothing) {
@@ -318,24 +351,49 @@ TEST(Search, AbortPlaysNothing) {
     EXPECT_EQ(b->nextPlayerCalls, 0);
 }
 
-TEST(Search, PonderSearchTakesTheExpectedMoveBack) {
-    // Ends by itself: code 2, the expected move comes off, the best reply is kept.
+TEST(Search, PonderSearchWaitsForTheInterface) {
+    // Its depth reached, a ponder search waits for the interface instead of
+    // ending: the poll is asked again until a line ends it.
+    auto depthReached = [](int code) {
+        return [code](RecordingBoard& r) {
+            if (r.thinks.empty() || r.thinks.back().depth < 3) return 1;
+            if (code == 0)
+                r.ponderSearch = 0;  // ponderhit
+            else
+                r.stopSearch = code;
+            return 1;
+        };
+    };
+    // Stopped: code 2, the expected move comes off, the best reply is kept.
     auto p = makeBoard();
     p->ponderAllowed = 1;
     ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
     p->setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    p->inputHandler = depthReached(2);
     int calls = p->nextPlayerCalls;
     p->computerPlay(1);
     EXPECT_EQ(p->finishCodes, std::vector<int>{2});
     EXPECT_EQ(p->gameMoveCount, 0u);
     EXPECT_EQ(p->node.side, u32(WHITE));
     EXPECT_EQ(p->node.undoCount, 0u);
-    EXPECT_FALSE(p->lastMove.isEmpty());
     EXPECT_GE(p->lastMove.from(), 48u);  // a black move
     EXPECT_EQ(p->nextPlayerCalls, calls + 1);  // the take-back only
     EXPECT_EQ(p->ponderSearch, 0);
+    EXPECT_EQ(p->thinks.back().depth, 3);
 
-    // Stopped by the interface with code 2: the expected move comes off too.
+    // Ponder hit after the depth was reached: the search ends as a real one and plays.
+    auto h = makeBoard();
+    h->ponderAllowed = 1;
+    ASSERT_EQ(h->setMoveSquareList("e2e4"), 1);
+    h->setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    h->inputHandler = depthReached(0);
+    h->computerPlay(1);
+    EXPECT_EQ(h->finishCodes, std::vector<int>{1});
+    EXPECT_EQ(h->gameMoveCount, 2u);
+    EXPECT_EQ(h->lastMove, h->thinks.back().first);
+
+    // Stopped by the interface with code 2 before any iteration ended: the
+    // expected move comes off, and a one-ply search still names a reply.
     auto s = makeBoard();
     s->ponderAllowed = 1;
     ASSERT_EQ(s->setMoveSquareList("e2e4"), 1);
@@ -345,7 +403,7 @@ TEST(Search, PonderSearchTakesTheExpectedMoveBack) {
     withPendingInput([&] { s->computerPlay(1); });
     EXPECT_EQ(s->finishCodes, std::vector<int>{2});
     EXPECT_EQ(s->gameMoveCount, 0u);
-    EXPECT_EQ(s->lastMove, ChessMove());
+    EXPECT_GE(s->lastMove.from(), 48u);
 }
 
 TEST(Search, BookMoveIsPlayedWithoutSearching) {
