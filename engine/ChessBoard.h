@@ -92,6 +92,14 @@ public:
     u32 gameMoveCursor = 0;
     u32 searchCount = 0;
     i32 fixedDepth = 8;
+    // Limits that cap the search mode above instead of replacing it (a clock
+    // with a depth, say); none when zero or, for the move time, negative.
+    i32 capDepth = 0;
+    i64 capNodes = 0;
+    i32 capMoveTime = -1;  // microseconds
+    // The root moves the search may choose from; all of them when empty.
+    u32 searchMoveCount = 0;
+    ChessMove searchMoves[MAX_LIST_MOVES];
     i32 selDepth = 0;
     i32 sendSearchInfo = 0;
     float timeLeft[2] = {300000.0f, 300000.0f};
@@ -150,6 +158,10 @@ public:
     // ---- search ----
     int checkSearchTime();
     void setEngineSearchMode(int mode, int value, int unused);
+    // No caps, every root move: the limits a new search starts from.
+    void clearSearchCaps();
+    // The root may not choose this move (another line has it, or it is not among searchMoves).
+    bool rootMoveSkipped(ChessMove move) const;
     int search_quiescent(int ply, int alpha, int beta, int pvNode, int checks);
     int search(int depth, int alpha, int beta, int allowNull, int ply);
     int searchRoot(int alpha, int beta, int depth);

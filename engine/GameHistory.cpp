@@ -63,6 +63,7 @@ void ChessBoard::newGame() {
     fixedDepth = 8;
     maxDepth = 127;
     nodeLimit = 2000000;
+    clearSearchCaps();
     timeLimit = 7500;
     movesToGo = 40;
     increment[0] = increment[1] = 0;

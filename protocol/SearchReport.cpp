@@ -9,6 +9,7 @@
 #include "protocol/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/SearchReport.h"
+#include "protocol/XboardProtocol.h"
 
 namespace {
 
@@ -215,13 +216,6 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
     char text[32];
     uciSearchReported = 1;
     if (stopCode == 3) {
-        if (asknewgame) {
-            // The interface asked for a new game during the search; it does not
-            // wait for a bestmove.
-            asknewgame = 0;
-            resetNewGame();
-            return;
-        }
         // An abort plays nothing and leaves lastMove at the game's last move,
         // which is the opponent's: report the best move found so far instead.
         ChessMove best = b.lastPV.count > 0 ? b.lastPV.moves[0].move : ChessMove();
@@ -235,6 +229,12 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
             formatBestmove(best, ponder, text);
         }
         sendCommand(text);
+        if (asknewgame) {
+            // A new game was asked for during the search: its "go" has had
+            // its one bestmove, and the game starts afresh.
+            asknewgame = 0;
+            resetNewGame();
+        }
         return;
     }
     if (stopCode == 2) {
@@ -302,6 +302,8 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
     if (b.testSuiteMode) return;
     // An analysis that ends by itself has nothing to play: it is not our move.
     if (analyzeMode) return;
+    // Playing neither side, or the game is over: a move would be refused.
+    if (winboard_forcemode) return;
     movePonder = pondering ? b.ponderMove : ChessMove();
     if (stopCode == 1 && uciMaxGameMoves != 0) {
         if (uciRemainingMoves == 1)

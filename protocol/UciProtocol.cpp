@@ -28,6 +28,9 @@ std::deque<std::string> deferredLines;
 
 bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
+// "go" alone searches until "stop", as "go infinite" does.
+bool isGo(const char* line) { return std::strcmp(line, "go") == 0 || startsWith(line, "go "); }
+
 // Decimal number as atoi reads it, but saturated instead of overflowing.
 long long readNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
 
@@ -126,7 +129,7 @@ void runSearch(int ponder) {
         board->ponderMove = ChessMove();
         uciSearchReported = 0;
         uciBestmoveHeld = 0;
-        uciPonderAwaiting = (ponder && board->ponderAllowed) ? 1 : 0;
+        uciPonderAwaiting = ponder ? 1 : 0;
         board->computerPlay(ponder);
         if (!uciSearchReported) {
             // No legal move: the search says nothing, but every "go" is owed a
@@ -149,7 +152,7 @@ void runSearch(int ponder) {
         while (!deferredLines.empty() && !started) {
             std::string line = deferredLines.front();
             deferredLines.pop_front();
-            if (startsWith(line.c_str(), "go ")) {
+            if (isGo(line.c_str())) {
                 parseGoUCI(line.c_str());
                 ponder = pondernextmove;
                 started = true;
@@ -163,42 +166,95 @@ void runSearch(int ponder) {
     }
 }
 
+namespace {
+
+// Words of "go" that start a new limit (and end a searchmoves list).
+bool isGoKeyword(const char* p) {
+    static const char* const keywords[] = {"searchmoves", "ponder", "wtime",     "btime", "winc",    "binc",
+                                           "movestogo",   "depth",  "nodes",     "mate",  "movetime", "infinite"};
+    for (const char* k : keywords) {
+        std::size_t n = std::strlen(k);
+        if (std::strncmp(p, k, n) == 0 && (p[n] == ' ' || p[n] == 0)) return true;
+    }
+    return false;
+}
+
+// The legal move of the current position written as `word` (e2e4, e7e8q); empty when none is.
+ChessMove legalMoveNamed(const char* word, std::size_t length) {
+    board->countLegalMoves();
+    ChessBoardNode& n = board->node;
+    const u32 count = board->rootMoveCount < u32(MAX_LIST_MOVES) ? board->rootMoveCount : u32(MAX_LIST_MOVES);
+    for (u32 i = 0; i < count; i++) {
+        const ChessMove m = board->rootMoves[i].move;
+        char text[8];
+        const int len = moveToCoordinate(m, text);
+        if (std::size_t(len) != length || std::strncmp(text, word, length) != 0) continue;
+        n.makeMove(m);
+        const bool legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
+        n.unMakeMove(m);
+        if (legal) return m;
+    }
+    return ChessMove();
+}
+
+// Reads the moves after "searchmoves" up to the next keyword; returns where it stopped.
+const char* readSearchMoves(const char* p) {
+    board->searchMoveCount = 0;
+    for (;;) {
+        while (*p == ' ') p++;
+        if (!*p || isGoKeyword(p)) return p;
+        std::size_t len = std::strcspn(p, " ");
+        const ChessMove m = legalMoveNamed(p, len);
+        if (!m.isEmpty() && board->searchMoveCount < u32(MAX_LIST_MOVES))
+            board->searchMoves[board->searchMoveCount++] = m;
+        p += len;
+    }
+}
+
+}  // namespace
+
+// Every limit given applies: the clock, if any, sets the pace and depth,
+// nodes and move time cap it; without a clock the move time, nodes or depth
+// lead in that order, and the others cap. With no limit at all the search
+// runs until "stop".
 int parseGoUCI(const char* line) {
     pondernextmove = 0;
     board->movesToGo = 0;
+    board->clearSearchCaps();
     const char* p = std::strchr(line, ' ');
-    if (!p) return 0;
-    p++;
-    while (*p) {
+    bool infinite = false, clock = false;
+    long long depth = -1, nodes = -1, moveTimeUs = -1;
+    while (p && *p) {
         if (*p == ' ') {
             p++;
             continue;
         }
         const char* next = nullptr;
         if (startsWith(p, "infinite")) {
-            analyzeMode = 1;
-            board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+            infinite = true;
         } else if (startsWith(p, "ponder")) {
             pondernextmove = 1;
+        } else if (startsWith(p, "searchmoves")) {
+            next = readSearchMoves(p + 11);
         } else if (startsWith(p, "depth ")) {
             // Depth 0 would end without a move and the driver's ply tables stop at 127.
-            board->setEngineSearchMode(SEARCH_DEPTH, clampInt(readWordNumber(p + 6, &next), 1, MAX_PLY - 1), 0);
+            depth = clampInt(readWordNumber(p + 6, &next), 1, MAX_PLY - 1);
         } else if (startsWith(p, "nodes ")) {
-            board->setEngineSearchMode(SEARCH_NODES, clampInt(readWordNumber(p + 6, &next), INT_MIN, INT_MAX), 0);
+            nodes = clampInt(readWordNumber(p + 6, &next), INT_MIN, INT_MAX);
         } else if (startsWith(p, "movetime ")) {
             // Microseconds must fit the engine's 32-bit field (about 35 minutes).
             long long ms = readWordNumber(p + 9, &next);
-            board->setEngineSearchMode(SEARCH_MOVETIME, ms > INT_MAX / 1000 ? INT_MAX : clampInt(ms * 1000, 0, INT_MAX), 0);
+            moveTimeUs = ms > INT_MAX / 1000 ? INT_MAX : clampInt(ms * 1000, 0, INT_MAX);
         } else if (startsWith(p, "movestogo ")) {
             board->movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
-            board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+            clock = true;
         } else if (startsWith(p, "wtime ") || startsWith(p, "btime ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
             // Interfaces report an overstepped clock as a small negative time:
             // it means no time left, not 49 days.
             long long ms = readWordNumber(p + 6, &next);
             board->timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
-            board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+            clock = true;
         } else if (startsWith(p, "winc ") || startsWith(p, "binc ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
             board->increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
@@ -208,6 +264,27 @@ int parseGoUCI(const char* line) {
             next = end ? end + 1 : p + std::strlen(p);
         }
         p = next;
+    }
+    if (infinite || (!clock && moveTimeUs < 0 && nodes < 0 && depth < 0)) {
+        analyzeMode = 1;
+        board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+        return 1;
+    }
+    if (clock) {
+        board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+        if (moveTimeUs >= 0) board->capMoveTime = int(moveTimeUs);
+    } else if (moveTimeUs >= 0) {
+        board->setEngineSearchMode(SEARCH_MOVETIME, int(moveTimeUs), 0);
+    } else if (nodes >= 0) {
+        board->setEngineSearchMode(SEARCH_NODES, int(nodes), 0);
+    }
+    // A zero node cap still means "stop at once", not "no cap".
+    if (nodes >= 0 && (clock || moveTimeUs >= 0)) board->capNodes = nodes > 0 ? nodes : 1;
+    if (depth >= 0) {
+        if (clock || moveTimeUs >= 0 || nodes >= 0)
+            board->capDepth = int(depth);
+        else
+            board->setEngineSearchMode(SEARCH_DEPTH, int(depth), 0);
     }
     return 1;
 }
@@ -280,7 +357,6 @@ int parseOptionUCI(const char* line) {
         if (std::strcmp(opt + 13, "true") == 0) {
             board->ponderAllowed = 1;
             pondering = 1;
-            if (pondernextmove) runSearch(pondernextmove);
         } else {
             board->ponderAllowed = 0;
             board->ponderSearch = 0;
@@ -320,14 +396,14 @@ int parseUCI(char* line) {
     // Lines that would rebuild the engine's tables under the search wait for
     // its end without stopping it.
     if (board && board->searching &&
-        (startsWith(line, "go ") || startsWith(line, "position ") || startsWith(line, "setoption ") ||
+        (isGo(line) || startsWith(line, "position ") || startsWith(line, "setoption ") ||
          startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide ") ||
          std::strcmp(line, "uci") == 0)) {
-        if (startsWith(line, "go ") || startsWith(line, "position ")) requestStop();
+        if (isGo(line) || startsWith(line, "position ")) requestStop();
         deferredLines.emplace_back(line);
         return 1;
     }
-    if (startsWith(line, "go ")) {
+    if (isGo(line)) {
         if (!board) return 1;
         parseGoUCI(line);
         runSearch(pondernextmove);

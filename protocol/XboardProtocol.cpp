@@ -67,19 +67,6 @@ int numberAfterBlank(const char* line) {
 
 int clampInt(long long v, long long lo, long long hi) { return int(v < lo ? lo : (v > hi ? hi : v)); }
 
-// Side to move in the game. Inside a search the node walks the tree, so the
-// plies made since the game position (search moves and null moves alike each
-// hold one undo record) are discounted; while pondering, the expected reply
-// stands on the board but has not been played yet. The clock commands rely on
-// this: xboard sends them while we ponder.
-int gameSide() {
-    const ChessBoardNode& node = board->node;
-    u32 searchPlies = node.undoCount - board->gameMoveCursor;
-    int side = int((node.side ^ searchPlies) & 1);
-    if (board->searching && board->ponderSearch) side ^= 1;
-    return side;
-}
-
 bool isSquarePair(const char* line) {
     return line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
            line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
@@ -235,7 +222,7 @@ void levelCommand(const char* args) {
     uciRemainingMoves = mps;
     board->movesToGo = mps;
     double ms = (double(minutes) * 60.0 + double(seconds)) * 1000.0;
-    board->timeLeft[gameSide()] = float(ms < 0.0 ? 0.0 : ms);
+    board->timeLeft[WHITE] = board->timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
     double incMs = double(inc) * 1000.0;
     int incrementMs = clampInt((long long)(incMs < 0.0 ? 0.0 : (incMs > double(INT_MAX) ? INT_MAX : incMs)), 0,
                                INT_MAX);
@@ -244,8 +231,8 @@ void levelCommand(const char* args) {
     board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
 }
 
-// Clock values arrive in centiseconds; a negative one reads as a huge clock.
-float centisecondsToMs(int n) { return float(u32(n) * 10u); }
+// Clock values arrive in centiseconds; an overdrawn clock leaves nothing to spend.
+float centisecondsToMs(int n) { return n <= 0 ? 0.0f : float(u32(n) * 10u); }
 
 // xboard sends "time" and "otim" right before the opponent's move, and our
 // clock already runs: while a search polls, the move would wait one more poll
@@ -326,6 +313,8 @@ int dispatch(char* line) {
     }
     if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
     if (is(line, "force")) {
+        // Playing neither side: whatever search runs ends, and no move follows.
+        if (board->searching) endRunningSearch();
         winboard_forcemode = 1;
         return 1;
     }
@@ -396,12 +385,16 @@ int dispatch(char* line) {
         return 1;
     }
     if (startsWith(line, "time ")) {
-        board->timeLeft[gameSide() ^ 1] = centisecondsToMs(numberAfterBlank(line));
+        // "time" is always our own clock, whichever side is to move when it
+        // comes; our searches are always for our own side, so both entries
+        // hold it and the budget reads the right one.
+        const float ms = centisecondsToMs(numberAfterBlank(line));
+        board->timeLeft[WHITE] = board->timeLeft[BLACK] = ms;
         readWaitingLineNow();
         return 1;
     }
     if (startsWith(line, "otim ")) {
-        board->timeLeft[gameSide()] = centisecondsToMs(numberAfterBlank(line));
+        // The opponent's clock does not enter our budget.
         readWaitingLineNow();
         return 1;
     }
@@ -411,13 +404,15 @@ int dispatch(char* line) {
     }
     if (startsWith(line, "st ")) {
         // Whole seconds a move, kept to what the microsecond field can hold.
+        // It caps a game clock; without one it is the time of every move.
         int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
-        board->setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
+        if (board->searchMode != SEARCH_CLOCK) board->setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
+        board->capMoveTime = seconds * 1000000;
         return 1;
     }
     if (startsWith(line, "sd ")) {
-        // The search goes no deeper than its ply tables.
-        board->setEngineSearchMode(SEARCH_DEPTH, clampInt(numberAfterBlank(line), 1, MAX_PLY - 1), 0);
+        // A cap on whatever limit the game has; no deeper than the ply tables.
+        board->capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
         return 1;
     }
     if (startsWith(line, "level ")) {

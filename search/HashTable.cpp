@@ -33,6 +33,15 @@ void* allocateEntries(u64 count, HashEntry*& aligned) {
 
 HashTable::~HashTable() { release(); }
 
+int HashTable::permillUsed() const {
+    constexpr u32 SAMPLE = 1000;
+    const u32 n = size < SAMPLE ? size : SAMPLE;
+    if (n == 0) return 0;
+    u32 used = 0;
+    for (u32 i = 0; i < n; i++) used += entries[i].key != 0 ? 1u : 0u;
+    return int(used * SAMPLE / n);
+}
+
 int HashTable::init(unsigned megabytes) {
     u64 m = megabytes == 0 ? 1 : (megabytes > MAX_MEGABYTES ? MAX_MEGABYTES : megabytes);
     u64 p = 1;

@@ -42,6 +42,9 @@ public:
     void release();
 
     HashEntry* slot(u64 key) const { return &entries[key & mask]; }
+    // Used entries per thousand, from a sample at the start of the table
+    // (keys are spread evenly, so the start stands for the whole).
+    int permillUsed() const;
 
     // Mate scores are kept relative to the stored node, not the root.
     static int scoreToTable(int score, int ply) {

@@ -4,23 +4,27 @@
 
 namespace {
 
-bool isExcluded(const ChessBoard& b, ChessMove m) {
-    int n = b.excludedCount < MAX_MULTIPV ? b.excludedCount : MAX_MULTIPV;
-    for (int i = 0; i < n; i++)
-        if (b.excludedMoves[i] == m) return true;
-    return false;
-}
-
 constexpr int SCORE_PREVIOUS_BEST = 100000;
 
 }  // namespace
+
+bool ChessBoard::rootMoveSkipped(ChessMove move) const {
+    const int excluded = excludedCount < MAX_MULTIPV ? excludedCount : MAX_MULTIPV;
+    for (int i = 0; i < excluded; i++)
+        if (excludedMoves[i] == move) return true;
+    if (searchMoveCount == 0) return false;
+    const u32 allowed = searchMoveCount < u32(MAX_LIST_MOVES) ? searchMoveCount : u32(MAX_LIST_MOVES);
+    for (u32 i = 0; i < allowed; i++)
+        if (searchMoves[i] == move) return false;
+    return true;
+}
 
 int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
     ChessBoardNode& n = node;
     unsigned legal = 0;
     for (unsigned i = 0; i < count; i++) {
         const ChessMove move = list[i].move;
-        if (multiPV > 1 && isExcluded(*this, move)) {
+        if (rootMoveSkipped(move)) {
             list[i].score = -MATE_SCORE;
             continue;
         }
@@ -70,7 +74,7 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
     for (unsigned i = 0; i < count; i++) {
         if (stopSearch != 0) return 0;
         const ChessMove move = list[i].move;
-        if (multiPV >= 2 && isExcluded(*this, move)) continue;
+        if (rootMoveSkipped(move)) continue;
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);

@@ -12,6 +12,7 @@ namespace {
 constexpr int ASPIRATION_DELTA = 30;
 constexpr int ASPIRATION_MAX_DELTA = 640;
 constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
+constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -60,7 +61,8 @@ u32 ChessBoard::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo
 }
 
 int ChessBoard::computerPlay(int ponder) {
-    ponderSearch = (ponder != 0 && ponderAllowed != 0) ? 1 : 0;
+    // The interface decides when to ponder; its option is only a hint to the engine.
+    ponderSearch = ponder != 0 ? 1 : 0;
     searching = 1;
     ThreadComputerPlay();
     return 1;
@@ -76,21 +78,30 @@ int ChessBoard::ThreadComputerPlay() {
         rootMoveCount = n.generateMovesC(rootMoves);
         rootMoveCount += n.generateMovesNC(rootMoves + rootMoveCount);
     }
-    int legalRootMoves = 0;
+    int legalRootMoves = 0, allowedRootMoves = 0;
+    excludedCount = 0;
     for (u32 i = 0; i < rootMoveCount; i++) {
         n.makeMove(rootMoves[i].move);
-        if (!moverKingAttacked(n)) legalRootMoves++;
+        if (!moverKingAttacked(n)) {
+            legalRootMoves++;
+            if (!rootMoveSkipped(rootMoves[i].move)) allowedRootMoves++;
+        }
         n.unMakeMove(rootMoves[i].move);
     }
     if (legalRootMoves == 0) {
         searching = 0;
         return 1;
     }
+    // A restriction that no legal move meets is no restriction.
+    if (allowedRootMoves == 0) {
+        searchMoveCount = 0;
+        allowedRootMoves = legalRootMoves;
+    }
 
     onComputerStartPlaying();
 
     ChessMove bestMove;
-    if (useBook != 0 && gameMoveCount < bookMaxMoves) bestMove = findBookMove();
+    if (useBook != 0 && gameMoveCount < bookMaxMoves && searchMoveCount == 0) bestMove = findBookMove();
     countNodes = 0;
     onComputerClearPV();
 
@@ -106,24 +117,30 @@ int ChessBoard::ThreadComputerPlay() {
         switch (searchMode) {
         case SEARCH_DEPTH:
             maxIter = fixedDepth;
+            timeLimit = NO_TIME_LIMIT;
             break;
         case SEARCH_CLOCK:
             timeLimit = clockTimeBudget(timeLeft[n.side], increment[n.side], movesToGo, searchCount);
             break;
-        case SEARCH_INFINITE:
-            timeLimit = 0xffffffffu;
+        case SEARCH_MOVETIME:
+            timeLimit = u32(moveTime > 0 ? moveTime : 0);
             break;
         default:
-            timeLimit = u32(moveTime > 0 ? moveTime : 0);
+            timeLimit = NO_TIME_LIMIT;
             break;
         }
         // A short budget is checked often enough to end on time and to see a
         // ponderhit at once: some 40 polls per budget at a million nodes a
         // second. Polling every 30000 nodes lost one-second games on time.
         clockPollInterval = 0x7fffffff;
-        if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME) {
+        if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME || capMoveTime >= 0) {
             const u32 nodes = timeLimit / 40;
             clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
+        }
+        // Caps bound every mode but analysis, which only the interface ends.
+        if (searchMode != SEARCH_INFINITE) {
+            if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
+            if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
         }
         // The per-ply tables and the table's depth field hold 127 plies.
         if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
@@ -137,7 +154,7 @@ int ChessBoard::ThreadComputerPlay() {
         searchCount++;
 
         // One line per legal move at most; a game clock gets the single best line.
-        int lines = multiPV < legalRootMoves ? multiPV : legalRootMoves;
+        int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
         if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
         if (lines < 1 || searchMode == SEARCH_CLOCK) lines = 1;
         const bool multiLineReport = multiPV >= 2 && searchMode != SEARCH_CLOCK;
@@ -259,6 +276,7 @@ int ChessBoard::ThreadComputerPlay() {
             }
             if (multiLineReport)
                 for (int line = 0; line < lines; line++) report(line, d, multiPVLines[line], HASH_EXACT);
+            onSendHashFull(hashTable.permillUsed());
             for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
 
             const int best = multiPVLines[0].moves[0].score;

@@ -28,6 +28,13 @@ void ChessBoard::setEngineSearchMode(int mode, int value, int) {
     }
 }
 
+void ChessBoard::clearSearchCaps() {
+    capDepth = 0;
+    capNodes = 0;
+    capMoveTime = -1;
+    searchMoveCount = 0;
+}
+
 int ChessBoard::checkSearchTime() {
     if (stopSearch != 0) return 0;
     bool due = false;
@@ -37,14 +44,16 @@ int ChessBoard::checkSearchTime() {
         pollCounter -= interval;
         due = true;
     }
-    if (ponderSearch == 0 && searchMode != SEARCH_DEPTH) {
-        if (searchMode == SEARCH_NODES) {
-            // The node budget is exact, so it is tested at every node.
-            if (nodeLimit <= i64(countNodes)) {
-                stopSearch = 1;
-                return 0;
-            }
-        } else if (due && microsecondsSince(startTime) >= double(timeLimit)) {
+    // Analysis and pondering end on the interface's word only.
+    if (ponderSearch == 0 && searchMode != SEARCH_INFINITE) {
+        // Node budgets are exact, so they are tested at every node.
+        if ((searchMode == SEARCH_NODES && nodeLimit <= i64(countNodes)) ||
+            (capNodes > 0 && capNodes <= i64(countNodes))) {
+            stopSearch = 1;
+            return 0;
+        }
+        const bool timed = searchMode == SEARCH_MOVETIME || searchMode == SEARCH_CLOCK || capMoveTime >= 0;
+        if (timed && due && microsecondsSince(startTime) >= double(timeLimit)) {
             stopSearch = 1;
             return 0;
         }

@@ -196,10 +196,10 @@ TEST_F(SearchReportTest, UciAbortReports) {
     pondering = 1;
     EXPECT_EQ(output([&] { engine->onComputerFinishPlaying(3); }), std::vector<std::string>{"bestmove e2e4"});
     EXPECT_EQ(analyzeMode, 0);
-    // A new game asked for during the search: performed, nothing printed.
+    // A new game asked for during the search: the search's one bestmove, then the new game.
     asknewgame = 1;
     engine->setMoveSquare("e2e4");
-    EXPECT_TRUE(output([&] { engine->onComputerFinishPlaying(3); }).empty());
+    EXPECT_EQ(output([&] { engine->onComputerFinishPlaying(3); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
     EXPECT_EQ(asknewgame, 0);
     EXPECT_EQ(engine->gameMoveCount, 0u);
     EXPECT_EQ(engine->movesToGo, 40);

@@ -142,7 +142,6 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
     EXPECT_TRUE(s.sync().empty());
     s.send("debug on");
     s.send("ucinewgame");
-    s.send("go");  // no blank: not a command
     s.send("setvalue futility1 150");
     s.send("nonsense");
     EXPECT_TRUE(s.sync().empty()) << "unknown or inert lines must get no reply";
@@ -405,14 +404,14 @@ TEST(UciE2E, MultiPVLines) {
     EXPECT_GE(at3[2], 1);
     EXPECT_GE(at3[3], 1);
 
-    // Clamped to 32; with two legal moves only one line is searched.
+    // Clamped to 32; three legal moves make three lines.
     s.send("setoption name MultiPV value 50");
     s.send("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
     s.send("go depth 2");
     s.bestmove();
     int maxLine = 0;
     for (const std::string& l : s.linesStarting("info multipv ")) maxLine = std::max(maxLine, std::stoi(words(l)[2]));
-    EXPECT_EQ(maxLine, 2) << "three legal king moves: lines are one fewer";
+    EXPECT_EQ(maxLine, 3) << "one line per legal king move";
 }
 
 TEST(UciE2E, Options) {

@@ -66,8 +66,11 @@ TEST_F(UciProtocolTest, GoLimits) {
         {"go infinite", SEARCH_INFINITE, 0},
         {"go wtime 60000 btime 60000", SEARCH_CLOCK, 0},
         {"go movestogo 5", SEARCH_CLOCK, 0},
-        // Later words override earlier ones.
+        // Every limit applies: the move time leads and the depth caps it.
         {"go depth 3 movetime 200", SEARCH_MOVETIME, 200000},
+        // No limit at all: until "stop".
+        {"go", SEARCH_INFINITE, 0},
+        {"go depth", SEARCH_INFINITE, 0},
     };
     for (const Case& c : cases) {
         engine->setEngineSearchMode(SEARCH_NODES, 1, 0);
@@ -106,15 +109,62 @@ TEST_F(UciProtocolTest, GoClockFields) {
     EXPECT_EQ(engine->timeLeft[WHITE], 0.0f);
     EXPECT_EQ(engine->timeLeft[BLACK], 0.0f);
 
-    // Increments alone do not choose a mode; unknown words are skipped.
-    engine->setEngineSearchMode(SEARCH_DEPTH, 4, 0);
+    // Increments alone set no limit: the search runs until "stop".
     parseGoUCI("go searchmoves e2e4 winc 10 binc 10");
-    EXPECT_EQ(engine->searchMode, SEARCH_DEPTH);
+    EXPECT_EQ(engine->searchMode, SEARCH_INFINITE);
     EXPECT_EQ(engine->increment[WHITE], 10);
-    // A keyword needs its blank.
-    parseGoUCI("go depth");
-    EXPECT_EQ(engine->fixedDepth, 4);
-    EXPECT_EQ(parseGoUCI("go"), 0);
+}
+
+// Limits given together all hold: the clock, move time, nodes or depth lead
+// in that order and the rest cap them.
+TEST_F(UciProtocolTest, GoLimitsCombine) {
+    struct Case {
+        const char* line;
+        int mode;
+        int capDepth;
+        long long capNodes;
+        int capMoveTime;
+    } cases[] = {
+        {"go wtime 1000 btime 1000 depth 30", SEARCH_CLOCK, 30, 0, -1},
+        {"go depth 30 wtime 1000 btime 1000", SEARCH_CLOCK, 30, 0, -1},
+        {"go wtime 1000 btime 1000 nodes 5000 movetime 300", SEARCH_CLOCK, 0, 5000, 300000},
+        {"go movetime 300 depth 4 nodes 0", SEARCH_MOVETIME, 4, 1, -1},
+        {"go nodes 5000 depth 6", SEARCH_NODES, 6, 0, -1},
+        {"go depth 6", SEARCH_DEPTH, 0, 0, -1},
+        {"go infinite depth 6", SEARCH_INFINITE, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        engine->capDepth = 99;  // stale caps of an earlier search must go
+        parseGoUCI(c.line);
+        EXPECT_EQ(engine->searchMode, c.mode) << c.line;
+        EXPECT_EQ(engine->capDepth, c.capDepth) << c.line;
+        EXPECT_EQ(engine->capNodes, c.capNodes) << c.line;
+        EXPECT_EQ(engine->capMoveTime, c.capMoveTime) << c.line;
+    }
+}
+
+TEST_F(UciProtocolTest, SearchMovesKeepTheLegalOnes) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> moves;
+    } cases[] = {
+        {"go depth 5 searchmoves a2a3 h2h3", {"a2a3", "h2h3"}},
+        {"go searchmoves g1f3 e2e5 b1c3 depth 5", {"g1f3", "b1c3"}},
+        {"go searchmoves e7e5 a1a8 xyz", {}},  // none legal: every move may be chosen
+        {"go searchmoves", {}},
+        {"go depth 3", {}},
+    };
+    for (const Case& c : cases) {
+        engine->setStartPosition();
+        parseGoUCI(c.line);
+        std::vector<std::string> got;
+        for (u32 i = 0; i < engine->searchMoveCount; i++) {
+            char text[8];
+            moveToCoordinate(engine->searchMoves[i], text);
+            got.push_back(text);
+        }
+        EXPECT_EQ(got, c.moves) << c.line;
+    }
 }
 
 TEST_F(UciProtocolTest, Options) {

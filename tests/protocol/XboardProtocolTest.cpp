@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "protocol/ChessBoardUCI.h"
@@ -110,53 +111,64 @@ TEST_F(XboardProtocolTest, LevelSetsPeriodClockAndIncrement) {
         EXPECT_EQ(board->increment[BLACK], c.incrementMs) << c.line;
         EXPECT_EQ(board->searchMode, SEARCH_CLOCK) << c.line;
     }
-    // The clock goes to the side to move.
+    // Whichever side we end up playing, the clock is ours.
     cmd("new");
     cmd("force");
     cmd("e2e4");
     cmd("level 40 1 0");
     EXPECT_FLOAT_EQ(board->timeLeft[BLACK], 60000.0f);
-    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], 300000.0f);
+    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], 60000.0f);
 }
 
+// "time" is our clock whoever is to move when it comes; "otim" never enters
+// our budget; an overdrawn clock means moving at once.
 TEST_F(XboardProtocolTest, TimeIsOursAndOtimTheOpponents) {
-    cmd("time 6000");  // white to move: the engine waits for white, so it is black
-    cmd("otim 4500");
-    EXPECT_FLOAT_EQ(board->timeLeft[BLACK], 60000.0f);
-    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], 45000.0f);
-    cmd("force");
-    cmd("e2e4");
-    cmd("time 100");
-    cmd("otim 200");
-    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], 1000.0f);
-    EXPECT_FLOAT_EQ(board->timeLeft[BLACK], 2000.0f);
-    cmd("time -1");  // a negative clock reads as a very large one
-    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], float(4294967286u));
-}
-
-TEST_F(XboardProtocolTest, StAndSdSetTheSearchLimits) {
     struct Case {
-        const char* line;
-        int mode;
-        int moveTime;
-        int depth;
-    };
-    const Case cases[] = {
-        {"st 10", SEARCH_MOVETIME, 10000000, -1},
-        {"st 0", SEARCH_MOVETIME, 1000000, -1},
-        {"st 99999", SEARCH_MOVETIME, 2147000000, -1},
-        {"sd 6", SEARCH_DEPTH, -1, 6},
-        {"sd 0", SEARCH_DEPTH, -1, 1},
-        {"sd 500", SEARCH_DEPTH, -1, 127},
+        std::vector<std::string> lines;
+        float expectedMs;
+    } cases[] = {
+        {{"time 6000", "otim 4500"}, 60000.0f},  // white to move, we may be black
+        {{"force", "e2e4", "time 20", "otim 3000"}, 200.0f},  // before "go": we are to move
+        {{"otim 3000", "time 20"}, 200.0f},
+        {{"time -1"}, 0.0f},
+        {{"time 0"}, 0.0f},
     };
     for (const Case& c : cases) {
+        cmd("new");
+        for (const std::string& l : c.lines) cmd(l);
+        EXPECT_FLOAT_EQ(board->timeLeft[WHITE], c.expectedMs) << c.lines.back();
+        EXPECT_FLOAT_EQ(board->timeLeft[BLACK], c.expectedMs) << c.lines.back();
+    }
+}
+
+// "st" and "sd" cap a game clock; "st" alone is the time of every move.
+TEST_F(XboardProtocolTest, StAndSdSetTheSearchLimits) {
+    struct Case {
+        const char* level;  // sent first when not empty
+        const char* line;
+        int mode;
+        int capMoveTime;
+        int capDepth;
+    };
+    const Case cases[] = {
+        {"", "st 10", SEARCH_MOVETIME, 10000000, 0},
+        {"", "st 0", SEARCH_MOVETIME, 1000000, 0},
+        {"", "st 99999", SEARCH_MOVETIME, 2147000000, 0},
+        {"level 0 1 0", "st 3", SEARCH_CLOCK, 3000000, 0},
+        {"level 0 1 0", "sd 64", SEARCH_CLOCK, -1, 64},
+        {"", "sd 6", SEARCH_MOVETIME, -1, 6},
+        {"", "sd 0", SEARCH_MOVETIME, -1, 1},
+        {"", "sd 500", SEARCH_MOVETIME, -1, 127},
+    };
+    for (const Case& c : cases) {
+        cmd("new");
+        if (*c.level) cmd(c.level);
         cmd(c.line);
         EXPECT_EQ(board->searchMode, c.mode) << c.line;
-        if (c.moveTime >= 0) {
-            EXPECT_EQ(board->moveTime, c.moveTime) << c.line;
-        }
-        if (c.depth >= 0) {
-            EXPECT_EQ(board->fixedDepth, c.depth) << c.line;
+        EXPECT_EQ(board->capMoveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(board->capDepth, c.capDepth) << c.line;
+        if (c.mode == SEARCH_MOVETIME && c.capMoveTime >= 0) {
+            EXPECT_EQ(board->moveTime, c.capMoveTime) << c.line;
         }
     }
 }

@@ -279,8 +279,11 @@ TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
         searchToDepth(*few, 3);
         for (int d = 1; d <= 3; d++) {
             int shown = 0;
-            for (const auto& t : few->thinks)
-                if (t.depth == d && t.bound == 0) EXPECT_EQ(t.line, ++shown) << fen;
+            for (const auto& t : few->thinks) {
+                if (t.depth == d && t.bound == 0) {
+                    EXPECT_EQ(t.line, ++shown) << fen;
+                }
+            }
             EXPECT_EQ(shown, legal) << fen << " depth " << d;
         }
     }
