@@ -108,7 +108,8 @@ int ChessBoard::ThreadComputerPlay() {
             maxIter = fixedDepth;
             break;
         case SEARCH_CLOCK:
-            timeLimit = clockTimeBudget(timeLeft[n.side], increment[n.side], movesToGo, searchCount);
+            timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
+                                        movesToGo, searchCount);
             break;
         case SEARCH_INFINITE:
             timeLimit = 0xffffffffu;
