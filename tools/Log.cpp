@@ -83,20 +83,26 @@ void writeLine(const char* direction, const char* text, std::size_t length) {
     state.size += total;
 }
 
-// A message may hold several lines; each gets its own stamp, trailing line feeds none.
+// Text that holds several lines gives one log line each, all stamped alike.
+void writeLines(const char* direction, const char* text, std::size_t length) {
+    std::size_t start = 0;
+    for (;;) {
+        const void* nl = std::memchr(text + start, '\n', length - start);
+        if (!nl) break;
+        const std::size_t end = std::size_t(static_cast<const char*>(nl) - text);
+        writeLine(direction, text + start, end - start);
+        start = end + 1;
+    }
+    writeLine(direction, text + start, length - start);
+}
+
+// Trailing line feeds of a message make no empty lines.
 void writeMessage(const char* format, va_list args) {
     char message[MESSAGE_SIZE];
-    int n = std::vsnprintf(message, sizeof message, format, args);
-    if (n < 0) return;
+    if (std::vsnprintf(message, sizeof message, format, args) < 0) return;
     std::size_t length = std::strlen(message);
     while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) length--;
-    std::size_t start = 0;
-    do {
-        const void* nl = std::memchr(message + start, '\n', length - start);
-        std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - message) : length;
-        writeLine("note", message + start, end - start);
-        start = end + 1;
-    } while (start < length);
+    writeLines("note", message, length);
 }
 
 }  // namespace
@@ -169,9 +175,13 @@ int Log::endTable() {
     return 1;
 }
 
-void Log::received(const char* text, std::size_t length) { writeLine("recv", text, length); }
+void Log::received(const char* text, std::size_t length) {
+    if (state.file) writeLines("recv", text, length);
+}
 
-void Log::sent(const char* text, std::size_t length) { writeLine("send", text, length); }
+void Log::sent(const char* text, std::size_t length) {
+    if (state.file) writeLines("send", text, length);
+}
 
 int Log::close() {
     if (state.file) std::fclose(state.file);
