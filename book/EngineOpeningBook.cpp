@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "book/BookLocation.h"
 #include "book/OpeningBook.h"
 #include "engine/ChessBoard.h"
 
@@ -9,7 +10,7 @@ int ChessBoard::loadOpeningBook(const std::string& name) {
     useBook = 1;
     bookMaxMoves = 20;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return openingBook.load(name);
+    return openingBook.load(locateBookFile(name, bookDataDirectories()));
 }
 
 void ChessBoard::unloadOpeningBook() {

@@ -11,6 +11,8 @@
 
 constexpr int MAX_GAME_MOVES = 2048;  // the undo stack (MAX_UNDO) holds these and a search
 constexpr int MAX_MULTIPV = 32;
+// Largest move overhead, in milliseconds, that vardek.ini may ask for.
+constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 
 enum SearchMode : int {
     SEARCH_DEPTH = 0,
@@ -103,6 +105,8 @@ public:
     i32 selDepth = 0;
     i32 sendSearchInfo = 0;
     float timeLeft[2] = {300000.0f, 300000.0f};
+    // Milliseconds of the clock kept back for GUI and system latency.
+    i32 moveOverhead = 0;
     i32 testSuiteMode = 0;
     std::string playerName[2];
     i32 useBook = 1;
@@ -171,6 +175,9 @@ public:
     int ThreadComputerPlay();
     // Microseconds allotted to one move under a game clock.
     static u32 clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount);
+    // The clock the budget may plan with: time left less the move overhead
+    // (clamped to 0..MOVE_OVERHEAD_MAX_MS), never below nothing.
+    static float clockAfterOverhead(float timeLeftMs, int overheadMs);
 
     // ---- opening book ----
     // Switches the book on and loads it (the book stays on even when loading

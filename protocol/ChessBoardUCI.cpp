@@ -1,6 +1,9 @@
 #include "protocol/ChessBoardUCI.h"
 
 #include "protocol/CommandLoop.h"
+#include "protocol/StartupSettings.h"
+
+ChessBoardUCI::ChessBoardUCI() { moveOverhead = configuredMoveOverheadMs; }
 
 void ChessBoardUCI::onPromotionMode() {}
 void ChessBoardUCI::onComputerStartPlaying() {}

@@ -5,7 +5,7 @@
 
 class ChessBoardUCI : public ChessBoard {
 public:
-    ChessBoardUCI() = default;
+    ChessBoardUCI();
     ~ChessBoardUCI() override = default;
 
     void onPromotionMode() override;

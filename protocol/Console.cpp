@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "tools/Log.h"
+
 namespace {
 
 constexpr std::size_t READ_CHUNK = 16384;
@@ -118,7 +120,11 @@ LineReader& consoleInput() {
 
 int getInput() { return consoleInput().inputWaiting() ? 1 : 0; }
 
-bool readInputLine(std::string& line) { return consoleInput().readLine(line); }
+bool readInputLine(std::string& line) {
+    if (!consoleInput().readLine(line)) return false;
+    Log::received(line.data(), line.size());
+    return true;
+}
 
 bool inputEnded() { return consoleInput().finished(); }
 
@@ -133,6 +139,7 @@ int getCommand(char* buffer) {
 namespace {
 
 void writeLine(const char* text, std::size_t len) {
+    Log::sent(text, len);
     // One write for the line and its line feed where it fits, so that lines reach the GUI whole.
     char out[SEND_BUFFER_SIZE + 1];
     if (len < sizeof out) {

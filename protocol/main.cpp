@@ -8,6 +8,7 @@
 #include "book/BookBuilder.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/Console.h"
+#include "protocol/StartupSettings.h"
 #include "tools/Bench.h"
 #include "tools/Log.h"
 #include "tools/Perft.h"
@@ -113,6 +114,7 @@ int runCommandLineTool(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::snprintf(archi, sizeof archi, "%s", "64 bits");
+    readStartupSettings();
 
 #ifdef VARDEK_POPCOUNT
     if (!processorHasPopcount()) {

@@ -120,7 +120,8 @@ int ChessBoard::ThreadComputerPlay() {
             timeLimit = NO_TIME_LIMIT;
             break;
         case SEARCH_CLOCK:
-            timeLimit = clockTimeBudget(timeLeft[n.side], increment[n.side], movesToGo, searchCount);
+            timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
+                                        movesToGo, searchCount);
             break;
         case SEARCH_MOVETIME:
             timeLimit = u32(moveTime > 0 ? moveTime : 0);

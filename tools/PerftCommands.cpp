@@ -1,6 +1,7 @@
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/Console.h"
 #include "tools/Perft.h"
+#include "tools/Profiler.h"
 #include "tools/ToolEngine.h"
 
 namespace {
@@ -14,12 +15,17 @@ int runCommand(PerftKind kind, int depth, const char* fen) {
         releaseToolEngine(engine);
         return 0;
     }
+    // Timed for the report that the debug log receives.
+    const char* timer = kind == PLAIN ? "perft" : kind == DETAILED ? "perftd" : "divide";
+    gProfiler.startTimer(timer);
     switch (kind) {
         case PLAIN: engine->doPerft(depth); break;
         case DETAILED: engine->doPerftd(depth); break;
         case DIVIDE: engine->doDivide(depth); break;
         case SUITE: break;
     }
+    gProfiler.stopTimer(timer);
+    gProfiler.dump();
     releaseToolEngine(engine);
     return 1;
 }

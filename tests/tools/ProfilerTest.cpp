@@ -3,24 +3,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "tools/Log.h"
 #include "tools/Profiler.h"
 
 namespace {
-
-TEST(Log, DiscardsEverything) {
-    EXPECT_EQ(Log::open("x.log"), 1);
-    EXPECT_EQ(Log::print("%s %d", "a", 1), 1);
-    EXPECT_EQ(Log::print(3, "%s", "b"), 1);
-    EXPECT_EQ(Log::startTable(2, 3), 1);
-    EXPECT_EQ(Log::startTableRow(), 1);
-    EXPECT_EQ(Log::setTableCol("c", 1, 0), 1);
-    EXPECT_EQ(Log::setTableColImg("d", 1, 0), 1);
-    EXPECT_EQ(Log::endTableRow(), 1);
-    EXPECT_EQ(Log::endTable(), 1);
-    EXPECT_EQ(Log::close(), 0);
-    EXPECT_NE(access("x.log", F_OK), 0);
-}
 
 std::string timeText(double us) {
     char out[PROFILER_TIME_TEXT];

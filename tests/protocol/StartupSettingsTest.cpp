@@ -1,0 +1,82 @@
+// vardek.ini's LogFile and MoveOverhead, read once at start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "protocol/ChessBoardUCI.h"
+#include "protocol/StartupSettings.h"
+#include "tools/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a scratch working directory, as the program reads vardek.ini from there.
+class StartupSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::current_path();
+        dir = fs::path(testing::TempDir()) / ("vardek-startup-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        Log::close();
+        configuredMoveOverheadMs = 0;
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+    void writeIni(const std::string& text) { std::ofstream("vardek.ini") << text; }
+    fs::path home, dir;
+};
+
+TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
+    struct Case {
+        const char* ini;
+        int expected;
+    } cases[] = {
+        {"", 0},
+        {"[Engine]\nMoveOverhead=250\n", 250},
+        {"[Engine]\nMoveOverhead=0\n", 0},
+        {"[Engine]\nMoveOverhead=-30\n", 0},
+        {"[Engine]\nMoveOverhead=5000\n", 5000},
+        {"[Engine]\nMoveOverhead=5001\n", 5000},
+        {"[Engine]\nMoveOverhead=99999999999\n", 5000},
+        {"[Engine]\nMoveOverhead=fast\n", 0},
+        {"[Engine]\nMoveOverhead = 250\n", 0},  // blanks make another key
+        {"[Other]\nMoveOverhead=250\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        configuredMoveOverheadMs = 77;
+        writeIni(c.ini);
+        readStartupSettings();
+        EXPECT_EQ(configuredMoveOverheadMs, c.expected);
+        auto engine = std::make_unique<ChessBoardUCI>();
+        EXPECT_EQ(engine->moveOverhead, c.expected);
+    }
+}
+
+TEST_F(StartupSettings, LogFileOpensTheLogAndOnlyThen) {
+    writeIni("[Engine]\nHash=1\n");
+    readStartupSettings();
+    EXPECT_FALSE(Log::isOpen());
+    writeIni("[Engine]\nLogFile=\n");
+    readStartupSettings();
+    EXPECT_FALSE(Log::isOpen());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    writeIni("[Engine]\nLogFile=session.log\n");
+    readStartupSettings();
+    EXPECT_TRUE(Log::isOpen());
+    Log::close();
+    EXPECT_TRUE(fs::exists(dir / "session.log"));
+}
+
+}  // namespace
