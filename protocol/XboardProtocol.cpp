@@ -481,8 +481,8 @@ int dispatch(char* line) {
         board->setEngineSearchMode(SEARCH_DEPTH, clampInt(numberAfterBlank(line), 1, MAX_PLY - 1), 0);
         return 1;
     }
-    if (startsWith(line, "level ")) {
-        levelCommand(line + 6);
+    if (startsWith(line, "level ") || is(line, "level")) {
+        levelCommand(line + 5);
         return 1;
     }
     if (startsWith(line, "setboard ")) {
