@@ -551,7 +551,10 @@ int parseWinboard(char* line) {
     normaliseBlanks(line);
     // Moves come bare unless the engine asks for this prefix; take them either way.
     constexpr const char* USERMOVE = "usermove ";
-    if (startsWith(line, USERMOVE)) std::memmove(line, line + std::strlen(USERMOVE), std::strlen(line) - std::strlen(USERMOVE) + 1);
+    if (startsWith(line, USERMOVE)) {
+        std::size_t skip = std::strlen(USERMOVE);
+        std::memmove(line, line + skip, std::strlen(line) - skip + 1);
+    }
     if (is(line, "quit")) {
         pending.clear();
         analysisActive = analysisStale = 0;
