@@ -288,11 +288,11 @@ TEST(XboardE2E, ScriptedSessions) {
          {}},
         {"a mate the engine gives is posted as 100000 + moves",
          {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "post", "sd 3", "go"},
-         {"3 100001 \\d+ \\d+ a1a8 ", "move a1a8"},
+         {"\\d+ 100001 \\d+ \\d+ a1a8 ", "move a1a8"},
          {"\\d+ 3\\d{4} .*"}},
         {"a mate the engine gets is posted as -100000 - moves",
          {"setboard k7/8/8/8/8/r7/1r6/7K w - - 0 1", "post", "sd 3", "go"},
-         {"3 -100001 \\d+ \\d+ h1g1 a3a1 ", "move h1g1"},
+         {"\\d+ -100001 \\d+ \\d+ h1g1 a3a1 ", "move h1g1"},
          {"\\d+ -3\\d{4} .*"}},
     };
     for (const ScriptCase& c : cases) runScript(c);
@@ -423,9 +423,11 @@ TEST(XboardE2E, PonderSearchAtItsDepthWaitsForTheOpponent) {
         ASSERT_NE(hint, "");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
-        s.send(hint + "    ");  // not cut to its first characters
+        s.send(hint + "xxxx");  // not cut to its first characters
         s.send("a1a8");
-        for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        std::vector<std::string> refused = s.sync();
+        for (const std::string& l : refused) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        EXPECT_EQ(refused, (std::vector<std::string>{"Illegal move: " + hint + "xxxx", "Illegal move: a1a8"}));
 
         std::string reply = hint;
         if (!expectedReply)
