@@ -5,7 +5,7 @@
 # rounds is kept, in processor time (user + system, robust on a loaded
 # machine) and in wall-clock time; the ratios vardek / ethereal are printed.
 #   bench/perft_vs_ethereal.sh [build-dir] [rounds]
-# (vardek exits with status 1 after a count, as its tools do.)
+# (a run that fails exits non-zero; the count itself is checked below.)
 # vardek is timed as a whole run of "-perft N" (start-up, table, every depth
 # from 1 to N); Ethereal from sending "perft N" until its count arrives.
 set -euo pipefail

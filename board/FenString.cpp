@@ -156,6 +156,10 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
         }
     }
     if (state != HALF_MOVE && state != FULL_MOVE && state != REST) return 0;
+    // A FEN line usually ends with its last number: it counts as much as one
+    // that a blank closes.
+    if (state == HALF_MOVE && digitCount > 0) halfMove = digitsToInt(digits, digitCount);
+    if (state == FULL_MOVE && digitCount > 0) fullMove = digitsToInt(digits, digitCount);
     return 1;
 }
 

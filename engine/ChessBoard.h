@@ -92,6 +92,10 @@ public:
     i32 movesToGo = 40;
     i32 increment[2] = {0, 0};
     u32 gameMoveCursor = 0;
+    // Move number and side to move of the set-up position: the FEN written
+    // later counts full moves on from them.
+    i32 setupFullMove = 1;
+    i32 setupSide = WHITE;
     u32 searchCount = 0;
     i32 fixedDepth = 8;
     // Limits that cap the search mode above instead of replacing it (a clock
@@ -126,6 +130,8 @@ public:
     int setFENPosition(const char* fen);
     int getFENPosition(char* fen);
     void getPosition(char* board, int& side, int& castle, int& enPassant, int& fullMove, int& halfMoveClock);
+    // Full-move number of the position on the node, at least 1.
+    int fullMoveNumber() const;
     int nextMove();
     int previousMove();
     int takeBack();
@@ -201,8 +207,11 @@ public:
     u64 searchAllMoves(ChessBoardNode* node, int depth);
     void divide(ChessBoardNode* node, int depth);
     void doPerft(int depth);
+    // 1 when every count of the file is right; 0 for a wrong count or a file
+    // that cannot be opened (printing nothing then).
     int runPerftSuite(const std::string& file, unsigned depth);
-    // EPD suites: each returns 0, printing nothing, when the file cannot be opened.
+    // EPD suites: each returns 0, printing nothing, when the file cannot be
+    // opened; the FEN check also returns 0 when a line is no valid FEN.
     int runTestSuite(const std::string& file);
     int runEvalTestSuite(const std::string& file);
     int runSEETestSuite(const std::string& file);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstring>
 
 #include "board/FenString.h"
@@ -36,7 +37,9 @@ ChessBoardNode scratchNode;
 
 void ChessBoard::setPosition(const char* board, int side, int castle, int enPassant, int fullMove,
                              int halfMoveClock) {
-    (void)fullMove;
+    // A FEN without a move number (or with 0) starts the count at 1.
+    setupFullMove = fullMove < 1 ? 1 : fullMove;
+    setupSide = side ? WHITE : BLACK;
     gameMoveCount = 0;
     gameMoveCursor = 0;
     lastMove = ChessMove();
@@ -100,7 +103,7 @@ int ChessBoard::setFENPosition(const char* fen) {
 
 void ChessBoard::getPosition(char* board, int& side, int& castle, int& enPassant, int& fullMove,
                              int& halfMoveClock) {
-    (void)fullMove;
+    fullMove = fullMoveNumber();
     for (int s = 0; s < 64; s++) {
         int t = node.pieceAt[s];
         board[s] = char(t == 0 ? 0 : ((node.bbColor[WHITE] >> s) & 1 ? t : -t));
@@ -115,7 +118,15 @@ int ChessBoard::getFENPosition(char* fen) {
     char b[64];
     int side, castle, ep, fullMove = 0, half;
     getPosition(b, side, castle, ep, fullMove, half);
-    return getFENString(fen, b, side, castle, ep, 0, half);
+    return getFENString(fen, b, side, castle, ep, fullMove, half);
+}
+
+int ChessBoard::fullMoveNumber() const {
+    // Every ply made since the set-up holds one undo record; the number goes
+    // up after each black move.
+    long long plies = (long long)node.undoCount + (setupSide == BLACK ? 1 : 0);
+    long long number = (long long)setupFullMove + plies / 2;
+    return number > INT_MAX ? INT_MAX : int(number);
 }
 
 int ChessBoard::recordGameMove(ChessMove move) {

@@ -89,6 +89,33 @@ int parseWaitGUI(char* line) {
     return 0;
 }
 
+void normaliseBlanks(char* line, const char* keepAfter) {
+    if (!line) return;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const std::size_t keepLength = keepAfter ? std::strlen(keepAfter) : 0;
+    char* out = line;
+    const char* in = line;
+    while (blank(*in)) in++;
+    while (*in) {
+        const char* word = in;
+        while (*in && !blank(*in)) in++;
+        std::size_t length = std::size_t(in - word);
+        if (out != line) *out++ = ' ';
+        std::memmove(out, word, length);
+        out += length;
+        while (blank(*in)) in++;
+        if (keepLength && length == keepLength && std::memcmp(word, keepAfter, length) == 0 && *in) {
+            *out++ = ' ';
+            std::size_t rest = std::strlen(in);
+            std::memmove(out, in, rest);
+            out += rest;
+            while (out > line && blank(out[-1])) out--;
+            break;
+        }
+    }
+    *out = 0;
+}
+
 void runCommandLoop() {
     // A failed read means input has ended for good; stop instead of asking again.
     while (!Quit)

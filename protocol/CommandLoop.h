@@ -37,6 +37,11 @@ int parseCommand();
 // Handler until the GUI names a protocol: "uci", "xboard" and "setvalue <name> <number>";
 // any other line returns 0.
 int parseWaitGUI(char* line);
+// Trims blanks and tabs from both ends of the line and turns every run of
+// them between words into one blank, in place. When keepAfter names a word,
+// the text after that word's first appearance is kept as it is (a value that
+// may hold blanks of its own), only trimmed at its end.
+void normaliseBlanks(char* line, const char* keepAfter = nullptr);
 // Calls parseCommand until Quit is set or input has ended.
 void runCommandLoop();
 // Forgets what was read of standard input, and that it ended: the next read

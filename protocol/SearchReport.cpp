@@ -19,6 +19,16 @@ const char charBound[3] = {' ', '-', '+'};
 
 int clampBound(int bound) { return bound >= 0 && bound <= 2 ? bound : 0; }
 
+// xboard shows a score beyond this as a mate: XBOARD_MATE + N for mate in N
+// moves, -(XBOARD_MATE + N) for being mated in N.
+constexpr int XBOARD_MATE = 100000;
+
+int xboardScore(ChessBoard& b, int score) {
+    if (score >= MATE_BOUND) return XBOARD_MATE + b.calcMateValue(score);
+    if (score <= -MATE_BOUND) return -(XBOARD_MATE + b.calcMateValue(score));
+    return score;
+}
+
 // A search that took no measurable time would divide by zero.
 double timeBase(double time) { return time == 0.0 ? 16000.0 : time; }
 
@@ -153,7 +163,7 @@ void ChessBoardUCI::onComputerThinkPV(int depth, PLine& line, unsigned long long
                      strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
     } else if (guiMode == 2) {
         coordinateLine(line, pv);
-        sendCommandf("%d %d %d %llu %s", depth, score, clampToInt(time * 0.0001), nodes, pv);
+        sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
     } else if (testSuiteMode) {
         char t[32], sc[16];
         consoleTime(time, t);
@@ -179,7 +189,7 @@ void ChessBoardUCI::onComputerThinkMultiPV(int lineNumber, int depth, PLine& lin
                      depth, int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
     } else if (guiMode == 2) {
         coordinateLine(line, pv);
-        sendCommandf("%d %d %d %llu %s", depth, score, clampToInt(time * 0.0001), nodes, pv);
+        sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
     } else if (testSuiteMode) {
         char t[32], sc[16];
         consoleTime(time, t);
@@ -296,6 +306,8 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
         if (b.setMoveSquare(reply)) {
             pondernextmove = 0;
             b.computerPlay(0);
+        } else if (reply[0]) {
+            reportIllegalMove(reply);
         }
         return;
     }

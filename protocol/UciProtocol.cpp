@@ -2,6 +2,7 @@
 // the command loop and during a search from the search's input poll.
 #include "protocol/UciProtocol.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -348,13 +349,52 @@ int parsePosition(const char* line) {
     return 0;
 }
 
+namespace {
+
+// An option line split into its name (which may hold blanks) and the text
+// after the word "value", when there is one.
+struct OptionText {
+    std::string name;
+    const char* value = nullptr;
+};
+
+OptionText splitOption(const char* text) {
+    OptionText option;
+    const char* value = std::strstr(text, " value ");
+    if (value) {
+        option.name.assign(text, std::size_t(value - text));
+        option.value = value + 7;
+    } else {
+        option.name = text;
+        // "value" with nothing after it gives no value.
+        const std::string bare = " value";
+        if (option.name.size() >= bare.size() &&
+            option.name.compare(option.name.size() - bare.size(), bare.size(), bare) == 0)
+            option.name.resize(option.name.size() - bare.size());
+    }
+    return option;
+}
+
+// Option names are compared without regard to case, as interfaces expect.
+bool sameName(const std::string& given, const char* name) {
+    std::size_t n = std::strlen(name);
+    if (given.size() != n) return false;
+    for (std::size_t i = 0; i < n; i++)
+        if (std::tolower((unsigned char)given[i]) != std::tolower((unsigned char)name[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 int parseOptionUCI(const char* line) {
     if (!startsWith(line, "setoption name ")) return 0;
-    const char* opt = line + 15;
-    if (startsWith(opt, "Hash value ")) {
-        setHash(readNumber(opt + 11));
-    } else if (startsWith(opt, "Ponder value ")) {
-        if (std::strcmp(opt + 13, "true") == 0) {
+    OptionText option = splitOption(line + 15);
+    const char* value = option.value;
+    if (!value && !sameName(option.name, "Clear Hash")) return 0;
+    if (sameName(option.name, "Hash")) {
+        setHash(readNumber(value));
+    } else if (sameName(option.name, "Ponder")) {
+        if (std::strcmp(value, "true") == 0) {
             board->ponderAllowed = 1;
             pondering = 1;
         } else {
@@ -363,27 +403,27 @@ int parseOptionUCI(const char* line) {
             board->ponderMove = ChessMove();
             pondering = 0;
         }
-    } else if (startsWith(opt, "OwnBook value ")) {
-        if (std::strcmp(opt + 14, "true") == 0) {
+    } else if (sameName(option.name, "OwnBook")) {
+        if (std::strcmp(value, "true") == 0) {
             useownbook = 1;
             loadOwnBook();
         } else {
             useownbook = 0;
             board->unloadOpeningBook();
         }
-    } else if (startsWith(opt, "Book File value ")) {
-        const char* name = opt + 16;
+    } else if (sameName(option.name, "Book File")) {
+        const char* name = value;
         if (std::strlen(name) >= sizeof(ownbook)) {
             sendCommand("info string book file name too long");
             return 0;
         }
         std::strcpy(ownbook, name);
         if (useownbook) loadOwnBook();
-    } else if (startsWith(opt, "Clear Hash")) {
+    } else if (sameName(option.name, "Clear Hash")) {
         hashTable.clear();
         Log::print("clear hash table");
-    } else if (startsWith(opt, "MultiPV value ")) {
-        board->multiPV = clampInt(readNumber(opt + 14), 1, MAX_MULTIPV);
+    } else if (sameName(option.name, "MultiPV")) {
+        board->multiPV = clampInt(readNumber(value), 1, MAX_MULTIPV);
     } else {
         return 0;
     }
@@ -391,6 +431,10 @@ int parseOptionUCI(const char* line) {
 }
 
 int parseUCI(char* line) {
+    // Words may be parted by any run of blanks and tabs; a string option's
+    // value keeps its own.
+    const char* first = line + std::strspn(line, " \t");
+    normaliseBlanks(line, startsWith(first, "setoption ") || startsWith(first, "setoption\t") ? "value" : nullptr);
     // Decision: "go" and "position" never act under a running search; it ends
     // first, as "stop" would (its bestmove is printed), then the line is run.
     // Lines that would rebuild the engine's tables under the search wait for

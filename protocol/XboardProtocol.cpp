@@ -41,6 +41,22 @@ bool settling = false;            // the queue is being played
 int analysisActive = 0;           // between "analyze" and "exit"
 int analysisStale = 0;            // the analysed position changed: analyse again
 int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
+bool editing = false;             // between "edit" and "."
+
+// Refused lines are echoed in the reply; the echo is cut to this length.
+constexpr int ECHO_MAX = 80;
+
+// Words of protocol commands that need nothing from this engine, or that it
+// takes in another form: silence, never an error, whatever follows them.
+const char* const QUIET_COMMANDS[] = {
+    "accepted", "rejected", "protover", "variant", "name",    "rating",  "ics",      "computer",
+    "random",   "white",    "black",    "playother", "draw",  "hint",    "bk",       "result",
+    "pause",    "resume",   "nps",      "memory",  "cores",   "egtpath", "option",   "exclude",
+    "include",  "setscore", "lift",     "put",     "hover",   "time",    "otim",     "level",
+    "st",       "sd",       "ping",     "setboard", "perft",  "perftd",  "divide",   "easy",
+    "hard",     "post",     "nopost",   "analyze", "exit",    "force",   "go",       "new",
+    "undo",     "remove",   "edit",     "usermove",
+};
 
 bool startsWith(const char* line, const char* prefix) {
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
@@ -72,16 +88,43 @@ bool isSquarePair(const char* line) {
            line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
 }
 
-// Plays an opponent move; a line too long for a move is refused like an
-// illegal one rather than cut.
+// Plays an opponent move, or tells the interface that it was refused; a
+// line too long for a move is refused rather than cut.
 int playOpponentMove(const char* line) {
-    if (std::strlen(line) > std::size_t(XBOARD_MOVE_TEXT_MAX)) return 0;
-    return board->setMoveSquare(line);
+    if (std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX) && board->setMoveSquare(line)) return 1;
+    reportIllegalMove(line);
+    return 0;
+}
+
+// Text that reads as an attempt at a move (e2e9, Nf3, O-O): refused as a move
+// rather than as an unknown command.
+bool looksLikeMove(const char* line) {
+    if (std::strchr(line, ' ')) return false;
+    char first = line[0], second = first ? line[1] : 0;
+    if (first >= 'a' && first <= 'h' && second >= '0' && second <= '9') return true;
+    if (first && std::strchr("NBRQK", first) &&
+        ((second >= 'a' && second <= 'h') || (second >= '1' && second <= '8') || second == 'x'))
+        return true;
+    return startsWith(line, "O-O") || startsWith(line, "0-0");
+}
+
+// The last word of the command table: a known command answered by silence,
+// a move that cannot be read, or an unknown command.
+int refuseLine(const char* line) {
+    std::size_t wordLength = std::strcspn(line, " ");
+    for (const char* word : QUIET_COMMANDS)
+        if (std::strlen(word) == wordLength && std::strncmp(line, word, wordLength) == 0) return 1;
+    if (looksLikeMove(line))
+        reportIllegalMove(line);
+    else
+        sendCommandf("Error (unknown command): %.*s", ECHO_MAX, line);
+    return 1;
 }
 
 // Lines that must not act while a search runs.
 bool waitsForSearch(const char* line) {
-    if (is(line, "xboard") || is(line, "undo") || is(line, "go") || startsWith(line, "setboard ") ||
+    if (is(line, "xboard") || is(line, "undo") || is(line, "remove") || is(line, "go") ||
+        startsWith(line, "setboard ") ||
         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide "))
         return true;
     if (is(line, "analyze")) return !(analysisActive && analyzeMode);
@@ -128,6 +171,7 @@ int startEngine() {
     if (board) releaseEngine();
     pending.clear();
     analysisActive = analysisStale = 0;
+    editing = false;
     int hash = DEFAULT_HASH_MB;
     ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
     hash = clampInt(hash, 1, MAX_HASH_MB < startHashLimitMB ? MAX_HASH_MB : startHashLimitMB);
@@ -256,15 +300,19 @@ int opponentMove(const char* line) {
                 board->pollCounter = board->pollInterval;
                 board->checkSearchTime();
             } else {
-                // A refused move is ignored as it is without pondering: the
+                // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
                 if (!playOpponentMove(line)) return 1;
                 pondernextmove = 1;
                 board->computerPlay(0);
             }
         } else {
-            // A refused line leaves nothing to play when the ponder search ends.
-            std::snprintf(pondernewmove, sizeof pondernewmove, "%s", fits ? line : "");
+            // A line too long for a move is refused at once: pondering goes on.
+            if (!fits) {
+                reportIllegalMove(line);
+                return 1;
+            }
+            std::snprintf(pondernewmove, sizeof pondernewmove, "%s", line);
             if (board->searching) {
                 board->stopSearch = board->ponderSearch ? 2 : 1;
             } else {
@@ -307,8 +355,21 @@ int dispatch(char* line) {
     if (is(line, "xboard")) return startEngine();
     if (!board) return 1;  // every other command needs the engine object
 
-    if (is(line, "undo")) {
-        if (board->takeBack() && analysisActive) analysisStale = 1;
+    if (editing) {
+        // This engine takes positions by "setboard"; an edit's lines are passed over.
+        if (is(line, ".")) editing = false;
+        return 1;
+    }
+    if (is(line, "edit")) {
+        editing = true;
+        return 1;
+    }
+    if (is(line, "undo") || is(line, "remove")) {
+        // "remove" takes back the opponent's move and ours before it.
+        int plies = is(line, "remove") ? 2 : 1;
+        bool changed = false;
+        for (int i = 0; i < plies; i++) changed = board->takeBack() || changed;
+        if (changed && analysisActive) analysisStale = 1;
         return 1;
     }
     if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
@@ -415,8 +476,8 @@ int dispatch(char* line) {
         board->capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
         return 1;
     }
-    if (startsWith(line, "level ")) {
-        levelCommand(line + 6);
+    if (startsWith(line, "level ") || is(line, "level")) {
+        levelCommand(line + 5);
         return 1;
     }
     if (startsWith(line, "setboard ")) {
@@ -440,7 +501,7 @@ int dispatch(char* line) {
         return 1;
     }
     if (isSquarePair(line)) return opponentMove(line);
-    return 1;
+    return refuseLine(line);
 }
 
 // Plays the queued lines once no search runs, and resumes analysis on a
@@ -473,8 +534,22 @@ int settle() {
 
 }  // namespace
 
+void reportIllegalMove(const char* text) {
+    if (board && !board->searching && !board->gameRecordHasRoom())
+        sendCommandf("Illegal move (game record full): %.*s", ECHO_MAX, text);
+    else
+        sendCommandf("Illegal move: %.*s", ECHO_MAX, text);
+}
+
 int parseWinboard(char* line) {
     if (!line) return 1;
+    normaliseBlanks(line);
+    // Moves come bare unless the engine asks for this prefix; take them either way.
+    constexpr const char* USERMOVE = "usermove ";
+    if (startsWith(line, USERMOVE)) {
+        std::size_t skip = std::strlen(USERMOVE);
+        std::memmove(line, line + skip, std::strlen(line) - skip + 1);
+    }
     if (is(line, "quit")) {
         pending.clear();
         analysisActive = analysisStale = 0;

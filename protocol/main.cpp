@@ -30,6 +30,9 @@ constexpr unsigned ANY_COUNT = ~0u;
 // argv[0] is the tool's name, argv[1..argc-1] its arguments. Returns the exit status or START_ENGINE.
 using ToolRun = int (*)(int argc, char** argv);
 
+// The tools answer 1 when they did their job, 0 when they failed.
+int exitStatus(int done) { return done ? EXIT_SUCCESS : EXIT_FAILURE; }
+
 int runHelp(int, char**) {
     sendBanner();
     sendCommand("");
@@ -42,28 +45,32 @@ int runHelp(int, char**) {
     sendCommand("Vardek -divide <depth>");
     sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
     sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
-    return 1;
+    return EXIT_SUCCESS;
 }
 
 // "-perft <depth>" or "-perft <depth> -fen <fen>"; likewise -perftd, -divide.
 int runMoveTreeTool(int argc, char** argv, int (*tool)(int, const char*)) {
     if (argc == 4 && std::strcmp(argv[2], "-fen") != 0) return START_ENGINE;
-    return tool(std::atoi(argv[1]), argc == 4 ? argv[3] : nullptr);
+    return exitStatus(tool(std::atoi(argv[1]), argc == 4 ? argv[3] : nullptr));
 }
 int runPerft(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerft); }
 int runPerftd(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdPerftd); }
 int runDivide(int argc, char** argv) { return runMoveTreeTool(argc, argv, cmdDivide); }
-int runPerftSuite(int argc, char** argv) { return cmdRunPerftSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 1); }
+int runPerftSuite(int argc, char** argv) {
+    return exitStatus(cmdRunPerftSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 1));
+}
 // The book builder leaves its engine object behind and the engine starts.
 int runBuildBook(int, char** argv) {
     cmdBuildBook(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     return START_ENGINE;
 }
-int runTestSuite(int argc, char** argv) { return cmdRunTestSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 5); }
-int runEvalSuite(int, char** argv) { return cmdRunEvalSuite(argv[1]); }
+int runTestSuite(int argc, char** argv) {
+    return exitStatus(cmdRunTestSuite(argv[1], argc == 3 ? std::atoi(argv[2]) : 5));
+}
+int runEvalSuite(int, char** argv) { return exitStatus(cmdRunEvalSuite(argv[1])); }
 int runBench(int argc, char** argv) { return cmdBench(argc == 2 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH); }
-int runCheckFenSuite(int, char** argv) { return cmdRunCheckFENSuite(argv[1]); }
-int runTestSee(int, char** argv) { return cmdRunTestSEE(argv[1]); }
+int runCheckFenSuite(int, char** argv) { return exitStatus(cmdRunCheckFENSuite(argv[1])); }
+int runTestSee(int, char** argv) { return exitStatus(cmdRunTestSEE(argv[1])); }
 
 struct CommandLineTool {
     const char* name;
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
     if (!processorHasPopcount()) {
         Log::print("No hardware popcount supported...\n");
         std::printf("Hardware popcount not supported : use vardek-%d%d-linux-64.exe\n", 1, 6);
-        return 0;
+        return EXIT_FAILURE;
     }
     Log::print("hardware popcount detected\n");
 #endif
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
 
     if (!allocateCommand()) {
         std::fputs("out of memory\n", stderr);
-        return 0;
+        return EXIT_FAILURE;
     }
     useownbook = 0;
     std::snprintf(ownbook, sizeof ownbook, "%s", "vardekopenbook.bin");
@@ -147,5 +154,6 @@ int main(int argc, char** argv) {
 
     releaseEngine();
     releaseCommand();
-    return 1;
+    // "quit" and the end of input are the normal ends of a session.
+    return EXIT_SUCCESS;
 }

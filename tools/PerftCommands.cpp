@@ -38,7 +38,7 @@ int cmdDivide(int depth, const char* fen) { return runCommand(DIVIDE, depth, fen
 
 int cmdRunPerftSuite(char* file, int depth) {
     ChessBoardUCI* engine = createToolEngine();
-    if (file) engine->runPerftSuite(file, unsigned(depth < 0 ? 5 : depth));
+    int passed = file ? engine->runPerftSuite(file, unsigned(depth < 0 ? 5 : depth)) : 0;
     releaseToolEngine(engine);
-    return 1;
+    return passed;
 }

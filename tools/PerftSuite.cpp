@@ -93,5 +93,5 @@ int ChessBoard::runPerftSuite(const std::string& file, unsigned depth) {
     }
     std::printf("score = %d / %d\n", passed, tests);
     std::fclose(f);
-    return 1;
+    return passed == tests ? 1 : 0;
 }

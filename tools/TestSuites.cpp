@@ -24,18 +24,20 @@ constexpr int MAX_SUITE_SECONDS = 2147;
 
 enum SuiteKind { BEST_MOVE, EVALUATION, EXCHANGE, FEN_CHECK };
 
-void runSuite(SuiteKind kind, const char* file, int moveTime) {
+int runSuite(SuiteKind kind, const char* file, int moveTime) {
     ChessBoardUCI* engine = createToolEngine();
     engine->setEngineSearchMode(SEARCH_MOVETIME, moveTime, 0);
+    int done = 0;
     if (file) {
         switch (kind) {
-            case BEST_MOVE: engine->runTestSuite(file); break;
-            case EVALUATION: engine->runEvalTestSuite(file); break;
-            case EXCHANGE: engine->runSEETestSuite(file); break;
-            case FEN_CHECK: engine->checkFENSuite(file); break;
+            case BEST_MOVE: done = engine->runTestSuite(file); break;
+            case EVALUATION: done = engine->runEvalTestSuite(file); break;
+            case EXCHANGE: done = engine->runSEETestSuite(file); break;
+            case FEN_CHECK: done = engine->checkFENSuite(file); break;
         }
     }
     releaseToolEngine(engine);
+    return done;
 }
 
 // Control characters (and bytes above 127, which are negative as plain chars)
@@ -87,23 +89,19 @@ double suiteElapsedMicroseconds(const timeval& start) {
 
 int cmdRunTestSuite(char* file, int seconds) {
     if (seconds > MAX_SUITE_SECONDS) seconds = MAX_SUITE_SECONDS;
-    runSuite(BEST_MOVE, file, seconds < 0 ? 5000000 : seconds * 1000000);
-    return 1;
+    return runSuite(BEST_MOVE, file, seconds < 0 ? 5000000 : seconds * 1000000);
 }
 
 int cmdRunEvalSuite(const char* file) {
-    runSuite(EVALUATION, file, TOOL_MOVE_TIME);
-    return 1;
+    return runSuite(EVALUATION, file, TOOL_MOVE_TIME);
 }
 
 int cmdRunTestSEE(char* file) {
-    runSuite(EXCHANGE, file, TOOL_MOVE_TIME);
-    return 1;
+    return runSuite(EXCHANGE, file, TOOL_MOVE_TIME);
 }
 
 int cmdRunCheckFENSuite(const char* file) {
-    runSuite(FEN_CHECK, file, TOOL_MOVE_TIME);
-    return 1;
+    return runSuite(FEN_CHECK, file, TOOL_MOVE_TIME);
 }
 
 int ChessBoard::runEvalTestSuite(const std::string& file) {
@@ -149,5 +147,5 @@ int ChessBoard::checkFENSuite(const std::string& file) {
     }
     std::printf("Checked %d / %d valid FEN string\n", valid, lines);
     std::fclose(f);
-    return 1;
+    return valid == lines ? 1 : 0;
 }

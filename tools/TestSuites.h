@@ -1,6 +1,7 @@
 #pragma once
 // Command-line entry points of the EPD test suites. Each builds a fresh engine
-// for the run and returns 1, whatever the suite made of the file.
+// for the run; it returns 0 when the file cannot be read, and the FEN check
+// also when a line is no valid FEN; 1 otherwise, whatever the scores.
 #include "tools/SuiteLineReader.h"
 
 // Best move of every record, searched for `seconds` a position (5 when negative).

@@ -30,34 +30,35 @@ TEST(FenString, ReadCases) {
         int ok = 0, check = 0;  // setFENString, checkFENString
         int side = 0, castle = 0, ep = 0, fullMove = 0, halfMove = 0;
     } cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 1, 1, 0, 15, 5, 0, 0},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 1, 1, 0, 15, 5, 1, 0},
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 ", 1, 1, 0, 15, 5, 1, 0},
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 12 34 ", 1, 1, 0, 15, 5, 34, 12},
         {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0},                    // ends with the en-passant field
         {"4k3/8/8/8/8/8/8/4K3 w - - ", 1, 1, 1, 0, 0, 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w", 0, 0},
         {"", 0, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w kq - 0 1", 1, 1, 1, 12, 0, 0, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w KQkqK - 0 1", 1, 1, 1, 15, 0, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w kq - 0 1", 1, 1, 1, 12, 0, 1, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w KQkqK - 0 1", 1, 1, 1, 15, 0, 1, 0},
         {"4K3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0},                // two white kings
         {"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1", 0, 0},        // nine black pawns
         {"4k3/8/8/8/8/8/8/4K4 w - - 0 1", 0, 0},                // nine squares in a rank
         {"4k3/8/8/8/8/8/8/4K2p1 w - - 0 1", 0, 0},
-        {"8/8/8/8/8/8/8/8 w - - 0 1", 1, 1, 1, 0, 0, 0, 0},     // no kings
-        {"4k3/8/8/8/8/8/4K3 w - - 0 1", 1, 1, 1, 0, 0, 0, 0},   // seven ranks
-        {"4k2P/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0, 1, 0, 0, 0, 0},// white pawn on rank 8
-        {"4k3/8/8/8/8/8/8/p3K3 w - - 0 1", 1, 0, 1, 0, 0, 0, 0},// black pawn on rank 1
+        {"8/8/8/8/8/8/8/8 w - - 0 1", 1, 1, 1, 0, 0, 1, 0},     // no kings
+        {"4k3/8/8/8/8/8/4K3 w - - 0 1", 1, 1, 1, 0, 0, 1, 0},   // seven ranks
+        {"4k2P/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0, 1, 0, 0, 1, 0},// white pawn on rank 8
+        {"4k3/8/8/8/8/8/8/p3K3 w - - 0 1", 1, 0, 1, 0, 0, 1, 0},// black pawn on rank 1
         {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w KX - 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - e9 0 1", 0, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w - e 0 1", 1, 1, 1, 0, 5, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - e 0 1", 1, 1, 1, 0, 5, 1, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - 3 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - bm Qd1; id \"x\";", 1, 1, 1, 0, 0, 0, 0},  // EPD operations
         {"4k3/8/8/8/8/8/8/4K3 w - e3 bm e4;", 1, 1, 1, 0, 5, 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1\n", 0, 0},             // line end not removed
         {"4k3/8/8/8/8/8/8/4K3\tw - - 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1;D1 5", 1, 1, 1, 0, 0, 0, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 5", 1, 1, 1, 0, 0, 0, 0},   // half-move digits never closed
+        {"4k3/8/8/8/8/8/8/4K3 w - - 5", 1, 1, 1, 0, 0, 0, 5},   // the text may end with either number
+        {"4k3/8/8/8/8/8/8/4K3 b - - 7 37", 1, 1, 0, 0, 0, 37, 7},
         {"4k3/8/8/8/8/8/8/4K3 w - - 5 ", 1, 1, 1, 0, 0, 0, 5},
         {"4k3/8/8/8/8/8/8/4K3 w - - 1234567890123456789012345678901 1 ", 0, 0},  // 31 digits
         {"4k3/8/8/8/8/8/8/4K3 w - - 123456789012345678901234567890 1 ", 1, 1, 1, 0, 0, 1, 2147483647},
@@ -67,7 +68,7 @@ TEST(FenString, ReadCases) {
         {"rnbqkbnr/pppppppp/0/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0},
         {"8/8/8/8/8/8/8/8/8 w - - 0 1", 0, 0},                  // ninth rank
         {"NNNNNNNN/NN6/8/8/8/8/8/8 w - - 0 1", 0, 0},           // ten knights
-        {"NNNNNNNN/N7/8/8/8/8/8/8 w - - 0 1", 1, 1, 1, 0, 0, 0, 0},
+        {"NNNNNNNN/N7/8/8/8/8/8/8 w - - 0 1", 1, 1, 1, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         const Read r = readFen(c.fen);

@@ -86,5 +86,5 @@ TEST(BookUciE2E, BuiltBookAnswersGoFromTheStartPosition) {
     for (const std::string& line : seen) searched |= line.rfind("info depth", 0) == 0;
     EXPECT_TRUE(searched);
     engine.send("quit");
-    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
 }

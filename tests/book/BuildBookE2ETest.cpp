@@ -22,7 +22,7 @@ void runBuildBook(const char* program, const std::string& pgn, const std::string
     EXPECT_EQ(line, BANNER);
     EXPECT_EQ(engine.wait(300), -1) << "the program did not wait for commands";
     engine.send("quit");
-    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
     EXPECT_TRUE(engine.readAll(TIMEOUT).empty());
 }
 

@@ -1,6 +1,6 @@
 #include "engine/EngineFixture.h"
 
-static const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0";
+static const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 TEST_F(EngineTest, FreshObjectAndNewGameDefaults) {
     auto fresh = std::make_unique<CountingEngine>();
@@ -33,22 +33,56 @@ TEST_F(EngineTest, FreshObjectAndNewGameDefaults) {
 }
 
 TEST_F(EngineTest, FenRoundTripsThroughThePosition) {
-    const char* fens[] = {
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 0",
-        "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 0",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 37 0",
-        "r3k2r/8/8/8/8/8/8/4K3 b kq - 5 0",
+    const struct {
+        const char* fen;
+        int fullMove;
+    } fens[] = {
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1},
+        {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 3", 3},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 37 60", 60},
+        {"r3k2r/8/8/8/8/8/8/4K3 b kq - 5 12", 12},
     };
-    for (const char* f : fens) {
-        setFen(f);
-        EXPECT_EQ(fen(), f);
+    for (const auto& f : fens) {
+        setFen(f.fen);
+        EXPECT_EQ(fen(), f.fen);
         EXPECT_EQ(engine->node.hashKey, engine->node.createHashKey());
         char b[64];
         int side, castle, ep, fullMove = 77, half;
         engine->getPosition(b, side, castle, ep, fullMove, half);
-        EXPECT_EQ(fullMove, 77);
+        EXPECT_EQ(fullMove, f.fullMove);
         EXPECT_EQ(side, int(engine->node.side));
     }
+}
+
+// The move number goes up after every black move, back on a take-back, and
+// starts at 1 when the text gives none (or 0).
+TEST_F(EngineTest, FullMoveNumberCountsFromTheSetUp) {
+    const struct {
+        const char* fen;
+        const char* moves;
+        const char* expectedEnd;
+    } cases[] = {
+        {nullptr, "e2e4", "b KQkq e3 0 1"},
+        {nullptr, "e2e4 g8f6", "w KQkq - 1 2"},
+        {nullptr, "g1f3 g8f6 f3g1 f6g8 g1f3", "b KQkq - 5 3"},
+        {"r3k2r/8/8/8/8/8/8/4K3 b kq - 5 12", "e8g8", "w - - 6 13"},
+        {"r3k2r/8/8/8/8/8/8/4K3 b kq - 5 12", "e8g8 e1e2", "b - - 7 13"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", "e1e2", "b - - 1 1"},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0", "e8e7", "w - - 1 2"},
+    };
+    for (const auto& c : cases) {
+        if (c.fen)
+            setFen(c.fen);
+        else
+            engine->setStartPosition();
+        ASSERT_EQ(engine->setMoveSquareList(c.moves), 1) << c.moves;
+        std::string text = fen();
+        EXPECT_EQ(text.substr(text.size() - std::strlen(c.expectedEnd)), c.expectedEnd) << c.moves;
+    }
+    engine->setStartPosition();
+    ASSERT_EQ(engine->setMoveSquareList("e2e4 e7e5"), 1);
+    ASSERT_EQ(engine->takeBack(), 1);
+    EXPECT_EQ(fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
 }
 
 TEST_F(EngineTest, RefusedFenLeavesEverythingAsItWas) {
@@ -78,7 +112,7 @@ TEST_F(EngineTest, InconsistentCastlingAndEnPassantStatesAreDropped) {
     // Rights for rooks that are not there; en passant with no pawn that
     // could just have stepped.
     setFen("4k2r/8/8/8/8/8/8/R3K3 w KQkq e6 0 1");
-    EXPECT_EQ(fen(), "4k2r/8/8/8/8/8/8/R3K3 w Qk - 0 0");
+    EXPECT_EQ(fen(), "4k2r/8/8/8/8/8/8/R3K3 w Qk - 0 1");
     setFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
     EXPECT_EQ(engine->node.enPassant, 4);
 }
@@ -118,7 +152,7 @@ TEST_F(EngineTest, ReplayAndPlayingAfterPreviousMoveDiscardsTheRest) {
     EXPECT_EQ(engine->gameMoveCount, 2u);
     EXPECT_EQ(engine->gameMoveCursor, 2u);
     EXPECT_EQ(engine->nextMove(), 0);
-    EXPECT_EQ(fen(), "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 0");
+    EXPECT_EQ(fen(), "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2");
 
     while (engine->previousMove()) {
     }

@@ -18,26 +18,26 @@ TEST_F(EngineTest, CoordinateMovesOfEveryKind) {
     } cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4", 1,
          move("e2e4", PAWN, 0, 0, ChessMove::PAWN_DOUBLE),
-         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 0"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", 1, ChessMove(0x206184), "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 0"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", 1, ChessMove(0x206EBC), "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 0"},
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", 1, ChessMove(0x206184), "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", 1, ChessMove(0x206EBC), "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2"},
         {"r3k2r/8/8/8/8/8/8/R3KB1R w KQkq - 0 1", "e1g1", 0, ChessMove(), nullptr},  // f1 occupied
         {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", "e1g1", 0, ChessMove(), nullptr},  // through check
         {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 0, ChessMove(), nullptr},        // e8 occupied
-        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 1, move("e7e8", PAWN, 0, QUEEN), "k3Q3/8/8/8/8/8/8/4K3 b - - 0 0"},
-        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8n", 1, move("e7e8", PAWN, 0, KNIGHT), "k3N3/8/8/8/8/8/8/4K3 b - - 0 0"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 1, move("e7e8", PAWN, 0, QUEEN), "k3Q3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8n", 1, move("e7e8", PAWN, 0, KNIGHT), "k3N3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8Q", 0, ChessMove(), nullptr},  // upper-case letter
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8k", 0, ChessMove(), nullptr},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", 0, ChessMove(), nullptr},   // a pawn may not stay on rank 8
         {"3k4/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e3q", 0, ChessMove(), nullptr},  // letter on a plain push
-        {"k7/1q2P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", 1, move("e7e8", PAWN, 0, ROOK), "k3R3/1q6/8/8/8/8/8/4K3 b - - 0 0"},
+        {"k7/1q2P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", 1, move("e7e8", PAWN, 0, ROOK), "k3R3/1q6/8/8/8/8/8/4K3 b - - 0 1"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 1,
-         move("e5d6", PAWN, PAWN, 0, ChessMove::EN_PASSANT_FLAG), "4k3/8/3P4/8/8/8/8/4K3 b - - 0 0"},
-        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e1e2", 1, move("e1e2", KING), "4k3/8/8/8/8/8/4K3/r7 b - - 1 0"},
+         move("e5d6", PAWN, PAWN, 0, ChessMove::EN_PASSANT_FLAG), "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"},
+        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e1e2", 1, move("e1e2", KING), "4k3/8/8/8/8/8/4K3/r7 b - - 1 1"},
         {"4r1k1/8/8/8/8/8/8/4K3 w - - 0 1", "e1e2", 0, ChessMove(), nullptr},      // into the rook's file
         {"4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2c3", 0, ChessMove(), nullptr},    // pinned knight
         {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "g1g5", 0, ChessMove(), nullptr},      // no knight step
-        {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "g1e2", 1, move("g1e2", KNIGHT), "4k3/8/8/8/8/8/4N3/4K3 b - - 1 0"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "g1e2", 1, move("g1e2", KNIGHT), "4k3/8/8/8/8/8/4N3/4K3 b - - 1 1"},
         {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "e8e7", 0, ChessMove(), nullptr},      // not the mover's piece
         {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "e2e4", 0, ChessMove(), nullptr},      // empty origin
         {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "i1e2", 0, ChessMove(), nullptr},
@@ -76,12 +76,12 @@ TEST_F(EngineTest, CoordinateMoveLists) {
     engine->setStartPosition();
     EXPECT_EQ(engine->setMoveSquareList("e2e4 e7e5 z1f3"), 0);
     EXPECT_EQ(engine->gameMoveCount, 2u);
-    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 0");
+    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
 
     // A promotion letter, then the character after it is skipped.
     setFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(engine->setMoveSquareList("e7e8q a8b7"), 1);
-    EXPECT_EQ(fen(), "4Q3/1k6/8/8/8/8/8/4K3 w - - 1 0");
+    EXPECT_EQ(fen(), "4Q3/1k6/8/8/8/8/8/4K3 w - - 1 2");
 
     struct Case {
         const char* list;

@@ -56,7 +56,7 @@ public:
     }
     void quitCleanly() {
         send("quit");
-        EXPECT_EQ(engine.wait(WAIT_MS), 1) << "the engine did not end cleanly on quit";
+        EXPECT_EQ(engine.wait(WAIT_MS), 0) << "the engine did not end cleanly on quit";
     }
     EngineProcess engine;
     bool started = false;

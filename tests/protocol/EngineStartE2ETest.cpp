@@ -24,7 +24,7 @@ void expectBannerFirst(EngineProcess& engine) {
 // The program is still waiting for input after what it was sent.
 void expectStillWaiting(EngineProcess& engine) { EXPECT_EQ(engine.wait(300), -1) << "the program ended"; }
 
-TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithOne) {
+TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
     const std::vector<std::string> usage = {
         BANNER,
         "",
@@ -43,7 +43,7 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithOne) {
         EngineProcess engine;
         ASSERT_TRUE(engine.start(VARDEK_BIN, args));
         // Standard input stays open: the usage must not wait for it.
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
         EXPECT_EQ(engine.readAll(TIMEOUT), usage);
     }
 }
@@ -55,7 +55,7 @@ TEST(EngineStartE2E, BothProgramsStartAndQuit) {
         ASSERT_TRUE(engine.start(program));
         expectBannerFirst(engine);
         engine.send("quit");
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
         EXPECT_TRUE(engine.readAll(TIMEOUT).empty());
     }
 }
@@ -70,7 +70,7 @@ TEST(EngineStartE2E, AnyOtherFirstLineEndsTheProgram) {
         ASSERT_TRUE(engine.start(VARDEK_BIN));
         expectBannerFirst(engine);
         engine.send(first);
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(EngineStartE2E, EmptyAndSetValueLinesKeepWaiting) {
     engine.send("setvalue nosuchname 3");
     expectStillWaiting(engine);
     engine.send("quit");
-    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
     EXPECT_EQ(engine.transcript().size(), 1u) << "only the banner is printed";
 }
 
@@ -107,7 +107,7 @@ TEST(EngineStartE2E, EndOfInputEndsAsQuitDoes) {
         expectBannerFirst(engine);
         engine.sendRaw(c.input);
         engine.closeInput();
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(EngineStartE2E, LastLineWithoutLineFeedCounts) {
     engine.sendRaw("it");
     expectStillWaiting(engine);
     engine.closeInput();
-    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
 }
 
 TEST(EngineStartE2E, ProtocolLinesGoToTheChosenProtocol) {
@@ -138,7 +138,7 @@ TEST(EngineStartE2E, ProtocolLinesGoToTheChosenProtocol) {
         engine.send("");
         expectStillWaiting(engine);
         engine.send("quit");
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(EngineStartE2E, UnknownArgumentsStartTheEngine) {
         ASSERT_TRUE(engine.start(VARDEK_BIN, args));
         expectBannerFirst(engine);
         engine.send("quit");
-        EXPECT_EQ(engine.wait(TIMEOUT), 1);
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
     }
 }
 
@@ -173,7 +173,7 @@ TEST(EngineStartE2E, RunsInAnyWorkingDirectory) {
     expectBannerFirst(engine);
     engine.send("xboard");
     engine.send("quit");
-    EXPECT_EQ(engine.wait(TIMEOUT), 1);
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
     rmdir((dir + "/vardek.ini").c_str());
     rmdir(dir.c_str());
 }

@@ -105,8 +105,11 @@ TEST_F(SearchReportTest, UciThinkingLine) {
 
 TEST_F(SearchReportTest, XboardThinkingLine) {
     EXPECT_EQ(pvLine(2, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2, 2), "5 40 150 300000 e2e4 e7e5 ");
-    // Raw score, and no replacement of a zero time.
-    EXPECT_EQ(pvLine(2, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 31999 0 7 e7e8q ");
+    // Mate scores as xboard reads them (100000 + moves), and no replacement of a zero time.
+    EXPECT_EQ(pvLine(2, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 100001 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(2, 3, makeLine(31995, {E7E8Q}), 7, 0, 2, 0), "3 100003 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(2, 3, makeLine(-31998, {E7E8Q}), 7, 0, 2, 0), "3 -100001 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(2, 3, makeLine(31743, {E7E8Q}), 7, 0, 2, 0), "3 31743 0 7 e7e8q ");
 }
 
 TEST_F(SearchReportTest, ConsoleThinkingLineOnlyInTestSuite) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
     s.send("nonsense");
     EXPECT_TRUE(s.sync().empty()) << "unknown or inert lines must get no reply";
     s.send("quit");
-    EXPECT_EQ(s.engine.wait(3000), 1);
+    EXPECT_EQ(s.engine.wait(3000), 0);
 }
 
 TEST(UciE2E, DiagnosticCommands) {
@@ -206,6 +207,84 @@ TEST(UciE2E, IllegalMoveInPositionIsReportedAndRestIgnored) {
     EXPECT_EQ(out[0].rfind("info string", 0), 0u);
     EXPECT_NE(out[0].find("e1e3"), std::string::npos) << out[0];
     EXPECT_EQ(out[1].rfind("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w", 0), 0u) << out[1];
+}
+
+// A scripted session: the lines sent, then the lines that must come in that
+// order (regular expressions, each matching a whole line) before the engine
+// answers isready, and patterns that no line may match meanwhile.
+struct ScriptCase {
+    const char* what;
+    std::vector<std::string> script;
+    std::vector<std::string> expected;
+    std::vector<std::string> absent;
+};
+
+void runScript(const ScriptCase& c) {
+    SCOPED_TRACE(c.what);
+    constexpr int WAIT_MS = 20000;
+    START_SESSION(s);
+    for (const std::string& line : c.script) s.send(line);
+    std::vector<std::string> seen;
+    long long end = monotonicMs() + WAIT_MS;
+    for (const std::string& pattern : c.expected) {
+        std::regex re(pattern);
+        bool found = false;
+        std::string line;
+        while (!found && monotonicMs() < end && s.engine.readLine(line, int(end - monotonicMs()))) {
+            seen.push_back(line);
+            found = std::regex_match(line, re);
+        }
+        ASSERT_TRUE(found) << "no line matching " << pattern;
+    }
+    for (const std::string& line : s.sync()) seen.push_back(line);
+    for (const std::string& pattern : c.absent)
+        for (const std::string& line : seen)
+            EXPECT_FALSE(std::regex_match(line, std::regex(pattern))) << pattern << " matched " << line;
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+}
+
+std::string literal(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+TEST(UciE2E, ScriptedSessions) {
+    const ScriptCase cases[] = {
+        {"blanks and tabs between and around words",
+         {"position startpos moves e2e4  e7e5", "printFEN", "position  startpos", "printFEN",
+          "\tposition\tstartpos \t moves\td2d4  ", "printFEN",
+          "position fen  4k3/8/8/8/8/8/8/4K3   b - - 7 37  moves  e8e7 ", "printFEN", "  isready  "},
+         {literal("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2"),
+          literal("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"),
+          literal("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1"),
+          literal("8/4k3/8/8/8/8/8/4K3 w - - 8 38"), "readyok"},
+         {"info string .*"}},
+        {"a search from a line with doubled blanks",
+         {"position  startpos  moves  e2e4", "go  depth  3"},
+         {"info depth 3 .* pv [a-h][1-8][a-h][1-8] .*", "bestmove [a-h][1-8][a-h][1-8].*"},
+         {}},
+        {"the move number counts full moves",
+         {"position startpos moves e2e4 g8f6", "printFEN", "position startpos moves e2e4", "printFEN",
+          "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 0", "printFEN"},
+         {literal("rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 1 2"),
+          literal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+          literal("4k3/8/8/8/8/8/8/4K3 w - - 0 1")},
+         {}},
+        {"option names in any case",
+         {"setoption name multipv value 3", "position startpos", "go depth 2"},
+         {"info multipv 3 depth 2 .*", "bestmove .*"},
+         {}},
+        {"two-word option names in any case",
+         {"setoption name book FILE value /no/such  dir/book.bin", "setoption name OWNBOOK value true"},
+         {"info string book file not found"},
+         {}},
+        {"an option with its name misspelt changes nothing",
+         {"setoption name MultiPVs value 3", "setoption name Multi PV value 3", "position startpos", "go depth 2"},
+         {"bestmove .*"},
+         {"info multipv 3 .*"}},
+    };
+    for (const ScriptCase& c : cases) runScript(c);
 }
 
 TEST(UciE2E, GoDepthReportsEveryIterationAndALegalMove) {
@@ -442,7 +521,7 @@ TEST(UciE2E, QuitDuringSearchEndsTheProgram) {
     s.waitFor("info depth 1 ", 3000);
     long long t0 = monotonicMs();
     s.send("quit");
-    EXPECT_EQ(s.engine.wait(3000), 1);
+    EXPECT_EQ(s.engine.wait(3000), 0);
     EXPECT_LT(monotonicMs() - t0, 1500);
 }
 

@@ -175,8 +175,10 @@ TEST_F(UciProtocolTest, Options) {
         {"setoption name MultiPV value 4", 4},  {"setoption name MultiPV value 50", 32},
         {"setoption name MultiPV value 0", 1},  {"setoption name MultiPV value -3", 1},
         {"setoption name MultiPV value x", 1},
+        // Names in any case.
+        {"setoption name multipv value 9", 9}, {"setoption name MULTIPV value 7", 7},
         // Not understood: the setting stays.
-        {"setoption name MultiPV", 5}, {"setoption name multipv value 9", 5}, {"setoption  name MultiPV value 9", 5},
+        {"setoption name MultiPV", 5}, {"setoption name MultiPV value", 5}, {"setoption name MultiPVx value 9", 5},
     };
     for (const Case& c : cases) {
         engine->multiPV = 5;

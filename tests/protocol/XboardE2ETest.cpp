@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -195,17 +196,106 @@ TEST(XboardE2E, UndoTakesBackOneMoveAtATime) {
     EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
 }
 
-TEST(XboardE2E, RefusesIllegalAndOverlongMovesSilently) {
+// A scripted session: the lines sent, then the lines that must come in that
+// order (regular expressions, each matching a whole line) before the engine
+// answers a ping, and patterns that no line may match meanwhile.
+struct ScriptCase {
+    const char* what;
+    std::vector<std::string> script;
+    std::vector<std::string> expected;
+    std::vector<std::string> absent;
+};
+
+void runScript(const ScriptCase& c) {
+    SCOPED_TRACE(c.what);
     XboardSession s;
-    s.start();
-    s.send("force");
-    for (const char* bad : {"e2e5", "e7e5", "e1e2", "e2e4 and some more text", "e2e4qqqq"}) {
-        s.send(bad);
-        EXPECT_TRUE(s.sync().empty()) << bad;
-        EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD)) << bad;
+    ASSERT_EQ(s.start(), FEATURE_LINE);
+    for (const std::string& line : c.script) s.send(line);
+    std::vector<std::string> seen;
+    long long end = monotonicMs() + WAIT_MS;
+    for (const std::string& pattern : c.expected) {
+        std::regex re(pattern);
+        bool found = false;
+        std::string line;
+        while (!found && monotonicMs() < end && s.engine.readLine(line, int(end - monotonicMs()))) {
+            seen.push_back(line);
+            found = std::regex_match(line, re);
+        }
+        ASSERT_TRUE(found) << "no line matching " << pattern;
     }
-    s.send("e2e4");
-    EXPECT_TRUE(startsWith(s.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq"));
+    for (const std::string& line : s.sync()) seen.push_back(line);
+    for (const std::string& pattern : c.absent)
+        for (const std::string& line : seen)
+            EXPECT_FALSE(std::regex_match(line, std::regex(pattern))) << pattern << " matched " << line.substr(0, 100);
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+}
+
+// Start of the line, in a pattern that matches it literally.
+std::string literal(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+TEST(XboardE2E, ScriptedSessions) {
+    const std::string hugeMove = "e2e4" + std::string(1 << 20, 'x');
+    const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const ScriptCase cases[] = {
+        {"refused moves are answered and leave the position",
+         {"force", "e2e5", "e7e5", "e1e2", "e2e4 and some more text", "e2e4qqqq", "e2e9", "Nf3", "O-O", "printFEN"},
+         {"Illegal move: e2e5", "Illegal move: e7e5", "Illegal move: e1e2", "Illegal move: e2e4 and some more text",
+          "Illegal move: e2e4qqqq", "Illegal move: e2e9", "Illegal move: Nf3", "Illegal move: O-O", literal(startFen)},
+         {"Error.*", "move .*"}},
+        {"a megabyte line is refused with a short echo",
+         {"force", hugeMove, "e2e4", "printFEN"},
+         {"Illegal move: " + hugeMove.substr(0, 80),
+          literal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1")},
+         {}},
+        {"unknown commands",
+         {"hello", "xyzzy  1\t2", "Undo", "printFEN"},
+         {"Error \\(unknown command\\): hello", "Error \\(unknown command\\): xyzzy 1 2",
+          "Error \\(unknown command\\): Undo", literal(startFen)},
+         {}},
+        {"commands that need no action are answered by nothing",
+         {"protover 2", "accepted setboard", "rejected usermove", "name Some Player", "rating 2100 1800",
+          "ics freechess.org", "computer", "random", "variant normal", "easy", "hard", "post", "nopost",
+          "level 40 5 0", "st 5", "sd 3", "time 6000", "otim 6000", "hint", "bk", "draw", "white", "black",
+          "result 1-0 {White mates}", "result *", "nps 10000", "memory 64", "cores 1", "egtpath syzygy /tmp",
+          "option Resign=0", "pause", "resume", "playother", "edit", "#", "Pe4", "c", "pe5", ".", ".", "exit",
+          "?", "undo", "remove", "setboard " + startFen, "  protover\t2  ", "force", "new", "random"},
+         {},
+         {".*"}},
+        {"blanks and tabs between and around words",
+         {"  force ", "e2e4\t", "\t e7e5  ", "usermove  g1f3", "ping\t\t5", "printFEN"},
+         {"pong 5", literal("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2")},
+         {"Error.*", "Illegal.*"}},
+        {"remove takes back two plies, undo one",
+         {"force", "e2e4", "e7e5", "g1f3", "b8c6", "remove", "printFEN", "undo", "printFEN", "remove", "printFEN",
+          "e2e4", "printFEN"},
+         {literal("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2"),
+          literal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+          literal(startFen),  // only one ply was left: it goes
+          literal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1")},
+         {"move .*", "Error.*"}},
+        {"remove after the engine's move gives the opponent its move again",
+         {"sd 2", "e2e4", "remove", "printFEN", "d2d4"},
+         {"move .*", literal(startFen), "move .*"},
+         {"Illegal.*", "Error.*"}},
+        {"the move number counts full moves",
+         {"force", "e2e4", "g8f6", "printFEN", "setboard 4k3/8/8/8/8/8/8/4K3 b - - 7 37", "e8e7", "printFEN"},
+         {literal("rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 1 2"),
+          literal("8/4k3/8/8/8/8/8/4K3 w - - 8 38")},
+         {}},
+        {"a mate the engine gives is posted as 100000 + moves",
+         {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "post", "sd 3", "go"},
+         {"\\d+ 100001 \\d+ \\d+ a1a8 ", "move a1a8"},
+         {"\\d+ 3\\d{4} .*"}},
+        {"a mate the engine gets is posted as -100000 - moves",
+         {"setboard k7/8/8/8/8/r7/1r6/7K w - - 0 1", "post", "sd 3", "go"},
+         {"\\d+ -100001 \\d+ \\d+ h1g1 a3a1 ", "move h1g1"},
+         {"\\d+ -3\\d{4} .*"}},
+    };
+    for (const ScriptCase& c : cases) runScript(c);
 }
 
 // The clock given by "level" decides how long the first move takes: a
@@ -333,9 +423,11 @@ TEST(XboardE2E, PonderSearchAtItsDepthWaitsForTheOpponent) {
         ASSERT_NE(hint, "");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
-        s.send(hint + "    ");  // not cut to its first characters
+        s.send(hint + "xxxx");  // not cut to its first characters
         s.send("a1a8");
-        for (const std::string& l : s.sync()) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        std::vector<std::string> refused = s.sync();
+        for (const std::string& l : refused) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        EXPECT_EQ(refused, (std::vector<std::string>{"Illegal move: " + hint + "xxxx", "Illegal move: a1a8"}));
 
         std::string reply = hint;
         if (!expectedReply)
@@ -469,7 +561,7 @@ TEST(XboardE2E, QuitDuringThinkingEndsTheProgram) {
     s.send("go");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     s.send("quit");
-    EXPECT_EQ(s.engine.wait(WAIT_MS), 1);
+    EXPECT_EQ(s.engine.wait(WAIT_MS), 0);
     EXPECT_FALSE(anyMoveLine(s.engine.readAll(WAIT_MS))) << "an aborted search plays nothing";
     EXPECT_FALSE(anyMoveLine(s.engine.transcript()));
 }

@@ -173,8 +173,11 @@ TEST_F(EngineTest, PerftSuiteMatchesEntriesByPosition) {
     for (const Case& c : cases) {
         std::string path = writeSuite(c.name, c.text);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(engine->runPerftSuite(path, c.depth), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected) << c.name;
+        int passed = engine->runPerftSuite(path, c.depth);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.expected) << c.name;
+        // The answer is whether every line passed.
+        EXPECT_EQ(passed, out.find("Wrong") == std::string::npos ? 1 : 0) << c.name;
     }
 }
 

@@ -23,8 +23,8 @@ TEST(TestSuitesE2E, EvalSuiteOutputIsTheSameInBothBuilds) {
     for (const char* file : {"/perft.epd", "/perft-random.epd"}) {
         ToolRun generic = runProgram(VARDEK_BIN, {"-evalsuite", DATA + file});
         ToolRun popcount = runProgram(VARDEK_POPCOUNT_BIN, {"-evalsuite", DATA + file});
-        EXPECT_EQ(generic.status, 1);
-        EXPECT_EQ(popcount.status, 1);
+        EXPECT_EQ(generic.status, 0);
+        EXPECT_EQ(popcount.status, 0);
         EXPECT_FALSE(generic.out.empty());
         EXPECT_EQ(generic.out, popcount.out) << file;
         EXPECT_EQ(generic.out.find("mirror"), std::string::npos) << generic.out;
@@ -40,7 +40,7 @@ TEST(TestSuitesE2E, EvalSuiteOutputIsTheSameInBothBuilds) {
 TEST(TestSuitesE2E, FenCheckAndExchangeSuiteOutput) {
     std::string fens = DATA + "/suites/fencheck.epd";
     ToolRun r = runProgram(VARDEK_BIN, {"-checkfensuite", fens});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 1) << "invalid lines fail the check";
     EXPECT_EQ(r.out, "Check FEN suite : '" + fens + "'\n" +
                          "Invalid FEN String : 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq '\n"
                          "Invalid FEN String : 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNP w KQkq - 0 1 '\n"
@@ -48,11 +48,11 @@ TEST(TestSuitesE2E, FenCheckAndExchangeSuiteOutput) {
                          "Checked 3 / 6 valid FEN string\n");
 
     r = runProgram(VARDEK_BIN, {"-testsee", DATA + "/suites/bestmove.epd"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(std::regex_match(r.out, std::regex("Time = 00:\\d\\d:\\d\\d\\d\n"))) << r.out;
 }
 
-TEST(TestSuitesE2E, MissingFilesPrintNothing) {
+TEST(TestSuitesE2E, MissingFilesPrintNothingAndFail) {
     for (const char* tool : {"-testsuite", "-evalsuite", "-testsee", "-checkfensuite"}) {
         ToolRun r = runProgram(VARDEK_BIN, {tool, MISSING}, 20000);
         EXPECT_EQ(r.status, 1) << tool;
@@ -67,7 +67,7 @@ TEST(TestSuitesE2E, BestMoveSuiteWithOneSecondAPosition) {
     std::string file = testing::TempDir() + "suites-e2e-mate.epd";
     std::ofstream(file) << "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - bm Qg6; id \"WAC.001\";\n";
     ToolRun r = runProgram(VARDEK_BIN, {"-testsuite", file, "1"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Vardek version 1.6.1\n\nTest suite : " + file + "\n\n" + std::string(79, '-') + "\n" +
                               "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -  bm Qg6; id WAC.001;\n\n",
                           0),

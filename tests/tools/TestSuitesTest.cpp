@@ -127,7 +127,7 @@ TEST_F(SuiteTest, EvalSuiteFindsNoColourAsymmetryOnThePerftPositions) {
 TEST_F(SuiteTest, FenCheckCountsAndNamesTheInvalidLines) {
     std::string path = SUITES + "fencheck.epd";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->checkFENSuite(path), 1);
+    EXPECT_EQ(engine->checkFENSuite(path), 0) << "invalid lines fail the check";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Check FEN suite : '" + path + "'\n"
               "Invalid FEN String : 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq '\n"
