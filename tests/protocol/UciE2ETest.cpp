@@ -12,6 +12,7 @@
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/ProtocolState.h"
 #include "support/EngineProcess.h"
+#include "support/ScriptCheck.h"
 
 namespace {
 
@@ -225,28 +226,12 @@ void runScript(const ScriptCase& c) {
     START_SESSION(s);
     for (const std::string& line : c.script) s.send(line);
     std::vector<std::string> seen;
-    long long end = monotonicMs() + WAIT_MS;
-    for (const std::string& pattern : c.expected) {
-        std::regex re(pattern);
-        bool found = false;
-        std::string line;
-        while (!found && monotonicMs() < end && s.engine.readLine(line, int(end - monotonicMs()))) {
-            seen.push_back(line);
-            found = std::regex_match(line, re);
-        }
-        ASSERT_TRUE(found) << "no line matching " << pattern;
-    }
+    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
+    if (::testing::Test::HasFatalFailure()) return;
     for (const std::string& line : s.sync()) seen.push_back(line);
-    for (const std::string& pattern : c.absent)
-        for (const std::string& line : seen)
-            EXPECT_FALSE(std::regex_match(line, std::regex(pattern))) << pattern << " matched " << line;
+    expectNoLineMatches(c.absent, seen);
     s.send("quit");
     EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
-}
-
-std::string literal(const std::string& text) {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
 }
 
 TEST(UciE2E, ScriptedSessions) {

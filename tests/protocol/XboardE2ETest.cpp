@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/EngineProcess.h"
+#include "support/ScriptCheck.h"
 
 namespace {
 
@@ -212,29 +213,12 @@ void runScript(const ScriptCase& c) {
     ASSERT_EQ(s.start(), FEATURE_LINE);
     for (const std::string& line : c.script) s.send(line);
     std::vector<std::string> seen;
-    long long end = monotonicMs() + WAIT_MS;
-    for (const std::string& pattern : c.expected) {
-        std::regex re(pattern);
-        bool found = false;
-        std::string line;
-        while (!found && monotonicMs() < end && s.engine.readLine(line, int(end - monotonicMs()))) {
-            seen.push_back(line);
-            found = std::regex_match(line, re);
-        }
-        ASSERT_TRUE(found) << "no line matching " << pattern;
-    }
+    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
+    if (::testing::Test::HasFatalFailure()) return;
     for (const std::string& line : s.sync()) seen.push_back(line);
-    for (const std::string& pattern : c.absent)
-        for (const std::string& line : seen)
-            EXPECT_FALSE(std::regex_match(line, std::regex(pattern))) << pattern << " matched " << line.substr(0, 100);
+    expectNoLineMatches(c.absent, seen);
     s.send("quit");
     EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
-}
-
-// Start of the line, in a pattern that matches it literally.
-std::string literal(const std::string& text) {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
 }
 
 TEST(XboardE2E, ScriptedSessions) {

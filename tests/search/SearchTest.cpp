@@ -289,6 +289,26 @@ TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
     }
 }
 
+// Passing the move proves no mate: the opponent, to move after the pass, is
+// mated by force here, but the cutoff stores and returns only the bound.
+TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
+    auto b = makeBoard("7k/5K2/8/p7/8/8/8/6R1 w - - 0 1");
+    ChessMoveUndo& self = b->node.undo[b->node.undoCount];
+    self.inCheck = 0;
+    self.nullWindow = 1;
+    b->stopSearch = 0;
+    b->searchMode = SEARCH_DEPTH;
+    const u64 key = b->node.hashKey;
+    const int beta = 1;
+    const int score = b->search(20, beta - 1, beta, 1, 1);
+    EXPECT_EQ(score, beta);
+    const HashEntry* e = hashTable.slot(key);
+    ASSERT_EQ(e->key, key);
+    EXPECT_TRUE(e->move.isEmpty()) << "the entry of the null-move cutoff";
+    EXPECT_EQ(HashTable::dataBound(e->data), HASH_LOWER);
+    EXPECT_EQ(HashTable::dataScore(e->data), beta);
+}
+
 TEST(Search, StopThroughTheInputCallback) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     b->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
