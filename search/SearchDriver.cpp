@@ -89,6 +89,12 @@ int ChessBoard::ThreadComputerPlay() {
         n.unMakeMove(rootMoves[i].move);
     }
     if (legalRootMoves == 0) {
+        // Pondering on a reply that mates or stalemates us: the reply comes
+        // off again, or the real one could not be played when it arrives.
+        if (ponderSearch != 0) {
+            ponderSearch = 0;
+            takeBack();
+        }
         searching = 0;
         return 1;
     }

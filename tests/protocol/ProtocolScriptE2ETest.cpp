@@ -125,6 +125,15 @@ TEST(ProtocolScriptE2E, Xboard) {
         {"force while pondering: no move, no pondering",
          {"> xboard", "> new", "> hard", "> level 0 0:20 0", "> e2e4", "? Hint: 20000", "> force", "~ 300", "! move",
           "> e7e5", "~ 300", "! move"}},
+        // Our move lets the opponent stalemate us; the pondering cycle must
+        // still take either reply.
+        {"pondering on a reply that ends the game, another reply comes",
+         {"> xboard", "> new", "> hard", "> level 0 0:10 0", "> setboard 8/8/2p5/8/1P6/3k2pp/5p2/5K2 w - - 0 69",
+          "> go", "? Hint: 20000", "> d3e3", "? move 5000", "! Illegal"}},
+        {"pondering on a reply that ends the game, that reply comes",
+         {"> xboard", "> new", "> hard", "> level 0 0:10 0", "> setboard 8/8/2p5/8/1P6/3k2pp/5p2/5K2 w - - 0 69",
+          "> go", "? Hint: c6b5 20000", "> c6b5", "~ 300", "! Illegal", "> printFEN",
+          "? 8/8/8/1p6/8/3k2pp/5p2/5K2 w - - 0 70 2000"}},
         {"result ends play until new",
          {"> xboard", "> new", "> level 0 0:20 0", "> e2e4", "? move 20000", "> result 1-0 {resigns}", "> d2d4",
           "~ 500", "! move", "> new", "> level 0 0:20 0", "> e2e4", "? move 20000"}},
