@@ -13,6 +13,11 @@ constexpr int ASPIRATION_DELTA = 30;
 constexpr int ASPIRATION_MAX_DELTA = 640;
 constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
 constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
+// Three quarters of each increment, in microseconds per millisecond. Spending
+// it all lets a long game's clock settle near twice the increment, where one
+// scheduling delay the size of the increment loses on time; a quarter kept
+// back settles it near seven and a half increments.
+constexpr float INCREMENT_SPENT_US_PER_MS = 750.0f;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -41,7 +46,7 @@ u32 ChessBoard::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo
     float budget;
     if (movesToGo <= 0) {
         if (incrementMs > 0)
-            budget = timeLeftMs * 33.333336f + float(incrementMs) * 1000.0f;
+            budget = timeLeftMs * 33.333336f + float(incrementMs) * INCREMENT_SPENT_US_PER_MS;
         else
             budget = timeLeftMs * 25.0f;
     } else if (movesToGo == 1) {

@@ -22,7 +22,7 @@ TEST(ClockOverhead, BudgetPlansWithTheClockLessTheOverhead) {
         {300000.0f, 0, 0, 10, 1000, 7475000u},    // a fortieth of 299 s
         {300000.0f, 0, 0, 0, 1000, 14950000u},    // doubled for the first search
         {10000.0f, 0, 1, 10, 500, 4750000u},      // half of 9.5 s before the control
-        {60000.0f, 2000, 0, 10, 3000, 3900000u},  // a thirtieth of 57 s plus the increment
+        {60000.0f, 2000, 0, 10, 3000, 3400000u},  // a thirtieth of 57 s plus 3/4 of the increment
         {60000.0f, 0, 30, 10, 30000, 1833333u},   // overhead held at 5000 ms
         {60000.0f, 0, 30, 10, 5000, 1833333u},
         {60000.0f, 0, 30, 10, -200, 2000000u},    // a negative overhead counts as none

@@ -245,7 +245,7 @@ TEST(Search, ClockFormula) {
         {200.0f, 100, 0, 0, 100000u},      // short clock with increment: capped at half
         {5.0f, 100, 0, 10, 2500u},         // almost nothing left
         {60000.0f, 0, 30, 10, 2000000u},   // time per move to go
-        {60000.0f, 2000, 0, 10, 4000000u}, // a thirtieth plus the increment
+        {60000.0f, 2000, 0, 10, 3500000u}, // a thirtieth plus three quarters of the increment
         {60000.0f, 2000, 20, 10, 3000000u},  // increments count only without moves to go
         {-500.0f, 0, 0, 10, 0u},           // an overdrawn clock gives nothing
     };
