@@ -7,7 +7,7 @@
 #include "book/OpeningCollector.h"
 #include "book/PgnLineReader.h"
 #include "book/PgnScanner.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 
 namespace {
 

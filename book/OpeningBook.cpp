@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/Log.h"
+#include "common/Log.h"
 
 ChessOpeningBook openingBook;
 

@@ -7,7 +7,7 @@
 
 #include "eval/TuneValues.h"
 #include "protocol/ChessBoardUCI.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
 

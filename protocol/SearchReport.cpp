@@ -6,7 +6,7 @@
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/SearchReport.h"
 #include "protocol/XboardProtocol.h"

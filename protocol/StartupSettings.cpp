@@ -1,8 +1,8 @@
 #include "protocol/StartupSettings.h"
 
 #include "engine/ChessBoard.h"
-#include "protocol/Config.h"
-#include "tools/Log.h"
+#include "common/Config.h"
+#include "common/Log.h"
 
 int configuredMoveOverheadMs = 0;
 

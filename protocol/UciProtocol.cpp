@@ -11,12 +11,12 @@
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/Config.h"
-#include "protocol/Console.h"
+#include "common/Config.h"
+#include "common/Console.h"
 #include "protocol/Protocols.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/SearchReport.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 
 namespace {
 

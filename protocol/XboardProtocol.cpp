@@ -21,8 +21,8 @@
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/Config.h"
-#include "protocol/Console.h"
+#include "common/Config.h"
+#include "common/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
 

@@ -7,10 +7,10 @@
 
 #include "book/BookBuilder.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "protocol/StartupSettings.h"
 #include "tools/Bench.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 #include "tools/Perft.h"
 #include "tools/TestSuites.h"
 #ifdef VARDEK_POPCOUNT

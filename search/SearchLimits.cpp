@@ -1,5 +1,5 @@
 // Search modes and the per-node poll that decides whether to stop.
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "search/SearchHelpers.h"
 
 unsigned long long countNodes = 0;

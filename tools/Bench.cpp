@@ -5,7 +5,7 @@
 
 #include "engine/ChessBoard.h"
 #include "protocol/ChessBoardUCI.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "protocol/ProtocolState.h"
 #include "search/HashTable.h"
 #include "tools/ToolEngine.h"

@@ -7,7 +7,7 @@
 
 #include "board/FenString.h"
 #include "engine/ChessBoard.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 #include "tools/Perft.h"
 #include "tools/SuiteLineReader.h"
 #include "tools/TestSuites.h"

@@ -9,7 +9,7 @@
 #include "board/BitCount.h"
 #include "engine/ChessBoard.h"
 #include "protocol/ChessBoardUCI.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "tools/Profiler.h"
 
 PerftResult perftNode[PERFT_MAX_DEPTH + 1];

@@ -1,5 +1,5 @@
 #include "protocol/ChessBoardUCI.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "tools/Perft.h"
 #include "tools/Profiler.h"
 #include "tools/ToolEngine.h"

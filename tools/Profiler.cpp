@@ -7,7 +7,7 @@
 #include <new>
 #include <sys/time.h>
 
-#include "tools/Log.h"
+#include "common/Log.h"
 
 Profiler gProfiler;
 

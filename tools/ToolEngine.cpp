@@ -2,9 +2,9 @@
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/Config.h"
+#include "common/Config.h"
 #include "protocol/ProtocolState.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 
 ChessBoardUCI* createToolEngine() {
     int hash = 128;

@@ -4,7 +4,7 @@
 
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
-#include "protocol/Config.h"
+#include "common/Config.h"
 
 int fuzzConfig(const uint8_t* data, size_t size) {
     const std::string file = fuzzScratchFile("vardek.ini", data, size);

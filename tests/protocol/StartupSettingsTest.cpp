@@ -10,7 +10,7 @@
 
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/StartupSettings.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "book/OpeningBook.h"
-#include "protocol/Console.h"
+#include "common/Console.h"
 #include "tests/search/SearchTestSupport.h"
 
 namespace {

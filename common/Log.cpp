@@ -1,4 +1,4 @@
-#include "tools/Log.h"
+#include "common/Log.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "protocol/Console.h"
+#include "common/Console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "protocol/Console.h"
+#include "common/Console.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "tools/Log.h"
+#include "common/Log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "book/BookTestFiles.h"
-#include "tools/Log.h"
+#include "common/Log.h"
 #include "tools/Profiler.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "protocol/Config.h"
+#include "common/Config.h"
 
 #include <climits>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "protocol/Config.h"
+#include "common/Config.h"
 
 namespace {
 
