@@ -24,27 +24,17 @@ std::string coordinates(ChessMove m) {
     return s;
 }
 
-class BenchBoard : public ChessBoard {
+class BenchBoard : public ChessBoard, public EngineEvents {
 public:
+    BenchBoard() { setEvents(this); }
     int lastDepth = 0;
     double lastTime = 0;
     unsigned long long lastNodes = 0;
-    void onPromotionMode() override {}
-    void onComputerStartPlaying() override {}
-    void onComputerFinishPlaying(int) override {}
-    void onNextPlayer() override {}
     void onComputerThinkPV(int depth, PLine&, unsigned long long nodes, double time, unsigned, int) override {
         lastDepth = depth;
         lastNodes = nodes;
         lastTime = time;
     }
-    void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) override {}
-    void onComputerClearPV() override {}
-    void onSendHashFull(int) override {}
-    void onSendInfoDepth(int) override {}
-    void onMateFound(int, int) override {}
-    int onParseInputCommand() override { return 1; }
-    void onSearchRootMove(ChessMove, int) override {}
 };
 
 }  // namespace
@@ -56,7 +46,7 @@ int main(int argc, char** argv) {
         b->newGame();
         b->useBook = 0;
         if (argc >= 4) b->setFENPosition(argv[3]);
-        b->setEngineSearchMode(SEARCH_DEPTH, std::atoi(argv[2]), 0);
+        b->search.setEngineSearchMode(SEARCH_DEPTH, std::atoi(argv[2]), 0);
         auto t0 = std::chrono::steady_clock::now();
         b->computerPlay(0);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -85,7 +75,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bad FEN: %s\n", line.c_str());
             continue;
         }
-        b->setEngineSearchMode(SEARCH_MOVETIME, ms * 1000, 0);
+        b->search.setEngineSearchMode(SEARCH_MOVETIME, ms * 1000, 0);
         auto t0 = std::chrono::steady_clock::now();
         b->computerPlay(0);
         double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();

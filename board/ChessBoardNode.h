@@ -37,7 +37,6 @@ public:
     u8 pieceAt[64];
     u32 undoCount;
     ChessMoveUndo undo[MAX_UNDO];
-    PLine pvLine[MAX_PLY];
     u32 historyCount;
     u64 historyKey[MAX_UNDO];
 

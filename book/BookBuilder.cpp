@@ -31,10 +31,10 @@ struct BookReplay {
     void generateRootMoves() {
         ChessBoardNode& node = engine.node;
         if (node.inCheck()) {
-            engine.rootMoveCount = node.generateKingEvasion(engine.rootMoves);
+            engine.search.rootMoveCount = node.generateKingEvasion(engine.search.rootMoves);
         } else {
-            const unsigned captures = node.generateMovesC(engine.rootMoves);
-            engine.rootMoveCount = captures + node.generateMovesNC(engine.rootMoves + captures);
+            const unsigned captures = node.generateMovesC(engine.search.rootMoves);
+            engine.search.rootMoveCount = captures + node.generateMovesNC(engine.search.rootMoves + captures);
         }
     }
 
@@ -47,8 +47,8 @@ struct BookReplay {
         generateRootMoves();
         if (!engine.createMove(buffer, move)) return false;
         const u32 wanted = move.moveInt & ~ChessMove::CHECK_MARK_MASK;
-        for (u32 i = 0; i < engine.rootMoveCount; i++)
-            if ((engine.rootMoves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return true;
+        for (u32 i = 0; i < engine.search.rootMoveCount; i++)
+            if ((engine.search.rootMoves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return true;
         return false;
     }
 
@@ -77,13 +77,13 @@ struct BookReplay {
 
 }  // namespace
 
-int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& bookFile, int depth, int count) {
+int buildOpeningBook(ChessBoard& engine, const std::string& pgnFile, const std::string& bookFile, int depth, int count) {
     OpeningCollector collector;
     if (!collector.collect(pgnFile, depth)) return 0;
 
     const std::vector<OpeningCollector::Entry>& entries = collector.entries;
     const u32 n = static_cast<u32>(entries.size());
-    BookReplay replay{*this, collector, std::vector<u32>(n, NONE), std::vector<u32>(n, NONE), std::vector<u64>(n, 0),
+    BookReplay replay{engine, collector, std::vector<u32>(n, NONE), std::vector<u32>(n, NONE), std::vector<u64>(n, 0),
                       std::vector<ChessMove>(n), std::vector<u8>(n, 0)};
     // Children linked in reverse so that each list runs in order of appearance.
     for (u32 i = n; i-- > 0;) {
@@ -93,7 +93,7 @@ int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& 
         head = i;
     }
 
-    setStartPosition();  // also empties the game record and the undo stack
+    engine.setStartPosition();  // also empties the game record and the undo stack
     replay.visit(NONE);
 
     for (u32 i = 0; i < n; i++) {
@@ -105,7 +105,7 @@ int ChessBoard::buildOpeningBook(const std::string& pgnFile, const std::string& 
     }
     openingBook.save(bookFile);
 
-    newGame();
+    engine.newGame();
     replay.generateRootMoves();
     return 1;
 }

@@ -1,15 +1,12 @@
-// The "-buildbook" command line: a fresh engine object builds the book and
-// then stays in `board` for the command loop that follows.
+// The "-buildbook" command line: a fresh engine object builds the book.
 #include "book/BookBuilder.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
+#include "engine/ChessBoard.h"
 
 int cmdBuildBook(const std::string& pgnFile, const std::string& bookFile, int depth, int count) {
-    releaseEngine();
-    board = new ChessBoardUCI();
-    board->init(128);
-    board->newGame();
-    analyzeMode = 0;
-    return board->buildOpeningBook(pgnFile, bookFile, depth, count);
+    ChessBoard engine;
+    engine.init(128);
+    engine.newGame();
+    const int built = buildOpeningBook(engine, pgnFile, bookFile, depth, count);
+    engine.free();
+    return built;
 }

@@ -1,29 +1,33 @@
 // The engine's switches for its opening book.
+#include "book/EngineOpeningBook.h"
+
 #include <cstdlib>
 #include <ctime>
 
 #include "book/BookLocation.h"
 #include "book/OpeningBook.h"
-#include "engine/ChessBoard.h"
 
-int ChessBoard::loadOpeningBook(const std::string& name) {
-    useBook = 1;
-    bookMaxMoves = 20;
+int loadOpeningBook(ChessBoard& engine, const std::string& name) {
+    engine.useBook = 1;
+    engine.bookMaxMoves = 20;
+    engine.bookProbe = findBookMove;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return openingBook.load(locateBookFile(name, bookDataDirectories()));
 }
 
-void ChessBoard::unloadOpeningBook() {
-    useBook = 0;
+void unloadOpeningBook(ChessBoard& engine) {
+    engine.useBook = 0;
     openingBook.clear();
 }
 
-ChessMove ChessBoard::findBookMove() {
+ChessMove findBookMove(ChessBoard& engine) {
+    ChessBoardNode& node = engine.node;
+    const Search& search = engine.search;
     const ChessMove drawn = openingBook.findMove(node.hashKey);
     if (drawn.isEmpty()) return drawn;
     const u32 wanted = drawn.moveInt & ~ChessMove::CHECK_MARK_MASK;
-    for (u32 i = 0; i < rootMoveCount; i++) {
-        const ChessMove move = rootMoves[i].move;
+    for (u32 i = 0; i < search.rootMoveCount; i++) {
+        const ChessMove move = search.rootMoves[i].move;
         if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
         node.makeMove(move);
         const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);

@@ -8,26 +8,22 @@
 static_assert(MAX_UNDO >= MAX_GAME_MOVES + MAX_PLY,
               "the undo stack must hold a full game plus a full search");
 
-ChessBoard::ChessBoard() {
-    // The node, the pickers and the move lists are plain records; start them
-    // all from zero so that no stale move is ever read back.
+namespace {
+
+// The events of an engine that nobody listens to.
+EngineEvents silence;
+
+}  // namespace
+
+ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, silence) {
+    // The node and the game record are plain records; start them from zero
+    // so that no stale move is ever read back.
     std::memset(static_cast<void*>(&node), 0, sizeof node);
-    std::memset(static_cast<void*>(moveOrder), 0, sizeof moveOrder);
-    std::memset(static_cast<void*>(gameMoves), 0, sizeof gameMoves);
-    std::memset(static_cast<void*>(rootMoves), 0, sizeof rootMoves);
-    std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
-    std::memset(static_cast<void*>(historyScore), 0, sizeof historyScore);
-    std::memset(static_cast<void*>(excludedMoves), 0, sizeof excludedMoves);
-    std::memset(static_cast<void*>(multiPVScore), 0, sizeof multiPVScore);
-    std::memset(static_cast<void*>(&lastPV), 0, sizeof lastPV);
+    std::memset(static_cast<void*>(game.moves), 0, sizeof game.moves);
+    setEvents(sink);
     inputMove = ChessMove();
     lastMove = ChessMove();
-    ponderMove = ChessMove();
-    ponderAllowed = 0;
-    multiPV = 1;
     useBook = 1;
-    playerName[0].clear();
-    playerName[1].clear();
     clearNode();
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), true);
@@ -36,6 +32,11 @@ ChessBoard::ChessBoard() {
 }
 
 ChessBoard::~ChessBoard() = default;
+
+void ChessBoard::setEvents(EngineEvents* sink) {
+    events = sink ? sink : &silence;
+    search.events = events;
+}
 
 void ChessBoard::clearNode() {
     node.bbOccupied = 0;
@@ -65,10 +66,9 @@ int ChessBoard::init(unsigned hashMegabytes) {
 }
 
 void ChessBoard::free() {
-    ponderSearch = 0;
-    ponderAllowed = 0;
-    ponderMove = ChessMove();
-    if (searching) stopSearch = 3;
+    search.ponderSearch = 0;
+    search.ponderMove = ChessMove();
+    if (search.searching) search.stopSearch = STOP_ABORT;
     clearNode();
     hashTable.release();
 }

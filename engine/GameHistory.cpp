@@ -38,10 +38,10 @@ ChessBoardNode scratchNode;
 void ChessBoard::setPosition(const char* board, int side, int castle, int enPassant, int fullMove,
                              int halfMoveClock) {
     // A FEN without a move number (or with 0) starts the count at 1.
-    setupFullMove = fullMove < 1 ? 1 : fullMove;
-    setupSide = side ? WHITE : BLACK;
-    gameMoveCount = 0;
-    gameMoveCursor = 0;
+    game.setupFullMove = fullMove < 1 ? 1 : fullMove;
+    game.setupSide = side ? WHITE : BLACK;
+    game.count = 0;
+    game.cursor = 0;
     lastMove = ChessMove();
     node.setPosition(board, side, castle, enPassant, halfMoveClock);
 }
@@ -61,30 +61,11 @@ void ChessBoard::setStartPosition() {
 
 void ChessBoard::newGame() {
     setStartPosition();
-    searchMode = SEARCH_MOVETIME;
-    moveTime = 5000000;
-    fixedDepth = 8;
-    maxDepth = 127;
-    nodeLimit = 2000000;
-    clearSearchCaps();
-    timeLimit = 7500;
-    movesToGo = 40;
-    increment[0] = increment[1] = 0;
-    timeLeft[0] = timeLeft[1] = 300000.0f;
-    pollInterval = 30000;
-    pollCounter = 0;
-    searchCount = 0;
-    startTime.tv_sec = 0;
-    startTime.tv_usec = 0;
-    searching = 0;
-    ponderSearch = 0;
-    ponderMove = ChessMove();
+    search.newGame();
     lastMove = ChessMove();
-    gameMoveCount = 0;
-    gameMoveCursor = 0;
+    game.count = 0;
+    game.cursor = 0;
     hashTable.clear();
-    std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
-    std::memset(historyScore, 0, sizeof historyScore);
 }
 
 int ChessBoard::setFENPosition(const char* fen) {
@@ -124,63 +105,49 @@ int ChessBoard::getFENPosition(char* fen) {
 int ChessBoard::fullMoveNumber() const {
     // Every ply made since the set-up holds one undo record; the number goes
     // up after each black move.
-    long long plies = (long long)node.undoCount + (setupSide == BLACK ? 1 : 0);
-    long long number = (long long)setupFullMove + plies / 2;
+    long long plies = (long long)node.undoCount + (game.setupSide == BLACK ? 1 : 0);
+    long long number = (long long)game.setupFullMove + plies / 2;
     return number > INT_MAX ? INT_MAX : int(number);
 }
 
 int ChessBoard::recordGameMove(ChessMove move) {
-    if (gameMoveCursor >= u32(MAX_GAME_MOVES)) return 0;
-    gameMoveCount = gameMoveCursor;
-    gameMoves[gameMoveCursor].move = move;
-    gameMoves[gameMoveCursor].text[0] = 0;
-    gameMoveCursor++;
-    gameMoveCount = gameMoveCursor;
+    if (game.cursor >= u32(MAX_GAME_MOVES)) return 0;
+    game.count = game.cursor;
+    game.moves[game.cursor].move = move;
+    game.moves[game.cursor].text[0] = 0;
+    game.cursor++;
+    game.count = game.cursor;
     lastMove = move;
     return 1;
 }
 
 int ChessBoard::nextMove() {
-    if (gameMoveCursor >= gameMoveCount || node.undoCount >= u32(MAX_GAME_MOVES)) return 0;
-    ChessMove m = gameMoves[gameMoveCursor].move;
+    if (game.cursor >= game.count || node.undoCount >= u32(MAX_GAME_MOVES)) return 0;
+    ChessMove m = game.moves[game.cursor].move;
     node.makeMove(m);
-    gameMoveCursor++;
+    game.cursor++;
     lastMove = m;
-    onNextPlayer();
+    events->onNextPlayer();
     return 1;
 }
 
 int ChessBoard::previousMove() {
-    if (gameMoveCursor == 0 || node.undoCount == 0) return 0;
-    gameMoveCursor--;
-    node.unMakeMove(gameMoves[gameMoveCursor].move);
-    lastMove = gameMoveCursor ? gameMoves[gameMoveCursor - 1].move : ChessMove();
-    onNextPlayer();
+    if (game.cursor == 0 || node.undoCount == 0) return 0;
+    game.cursor--;
+    node.unMakeMove(game.moves[game.cursor].move);
+    lastMove = game.cursor ? game.moves[game.cursor - 1].move : ChessMove();
+    events->onNextPlayer();
     return 1;
 }
 
 int ChessBoard::takeBack() {
-    if (gameMoveCount == 0 || gameMoveCursor == 0 || node.undoCount == 0) return 0;
-    gameMoveCursor--;
-    gameMoveCount = gameMoveCursor;
-    node.unMakeMove(gameMoves[gameMoveCursor].move);
-    lastMove = gameMoveCursor ? gameMoves[gameMoveCursor - 1].move : ChessMove();
-    onNextPlayer();
+    if (game.count == 0 || game.cursor == 0 || node.undoCount == 0) return 0;
+    game.cursor--;
+    game.count = game.cursor;
+    node.unMakeMove(game.moves[game.cursor].move);
+    lastMove = game.cursor ? game.moves[game.cursor - 1].move : ChessMove();
+    events->onNextPlayer();
     return 1;
-}
-
-int ChessBoard::countLegalMoves() {
-    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
-    unsigned n = node.generateMoves(rootMoves, inCheck);
-    rootMoveCount = n;
-    int legal = 0;
-    for (unsigned i = 0; i < n; i++) {
-        ChessMove m = rootMoves[i].move;
-        node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) legal++;
-        node.unMakeMove(m);
-    }
-    return legal;
 }
 
 int ChessBoard::calcMateValue(int score) {

@@ -146,9 +146,10 @@ int ChessBoard::createMove(char* text, ChessMove& move) {
     // Castling entries are skipped: "Kg1" names a king step, and only the two
     // castling texts above produce a castling move.
     int from = -1;
-    u32 count = rootMoveCount < u32(MAX_LIST_MOVES) ? rootMoveCount : u32(MAX_LIST_MOVES);
+    const u32 generated = search.rootMoveCount;
+    u32 count = generated < u32(MAX_LIST_MOVES) ? generated : u32(MAX_LIST_MOVES);
     for (u32 i = 0; i < count && from < 0; i++) {
-        ChessMove m = rootMoves[i].move;
+        ChessMove m = search.rootMoves[i].move;
         if (int(m.piece()) != piece || int(m.to()) != to || m.castleFlag()) continue;
         if (originFile >= 0 && int(m.from() & 7) != originFile) continue;
         if (originRank >= 0 && int(m.from() >> 3) != originRank) continue;

@@ -3,7 +3,10 @@
 #include "protocol/CommandLoop.h"
 #include "protocol/StartupSettings.h"
 
-ChessBoardUCI::ChessBoardUCI() { moveOverhead = configuredMoveOverheadMs; }
+ChessBoardUCI::ChessBoardUCI() {
+    setEvents(this);
+    search.moveOverhead = configuredMoveOverheadMs;
+}
 
 void ChessBoardUCI::onPromotionMode() {}
 void ChessBoardUCI::onComputerStartPlaying() {}

@@ -3,10 +3,9 @@
 // speak the protocol chosen at start; the others do nothing.
 #include "engine/ChessBoard.h"
 
-class ChessBoardUCI : public ChessBoard {
+class ChessBoardUCI : public ChessBoard, public EngineEvents {
 public:
     ChessBoardUCI();
-    ~ChessBoardUCI() override = default;
 
     void onPromotionMode() override;
     void onComputerStartPlaying() override;
@@ -22,9 +21,4 @@ public:
     void onMateFound(int, int) override;
     int onParseInputCommand() override;
     void onSearchRootMove(ChessMove move, int moveNumber) override;
-
-    // Move-tree counts of the current position, printed as tables.
-    void doPerft(int depth);
-    void doPerftd(int depth);
-    void doDivide(int depth);
 };

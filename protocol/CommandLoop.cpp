@@ -130,10 +130,9 @@ void restartInput() {
 void releaseEngine() {
     if (!board) return;
     pondering = 0;
-    board->ponderAllowed = 0;
-    board->ponderSearch = 0;
-    board->ponderMove = ChessMove();
-    if (board->searching) board->stopSearch = 3;
+    board->search.ponderSearch = 0;
+    board->search.ponderMove = ChessMove();
+    if (board->search.searching) board->search.stopSearch = 3;
     board->free();
     delete board;
     board = nullptr;

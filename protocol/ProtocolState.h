@@ -1,7 +1,7 @@
 #pragma once
 // Front-end state that the UCI and xboard parsers share with the search
 // reports of the console engine class.
-#include "board/ChessMove.h"
+#include "board/MoveCoordinates.h"
 
 extern int pondering;          // the user allows pondering (UCI Ponder, xboard hard)
 extern int pondernextmove;     // the search started or running is a ponder search
@@ -20,9 +20,6 @@ extern int startHashLimitMB;   // cap on the table a new engine object starts wi
 // (defined with the search reports).
 void resetNewGame();
 
-// Coordinate text of a move (e2e4, e7e8q) into out (at least 6 bytes);
-// returns its length.
-int moveToCoordinate(ChessMove move, char* out);
 
 // UCI only. A ponder search that ends by itself must keep its "bestmove"
 // until the interface answers with "ponderhit" or "stop"; these record where

@@ -1,6 +1,5 @@
 // What the console engine prints while it thinks and when it has decided:
-// UCI "info"/"bestmove" lines, xboard thinking and "move" lines, and the
-// human-readable lines of the best-move test suite.
+// UCI "info"/"bestmove" lines, xboard thinking and "move" lines.
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +14,6 @@ namespace {
 
 const char* const strBound[3] = {"", "upperbound ", "lowerbound "};
 const char* const strMate[2] = {"cp", "mate"};
-const char charBound[3] = {' ', '-', '+'};
 
 int clampBound(int bound) { return bound >= 0 && bound <= 2 ? bound : 0; }
 
@@ -49,21 +47,6 @@ void coordinateLine(const PLine& line, char* out) {
     out[n] = 0;
 }
 
-// Long move texts of the line, each followed by one blank.
-void longTextLine(const PLine& line, char* out) {
-    int n = 0;
-    u32 count = line.count < MAX_LINE_MOVES ? line.count : MAX_LINE_MOVES;
-    for (u32 i = 0; i < count; i++) {
-        char text[32];
-        int len = line.moves[i].move.text(text);
-        if (len < 0 || len > 24) len = 0;
-        std::memcpy(out + n, text, size_t(len));
-        n += len;
-        out[n++] = ' ';
-    }
-    out[n] = 0;
-}
-
 // Longest line text: 127 moves of at most 24 characters and a blank.
 constexpr int LINE_TEXT = MAX_LINE_MOVES * 25 + 1;
 
@@ -77,33 +60,12 @@ ThinkingFigures uciFigures(unsigned long long nodes, double time) {
     return {clampToInt(base * 0.001), clampToInt(double(nodes) * 1000000.0 / base)};
 }
 
-void consoleTime(double time, char* out) {
-    long long ms = (long long)(time * 0.001);
-    if (ms < 0) ms = 0;
-    std::snprintf(out, 32, "%02lld:%02lld:%03lld", ms / 60000, (ms / 1000) % 60, ms % 1000);
-}
-
-int consoleSpeed(unsigned long long nodes, double time) {
-    return clampToInt(double(float(double(nodes) * 1000.0 / timeBase(time))));
-}
-
-void consoleScore(ChessBoard& b, int s, char* out) {
-    if (s <= -MATE_BOUND)
-        std::snprintf(out, 16, "-M%d", b.calcMateValue(s));
-    else if (s >= MATE_BOUND)
-        std::snprintf(out, 16, "+M%d", b.calcMateValue(s));
-    else if (s < 0)
-        std::snprintf(out, 16, "%.2f", s / 100.0);
-    else
-        std::snprintf(out, 16, "+%.2f", s / 100.0);
-}
-
 }  // namespace
 
 void resetNewGame() {
     if (board) {
         board->newGame();
-        board->movesToGo = 40;
+        board->search.movesToGo = 40;
     }
     analyzeMode = 0;
     uciRemainingMoves = 40;
@@ -128,9 +90,9 @@ void uciScore(ChessBoard& b, int score, int& isMate, int& value) {
 ChessMove firstLegalMove(ChessBoard& b) {
     ChessBoardNode& n = b.node;
     if (b.countLegalMoves() == 0) return ChessMove();
-    u32 count = b.rootMoveCount < MAX_LIST_MOVES ? b.rootMoveCount : MAX_LIST_MOVES;
+    u32 count = b.search.rootMoveCount < MAX_LIST_MOVES ? b.search.rootMoveCount : MAX_LIST_MOVES;
     for (u32 i = 0; i < count; i++) {
-        ChessMove m = b.rootMoves[i].move;
+        ChessMove m = b.search.rootMoves[i].move;
         n.makeMove(m);
         int legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
         n.unMakeMove(m);
@@ -164,13 +126,6 @@ void ChessBoardUCI::onComputerThinkPV(int depth, PLine& line, unsigned long long
     } else if (guiMode == 2) {
         coordinateLine(line, pv);
         sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
-    } else if (testSuiteMode) {
-        char t[32], sc[16];
-        consoleTime(time, t);
-        consoleScore(*this, score, sc);
-        longTextLine(line, pv);
-        sendCommandf("%2d/%-2d%c %s %12llu %6d %7s %s", depth, int(selDepth), charBound[bound], t, nodes,
-                     consoleSpeed(nodes, time), sc, pv);
     }
 }
 
@@ -190,25 +145,15 @@ void ChessBoardUCI::onComputerThinkMultiPV(int lineNumber, int depth, PLine& lin
     } else if (guiMode == 2) {
         coordinateLine(line, pv);
         sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
-    } else if (testSuiteMode) {
-        char t[32], sc[16];
-        consoleTime(time, t);
-        consoleScore(*this, score, sc);
-        longTextLine(line, pv);
-        if (lineNumber == 1)
-            sendCommandf("%2d/%-2d%c %s %12llu %6d %7s %s", depth, int(selDepth), charBound[bound], t, nodes,
-                         consoleSpeed(nodes, time), sc, pv);
-        else
-            sendCommandf("       %s %12llu %6d %7s %s", t, nodes, consoleSpeed(nodes, time), sc, pv);
     }
 }
 
 void ChessBoardUCI::onSendHashFull(int permill) {
-    if (guiMode == 1 && !testSuiteMode) sendCommandf("info hashfull %d", permill);
+    if (guiMode == 1) sendCommandf("info hashfull %d", permill);
 }
 
 void ChessBoardUCI::onSendInfoDepth(int depth) {
-    if (guiMode == 1 && !testSuiteMode) sendCommandf("info depth %d", depth);
+    if (guiMode == 1) sendCommandf("info depth %d", depth);
 }
 
 void ChessBoardUCI::onSearchRootMove(ChessMove move, int moveNumber) {
@@ -228,13 +173,13 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
     if (stopCode == 3) {
         // An abort plays nothing and leaves lastMove at the game's last move,
         // which is the opponent's: report the best move found so far instead.
-        ChessMove best = b.lastPV.count > 0 ? b.lastPV.moves[0].move : ChessMove();
+        ChessMove best = b.search.lastPV.count > 0 ? b.search.lastPV.moves[0].move : ChessMove();
         if (best.isEmpty()) best = firstLegalMove(b);
         if (analyzeMode) {
             analyzeMode = 0;
             formatBestmove(best, ChessMove(), text);
         } else {
-            ChessMove ponder = pondering && b.lastPV.count > 1 ? b.lastPV.moves[1].move : ChessMove();
+            ChessMove ponder = pondering && b.search.lastPV.count > 1 ? b.search.lastPV.moves[1].move : ChessMove();
             movePonder = ponder;
             formatBestmove(best, ponder, text);
         }
@@ -253,7 +198,7 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
             // The ponder search ended by itself: the interface must not see a
             // bestmove before it says "ponderhit" or "stop".
             uciPonderAwaiting = 0;
-            formatBestmove(b.lastMove, b.ponderMove, uciHeldLine);
+            formatBestmove(b.lastMove, b.search.ponderMove, uciHeldLine);
             uciBestmoveHeld = 1;
             return;
         }
@@ -271,8 +216,8 @@ void finishUci(ChessBoardUCI& b, int stopCode) {
         best = firstLegalMove(b);
         movePonder = ChessMove();
     } else if (pondering) {
-        movePonder = b.ponderMove;
-        ponder = b.ponderMove;
+        movePonder = b.search.ponderMove;
+        ponder = b.search.ponderMove;
     } else {
         movePonder = ChessMove();
     }
@@ -311,12 +256,11 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
         }
         return;
     }
-    if (b.testSuiteMode) return;
     // An analysis that ends by itself has nothing to play: it is not our move.
     if (analyzeMode) return;
     // Playing neither side, or the game is over: a move would be refused.
     if (winboard_forcemode) return;
-    movePonder = pondering ? b.ponderMove : ChessMove();
+    movePonder = pondering ? b.search.ponderMove : ChessMove();
     if (stopCode == 1 && uciMaxGameMoves != 0) {
         if (uciRemainingMoves == 1)
             uciRemainingMoves = uciMaxGameMoves;
@@ -324,7 +268,7 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
             uciRemainingMoves--;
         // The next search is for our next move: the ponder search below, or
         // the one after a different reply.
-        b.movesToGo = uciRemainingMoves;
+        b.search.movesToGo = uciRemainingMoves;
     }
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
@@ -345,7 +289,6 @@ void finishXboard(ChessBoardUCI& b, int stopCode) {
 }  // namespace
 
 void ChessBoardUCI::onComputerFinishPlaying(int stopCode) {
-    if (testSuiteMode) return;
     if (guiMode == 1)
         finishUci(*this, stopCode);
     else if (guiMode == 2)

@@ -9,11 +9,13 @@
 #include <deque>
 #include <string>
 
+#include "book/EngineOpeningBook.h"
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
 #include "common/Config.h"
 #include "common/Console.h"
 #include "protocol/Protocols.h"
+#include "tools/Perft.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/SearchReport.h"
 #include "common/Log.h"
@@ -63,7 +65,7 @@ unsigned hashMegabytes() { return unsigned((u64(hashTable.size) * sizeof(HashEnt
 // Ends the running search as "stop" would.
 void requestStop() {
     uciPonderAwaiting = 0;
-    board->stopSearch = board->ponderSearch ? 2 : 1;
+    board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
 }
 
 void printIdentification() {
@@ -96,13 +98,13 @@ void createEngine() {
         useownbook = 1;
         std::strncpy(ownbook, name, sizeof(ownbook) - 1);
         ownbook[sizeof(ownbook) - 1] = 0;
-        if (!board->loadOpeningBook(ownbook)) useownbook = 0;
+        if (!loadOpeningBook(*board, ownbook)) useownbook = 0;
     }
 }
 
 // Loads the book named by ownbook; on failure the own book is switched off.
 void loadOwnBook() {
-    if (!board->loadOpeningBook(ownbook)) {
+    if (!loadOpeningBook(*board, ownbook)) {
         sendCommand("info string book file not found");
         useownbook = 0;
     }
@@ -126,8 +128,8 @@ void runSearch(int ponder) {
     for (;;) {
         // A book move leaves the previous search's stop code and expected reply
         // in place; start every search from a clean report state.
-        board->stopSearch = 0;
-        board->ponderMove = ChessMove();
+        board->search.stopSearch = 0;
+        board->search.ponderMove = ChessMove();
         uciSearchReported = 0;
         uciBestmoveHeld = 0;
         uciPonderAwaiting = ponder ? 1 : 0;
@@ -184,9 +186,9 @@ bool isGoKeyword(const char* p) {
 ChessMove legalMoveNamed(const char* word, std::size_t length) {
     board->countLegalMoves();
     ChessBoardNode& n = board->node;
-    const u32 count = board->rootMoveCount < u32(MAX_LIST_MOVES) ? board->rootMoveCount : u32(MAX_LIST_MOVES);
+    const u32 count = board->search.rootMoveCount < u32(MAX_LIST_MOVES) ? board->search.rootMoveCount : u32(MAX_LIST_MOVES);
     for (u32 i = 0; i < count; i++) {
-        const ChessMove m = board->rootMoves[i].move;
+        const ChessMove m = board->search.rootMoves[i].move;
         char text[8];
         const int len = moveToCoordinate(m, text);
         if (std::size_t(len) != length || std::strncmp(text, word, length) != 0) continue;
@@ -200,14 +202,14 @@ ChessMove legalMoveNamed(const char* word, std::size_t length) {
 
 // Reads the moves after "searchmoves" up to the next keyword; returns where it stopped.
 const char* readSearchMoves(const char* p) {
-    board->searchMoveCount = 0;
+    board->search.searchMoveCount = 0;
     for (;;) {
         while (*p == ' ') p++;
         if (!*p || isGoKeyword(p)) return p;
         std::size_t len = std::strcspn(p, " ");
         const ChessMove m = legalMoveNamed(p, len);
-        if (!m.isEmpty() && board->searchMoveCount < u32(MAX_LIST_MOVES))
-            board->searchMoves[board->searchMoveCount++] = m;
+        if (!m.isEmpty() && board->search.searchMoveCount < u32(MAX_LIST_MOVES))
+            board->search.searchMoves[board->search.searchMoveCount++] = m;
         p += len;
     }
 }
@@ -220,8 +222,8 @@ const char* readSearchMoves(const char* p) {
 // runs until "stop".
 int parseGoUCI(const char* line) {
     pondernextmove = 0;
-    board->movesToGo = 0;
-    board->clearSearchCaps();
+    board->search.movesToGo = 0;
+    board->search.clearSearchCaps();
     const char* p = std::strchr(line, ' ');
     bool infinite = false, clock = false;
     long long depth = -1, nodes = -1, moveTimeUs = -1;
@@ -247,18 +249,18 @@ int parseGoUCI(const char* line) {
             long long ms = readWordNumber(p + 9, &next);
             moveTimeUs = ms > INT_MAX / 1000 ? INT_MAX : clampInt(ms * 1000, 0, INT_MAX);
         } else if (startsWith(p, "movestogo ")) {
-            board->movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
+            board->search.movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
             clock = true;
         } else if (startsWith(p, "wtime ") || startsWith(p, "btime ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
             // Interfaces report an overstepped clock as a small negative time:
             // it means no time left, not 49 days.
             long long ms = readWordNumber(p + 6, &next);
-            board->timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
+            board->search.timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
             clock = true;
         } else if (startsWith(p, "winc ") || startsWith(p, "binc ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
-            board->increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
+            board->search.increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
         }
         if (!next) {
             const char* end = std::strchr(p, ' ');
@@ -268,24 +270,24 @@ int parseGoUCI(const char* line) {
     }
     if (infinite || (!clock && moveTimeUs < 0 && nodes < 0 && depth < 0)) {
         analyzeMode = 1;
-        board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+        board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
         return 1;
     }
     if (clock) {
-        board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-        if (moveTimeUs >= 0) board->capMoveTime = int(moveTimeUs);
+        board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+        if (moveTimeUs >= 0) board->search.capMoveTime = int(moveTimeUs);
     } else if (moveTimeUs >= 0) {
-        board->setEngineSearchMode(SEARCH_MOVETIME, int(moveTimeUs), 0);
+        board->search.setEngineSearchMode(SEARCH_MOVETIME, int(moveTimeUs), 0);
     } else if (nodes >= 0) {
-        board->setEngineSearchMode(SEARCH_NODES, int(nodes), 0);
+        board->search.setEngineSearchMode(SEARCH_NODES, int(nodes), 0);
     }
     // A zero node cap still means "stop at once", not "no cap".
-    if (nodes >= 0 && (clock || moveTimeUs >= 0)) board->capNodes = nodes > 0 ? nodes : 1;
+    if (nodes >= 0 && (clock || moveTimeUs >= 0)) board->search.capNodes = nodes > 0 ? nodes : 1;
     if (depth >= 0) {
         if (clock || moveTimeUs >= 0 || nodes >= 0)
-            board->capDepth = int(depth);
+            board->search.capDepth = int(depth);
         else
-            board->setEngineSearchMode(SEARCH_DEPTH, int(depth), 0);
+            board->search.setEngineSearchMode(SEARCH_DEPTH, int(depth), 0);
     }
     return 1;
 }
@@ -294,7 +296,7 @@ namespace {
 
 // Says which move of the list could not be played, and why.
 void reportRefusedMove(const char* list, u32 playedBefore) {
-    u32 index = board->gameMoveCount - playedBefore;
+    u32 index = board->game.count - playedBefore;
     const char* p = list;
     for (u32 i = 0; i < index && p; i++) {
         p = std::strchr(p, ' ');
@@ -307,7 +309,7 @@ void reportRefusedMove(const char* list, u32 playedBefore) {
         std::memcpy(word, p, n);
         word[n] = 0;
     }
-    if (board->gameMoveCount >= u32(MAX_GAME_MOVES))
+    if (board->game.count >= u32(MAX_GAME_MOVES))
         sendCommandf("info string game record full after %d moves, %s and later moves not played", MAX_GAME_MOVES,
                      word);
     else
@@ -315,7 +317,7 @@ void reportRefusedMove(const char* list, u32 playedBefore) {
 }
 
 void playMoveList(const char* list) {
-    u32 before = board->gameMoveCount;
+    u32 before = board->game.count;
     if (!board->setMoveSquareList(list)) reportRefusedMove(list, before);
 }
 
@@ -395,12 +397,10 @@ int parseOptionUCI(const char* line) {
         setHash(readNumber(value));
     } else if (sameName(option.name, "Ponder")) {
         if (std::strcmp(value, "true") == 0) {
-            board->ponderAllowed = 1;
             pondering = 1;
         } else {
-            board->ponderAllowed = 0;
-            board->ponderSearch = 0;
-            board->ponderMove = ChessMove();
+            board->search.ponderSearch = 0;
+            board->search.ponderMove = ChessMove();
             pondering = 0;
         }
     } else if (sameName(option.name, "OwnBook")) {
@@ -409,7 +409,7 @@ int parseOptionUCI(const char* line) {
             loadOwnBook();
         } else {
             useownbook = 0;
-            board->unloadOpeningBook();
+            unloadOpeningBook(*board);
         }
     } else if (sameName(option.name, "Book File")) {
         const char* name = value;
@@ -423,7 +423,7 @@ int parseOptionUCI(const char* line) {
         hashTable.clear();
         Log::print("clear hash table");
     } else if (sameName(option.name, "MultiPV")) {
-        board->multiPV = clampInt(readNumber(value), 1, MAX_MULTIPV);
+        board->search.multiPV = clampInt(readNumber(value), 1, MAX_MULTIPV);
     } else {
         return 0;
     }
@@ -439,7 +439,7 @@ int parseUCI(char* line) {
     // first, as "stop" would (its bestmove is printed), then the line is run.
     // Lines that would rebuild the engine's tables under the search wait for
     // its end without stopping it.
-    if (board && board->searching &&
+    if (board && board->search.searching &&
         (isGo(line) || startsWith(line, "position ") || startsWith(line, "setoption ") ||
          startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide ") ||
          std::strcmp(line, "uci") == 0)) {
@@ -456,10 +456,10 @@ int parseUCI(char* line) {
     if (std::strcmp(line, "ponderhit") == 0) {
         if (!board) return 1;
         uciPonderAwaiting = 0;
-        if (board->searching) {
-            board->ponderSearch = 0;
-            board->pollCounter = board->pollInterval;
-            board->checkSearchTime();
+        if (board->search.searching) {
+            board->search.ponderSearch = 0;
+            board->search.pollCounter = board->search.pollInterval;
+            board->search.checkSearchTime();
         } else if (uciBestmoveHeld) {
             // The ponder search ended before the interface decided; now its move counts.
             pondernextmove = 1;
@@ -472,7 +472,7 @@ int parseUCI(char* line) {
         if (!board) return 0;
         pondering = 0;
         movePonder = ChessMove();
-        if (board->searching) board->stopSearch = 3;
+        if (board->search.searching) board->search.stopSearch = 3;
         return 0;
     }
     if (std::strcmp(line, "uci") == 0) {
@@ -489,8 +489,8 @@ int parseUCI(char* line) {
         if (!board) return 1;
         movePonder = ChessMove();
         uciBestmoveHeld = 0;
-        if (board->searching) {
-            board->stopSearch = 3;
+        if (board->search.searching) {
+            board->search.stopSearch = 3;
             asknewgame = 1;
         } else {
             board->newGame();
@@ -501,8 +501,8 @@ int parseUCI(char* line) {
     if (std::strcmp(line, "stop") == 0) {
         if (!board) return 1;
         uciPonderAwaiting = 0;
-        if (board->searching) {
-            board->stopSearch = board->ponderSearch ? 2 : 1;
+        if (board->search.searching) {
+            board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
         } else if (uciBestmoveHeld) {
             // The ponder search had already ended; its move is still owed.
             uciBestmoveHeld = 0;
@@ -513,15 +513,15 @@ int parseUCI(char* line) {
         return 1;
     }
     if (startsWith(line, "perft ")) {
-        if (board && hasNumber(line + 6)) board->doPerft(readInt(line + 6));
+        if (board && hasNumber(line + 6)) doPerft(*board, readInt(line + 6));
         return 1;
     }
     if (startsWith(line, "perftd ")) {
-        if (board && hasNumber(line + 7)) board->doPerftd(readInt(line + 7));
+        if (board && hasNumber(line + 7)) doPerftd(*board, readInt(line + 7));
         return 1;
     }
     if (startsWith(line, "divide ")) {
-        if (board && hasNumber(line + 7)) board->doDivide(readInt(line + 7));
+        if (board && hasNumber(line + 7)) doDivide(*board, readInt(line + 7));
         return 1;
     }
     if (startsWith(line, "debug ")) return 1;

@@ -19,12 +19,14 @@
 #include <deque>
 #include <string>
 
+#include "book/EngineOpeningBook.h"
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
 #include "common/Config.h"
 #include "common/Console.h"
 #include "protocol/ProtocolState.h"
 #include "protocol/Protocols.h"
+#include "tools/Perft.h"
 
 int winboard_forcemode = 0;
 
@@ -131,7 +133,7 @@ bool waitsForSearch(const char* line) {
     if (isSquarePair(line)) {
         // An opponent move while pondering on an expected reply is the
         // pondering cycle's own business; any other search is ended first.
-        bool ponderCycle = pondering && pondernextmove && !movePonder.isEmpty() && board->ponderSearch;
+        bool ponderCycle = pondering && pondernextmove && !movePonder.isEmpty() && board->search.ponderSearch;
         return !ponderCycle;
     }
     return false;
@@ -141,28 +143,28 @@ bool waitsForSearch(const char* line) {
 // its expected reply back and must not play a stored opponent move; any other
 // search is aborted and plays nothing.
 void endRunningSearch() {
-    if (board->stopSearch != 0) return;
-    if (board->ponderSearch) {
+    if (board->search.stopSearch != 0) return;
+    if (board->search.ponderSearch) {
         pondernewmove[0] = 0;
         pondernextmove = 0;
-        board->stopSearch = 2;
+        board->search.stopSearch = 2;
     } else {
-        board->stopSearch = 3;
+        board->search.stopSearch = 3;
     }
 }
 
 void startAnalysis() {
     analyzeMode = 1;
-    board->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
     board->computerPlay(0);
 }
 
 // Analysis is over: the game goes on under the limit it had before, not
 // with a search that never ends.
 void leaveAnalysis() {
-    if (analysisActive) board->searchMode = modeBeforeAnalysis;
+    if (analysisActive) board->search.searchMode = modeBeforeAnalysis;
     analysisActive = analysisStale = 0;
-    if (!board->searching) analyzeMode = 0;
+    if (!board->search.searching) analyzeMode = 0;
 }
 
 // Engine start: one engine object with its table, a new game, the book, the
@@ -194,7 +196,7 @@ int startEngine() {
         ReadFileConfigString(CONFIG_FILE, "Engine", "BookFile", name);
         useownbook = 1;
         std::snprintf(ownbook, sizeof ownbook, "%s", name);
-        if (!board->loadOpeningBook(ownbook)) useownbook = 0;
+        if (!loadOpeningBook(*board, ownbook)) useownbook = 0;
     }
     winboard_forcemode = 0;
     sendCommandf(
@@ -206,15 +208,14 @@ int startEngine() {
 
 void newGameCommand() {
     pondering = 0;
-    board->ponderAllowed = 0;
-    board->ponderSearch = 0;
-    board->ponderMove = ChessMove();
+    board->search.ponderSearch = 0;
+    board->search.ponderMove = ChessMove();
     movePonder = ChessMove();
     // Nothing of the old game's pondering cycle may outlive it.
     pondernextmove = 0;
     pondernewmove[0] = 0;
-    if (board->searching) {
-        board->stopSearch = 3;
+    if (board->search.searching) {
+        board->search.stopSearch = 3;
         asknewgame = 1;
     } else {
         resetNewGame();
@@ -229,7 +230,7 @@ void goCommand() {
         firstThink = 1;
         if (uciRemainingMoves != 0) {
             uciRemainingMoves -= countHalfMove / 2;
-            board->movesToGo = uciRemainingMoves;
+            board->search.movesToGo = uciRemainingMoves;
         }
     }
     winboard_forcemode = 0;
@@ -264,15 +265,15 @@ void levelCommand(const char* args) {
     mps = mps < 0 ? 0 : mps;  // a negative period makes no clock; take the whole game
     uciMaxGameMoves = mps;
     uciRemainingMoves = mps;
-    board->movesToGo = mps;
+    board->search.movesToGo = mps;
     double ms = (double(minutes) * 60.0 + double(seconds)) * 1000.0;
-    board->timeLeft[WHITE] = board->timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
+    board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
     double incMs = double(inc) * 1000.0;
     int incrementMs = clampInt((long long)(incMs < 0.0 ? 0.0 : (incMs > double(INT_MAX) ? INT_MAX : incMs)), 0,
                                INT_MAX);
-    board->increment[BLACK] = incrementMs;
-    board->increment[WHITE] = incrementMs;
-    board->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    board->search.increment[BLACK] = incrementMs;
+    board->search.increment[WHITE] = incrementMs;
+    board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
 }
 
 // Clock values arrive in centiseconds; an overdrawn clock leaves nothing to spend.
@@ -282,7 +283,7 @@ float centisecondsToMs(int n) { return n <= 0 ? 0.0f : float(u32(n) * 10u); }
 // clock already runs: while a search polls, the move would wait one more poll
 // for each of them. Read the next line at once when it is already here.
 void readWaitingLineNow() {
-    if (board->searching && board->stopSearch == 0 && getInput()) parseCommand();
+    if (board->search.searching && board->search.stopSearch == 0 && getInput()) parseCommand();
 }
 
 int opponentMove(const char* line) {
@@ -292,13 +293,13 @@ int opponentMove(const char* line) {
         moveToCoordinate(movePonder, expected);
         bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
         if (fits && std::strncmp(line, expected, 4) == 0) {
-            if (board->searching) {
+            if (board->search.searching) {
                 // Ponder hit: the search goes on as the real one, on the
                 // clock it started with.
                 pondernextmove = 0;
-                board->ponderSearch = 0;
-                board->pollCounter = board->pollInterval;
-                board->checkSearchTime();
+                board->search.ponderSearch = 0;
+                board->search.pollCounter = board->search.pollInterval;
+                board->search.checkSearchTime();
             } else {
                 // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
@@ -313,8 +314,8 @@ int opponentMove(const char* line) {
                 return 1;
             }
             std::snprintf(pondernewmove, sizeof pondernewmove, "%s", line);
-            if (board->searching) {
-                board->stopSearch = board->ponderSearch ? 2 : 1;
+            if (board->search.searching) {
+                board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
             } else {
                 pondernewmove[0] = 0;
                 if (!playOpponentMove(line)) return 1;
@@ -332,7 +333,7 @@ int opponentMove(const char* line) {
         return 1;
     }
     if (winboard_forcemode) return 1;
-    board->movesToGo = uciRemainingMoves;
+    board->search.movesToGo = uciRemainingMoves;
     board->computerPlay(0);
     return 1;
 }
@@ -375,26 +376,26 @@ int dispatch(char* line) {
     if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
     if (is(line, "force")) {
         // Playing neither side: whatever search runs ends, and no move follows.
-        if (board->searching) endRunningSearch();
+        if (board->search.searching) endRunningSearch();
         winboard_forcemode = 1;
         return 1;
     }
     if (is(line, "result") || startsWith(line, "result ")) {
         // The game is over: no search may go on, none may start, and no move is announced.
-        if (board->searching) endRunningSearch();
+        if (board->search.searching) endRunningSearch();
         winboard_forcemode = 1;
         return 1;
     }
     if (is(line, "analyze")) {
-        if (board->searching) return 1;  // already analysing: it goes on
-        if (!analysisActive) modeBeforeAnalysis = board->searchMode;
+        if (board->search.searching) return 1;  // already analysing: it goes on
+        if (!analysisActive) modeBeforeAnalysis = board->search.searchMode;
         analysisActive = 1;
         analysisStale = 0;
         startAnalysis();
         return 1;
     }
     if (is(line, "exit")) {
-        if (board->searching) board->stopSearch = 3;
+        if (board->search.searching) board->search.stopSearch = 3;
         leaveAnalysis();
         return 1;
     }
@@ -404,7 +405,7 @@ int dispatch(char* line) {
         return 1;
     }
     if (is(line, "?")) {
-        if (board->searching) board->stopSearch = board->ponderSearch ? 2 : 1;
+        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
         return 1;
     }
     if (is(line, ".") || is(line, "#")) return 1;
@@ -414,13 +415,12 @@ int dispatch(char* line) {
     }
     if (is(line, "computer")) return 1;
     if (is(line, "easy")) {
-        if (board->searching) board->stopSearch = board->ponderSearch ? 2 : 1;
+        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
         pondering = 0;
         movePonder = ChessMove();
         return 1;
     }
     if (is(line, "hard")) {
-        board->ponderAllowed = 1;
         pondering = 1;
         return 1;
     }
@@ -434,15 +434,15 @@ int dispatch(char* line) {
     }
     if (startsWith(line, "accepted ") || startsWith(line, "protover ")) return 1;
     if (startsWith(line, "perft ")) {
-        board->doPerft(numberAfterBlank(line));
+        doPerft(*board, numberAfterBlank(line));
         return 1;
     }
     if (startsWith(line, "perftd ")) {
-        board->doPerftd(numberAfterBlank(line));
+        doPerftd(*board, numberAfterBlank(line));
         return 1;
     }
     if (startsWith(line, "divide ")) {
-        board->doDivide(numberAfterBlank(line));
+        doDivide(*board, numberAfterBlank(line));
         return 1;
     }
     if (startsWith(line, "time ")) {
@@ -450,7 +450,7 @@ int dispatch(char* line) {
         // comes; our searches are always for our own side, so both entries
         // hold it and the budget reads the right one.
         const float ms = centisecondsToMs(numberAfterBlank(line));
-        board->timeLeft[WHITE] = board->timeLeft[BLACK] = ms;
+        board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = ms;
         readWaitingLineNow();
         return 1;
     }
@@ -467,13 +467,13 @@ int dispatch(char* line) {
         // Whole seconds a move, kept to what the microsecond field can hold.
         // It caps a game clock; without one it is the time of every move.
         int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
-        if (board->searchMode != SEARCH_CLOCK) board->setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
-        board->capMoveTime = seconds * 1000000;
+        if (board->search.searchMode != SEARCH_CLOCK) board->search.setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
+        board->search.capMoveTime = seconds * 1000000;
         return 1;
     }
     if (startsWith(line, "sd ")) {
         // A cap on whatever limit the game has; no deeper than the ply tables.
-        board->capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
+        board->search.capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
         return 1;
     }
     if (startsWith(line, "level ") || is(line, "level")) {
@@ -510,7 +510,7 @@ int settle() {
     if (settling) return 1;
     settling = true;
     int result = 1;
-    while (board && !board->searching && !Quit) {
+    while (board && !board->search.searching && !Quit) {
         if (!pending.empty()) {
             std::string queued = pending.front();
             pending.pop_front();
@@ -535,7 +535,7 @@ int settle() {
 }  // namespace
 
 void reportIllegalMove(const char* text) {
-    if (board && !board->searching && !board->gameRecordHasRoom())
+    if (board && !board->search.searching && !board->gameRecordHasRoom())
         sendCommandf("Illegal move (game record full): %.*s", ECHO_MAX, text);
     else
         sendCommandf("Illegal move: %.*s", ECHO_MAX, text);
@@ -554,14 +554,13 @@ int parseWinboard(char* line) {
         pending.clear();
         analysisActive = analysisStale = 0;
         if (!board) return 0;
-        board->ponderAllowed = 0;
-        board->ponderSearch = 0;
-        board->ponderMove = ChessMove();
+        board->search.ponderSearch = 0;
+        board->search.ponderMove = ChessMove();
         pondering = 0;
-        if (board->searching) board->stopSearch = 3;
+        if (board->search.searching) board->search.stopSearch = 3;
         return 0;
     }
-    if (board && board->searching && (!pending.empty() || waitsForSearch(line))) {
+    if (board && board->search.searching && (!pending.empty() || waitsForSearch(line))) {
         // Once a line waits, every later one waits behind it, so that the
         // lines still act in the order they came (a "ping" is answered after
         // the commands before it).
@@ -570,6 +569,6 @@ int parseWinboard(char* line) {
         return 1;
     }
     int result = dispatch(line);
-    if (result && board && !board->searching) result = settle();
+    if (result && board && !board->search.searching) result = settle();
     return result;
 }

@@ -10,9 +10,9 @@ inline int tableDepth(int depth) { return depth < MAX_TABLE_DEPTH ? depth : MAX_
 
 }  // namespace
 
-int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
+int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
     ChessBoardNode& n = node;
-    n.pvLine[ply].clear();
+    pvLine[ply].clear();
 
     if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return drawValue[n.side];
 
@@ -94,7 +94,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
         n.halfMoveClock = self.halfMoveClock;
 
         // A stopped search returns made-up scores; none may reach the table.
-        if (stopSearch != 0) return 0;
+        if (stopSearch != STOP_NONE) return 0;
         if (score >= beta) {
             // Passing proves no mate: in zugzwang no real move reproduces one.
             if (score >= MATE_BOUND) score = beta;
@@ -105,7 +105,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
         if (score == ply - (MATE_SCORE - 2)) threatExtension = 2;
     }
 
-    n.pvLine[ply].clear();
+    pvLine[ply].clear();
 
     if (hashMove.isEmpty() && allowNull && !inCheck && nullWindow == 0 && depth >= 21) {
         // No move to try first on a principal line: find one with a shallower search.
@@ -131,7 +131,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
     ChessMoveSort current;
 
     while (getNextMove(order, current, ply)) {
-        if (stopSearch != 0) return 0;
+        if (stopSearch != STOP_NONE) return 0;
         const ChessMove move = current.move;
         n.makeMove(move);
         if (moverKingAttacked(n)) {
@@ -190,7 +190,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
         }
         n.unMakeMove(move);
         moveCount++;
-        if (stopSearch != 0) return 0;
+        if (stopSearch != STOP_NONE) return 0;
 
         if (score > alpha) {
             if (score >= beta) {
@@ -198,16 +198,16 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
                 if (quiet && !inCheck) updateKillerMoves(move, depth, ply);
                 return score;
             }
-            n.pvLine[ply].extend(move, score, n.pvLine[ply + 1]);
+            pvLine[ply].extend(move, score, pvLine[ply + 1]);
             bound = HASH_EXACT;
             alpha = score;
         }
     }
 
     if (moveCount == 0) {
-        n.pvLine[ply].clear();
+        pvLine[ply].clear();
         return inCheck ? ply - MATE_SCORE : drawValue[n.side];
     }
-    hashTable.store(key, n.pvLine[ply].moves[0].move, alpha, tableDepth(depth), bound, ply);
+    hashTable.store(key, pvLine[ply].moves[0].move, alpha, tableDepth(depth), bound, ply);
     return alpha;
 }

@@ -18,7 +18,7 @@ constexpr unsigned LOWEST_PARKING_SLOT = 220;
 
 // The exchange sort is kept on purpose: the order of equal scores it yields is
 // part of the engine's deterministic move order.
-void ChessBoard::sortMoves(ChessMoveSort* list, unsigned count) {
+void Search::sortMoves(ChessMoveSort* list, unsigned count) {
     for (unsigned i = 1; i < count; i++)
         for (unsigned j = 0; j < i; j++)
             if (list[i].score > list[j].score) {
@@ -28,7 +28,7 @@ void ChessBoard::sortMoves(ChessMoveSort* list, unsigned count) {
             }
 }
 
-unsigned ChessBoard::swapBestMove(ChessMoveSort* list, unsigned count) {
+unsigned Search::swapBestMove(ChessMoveSort* list, unsigned count) {
     if (count == 0) return 0;
     unsigned best = 0;
     for (unsigned i = 1; i < count; i++)
@@ -39,12 +39,12 @@ unsigned ChessBoard::swapBestMove(ChessMoveSort* list, unsigned count) {
     return best;
 }
 
-void ChessBoard::clearKillerMoves() {
+void Search::clearKillerMoves() {
     std::memset(killerMoves, 0, sizeof(killerMoves));
     std::memset(historyScore, 0, sizeof(historyScore));
 }
 
-void ChessBoard::updateKillerMoves(ChessMove move, int depth, int ply) {
+void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
     if (killerMoves[ply][0] != move) {
         killerMoves[ply][1] = killerMoves[ply][0];
         killerMoves[ply][0] = move;
@@ -56,19 +56,19 @@ void ChessBoard::updateKillerMoves(ChessMove move, int depth, int ply) {
     if (v < 10000) h = v;
 }
 
-void ChessBoard::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
+void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
     for (unsigned i = 0; i < count; i++)
         list[i].score = isTactical(list[i].move) ? tacticalScore(list[i].move) : SCORE_QUIET;
     sortMoves(list, count);
 }
 
-void ChessBoard::orderMovesQuiet(ChessMoveSort* list, unsigned count) {
+void Search::orderMovesQuiet(ChessMoveSort* list, unsigned count) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) list[i].score = SCORE_QUIET + hist[historyIndex(list[i].move)];
     sortMoves(list, count);
 }
 
-void ChessBoard::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply) {
+void Search::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -87,7 +87,7 @@ void ChessBoard::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int 
 // Captures in the quiescence search: winning or equal trades by value, the
 // doubtful ones (checked by exchange evaluation later) at 2000, and quiet
 // under-promotions last.
-void ChessBoard::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove, int) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         if (!isTactical(m))
@@ -100,7 +100,7 @@ void ChessBoard::orderMoves_quiescent(ChessMoveSort* list, unsigned count, Chess
     sortMoves(list, count);
 }
 
-void ChessBoard::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove, int) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -109,7 +109,7 @@ void ChessBoard::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count
     sortMoves(list, count);
 }
 
-int ChessBoard::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
+int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
     ChessMoveSort* moves = order.moves;
     for (;;) {
         switch (order.stage) {

@@ -1,9 +1,9 @@
 // Captures (or, right after a check, every evasion) until the position is quiet.
 #include "search/SearchHelpers.h"
 
-int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int checks) {
+int Search::search_quiescent(int ply, int alpha, int beta, int pvNode, int checks) {
     ChessBoardNode& n = node;
-    n.pvLine[ply].clear();
+    pvLine[ply].clear();
     if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
@@ -38,7 +38,7 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
         // Once stopped, the remaining moves would only count nodes.
-        if (stopSearch != 0) return alpha;
+        if (stopSearch != STOP_NONE) return alpha;
         const ChessMove move = list[i].move;
         if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
         n.makeMove(move);
@@ -54,14 +54,14 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
         n.unMakeMove(move);
         if (score > alpha) {
             if (score >= beta) return score;
-            n.pvLine[ply].extend(move, score, n.pvLine[ply + 1]);
+            pvLine[ply].extend(move, score, pvLine[ply + 1]);
             alpha = score;
         }
         searched++;
     }
 
     if (evasions && searched == 0) {
-        n.pvLine[ply].clear();
+        pvLine[ply].clear();
         return ply - MATE_SCORE;
     }
     return alpha;

@@ -8,7 +8,7 @@ constexpr int SCORE_PREVIOUS_BEST = 100000;
 
 }  // namespace
 
-bool ChessBoard::rootMoveSkipped(ChessMove move) const {
+bool Search::rootMoveSkipped(ChessMove move) const {
     const int excluded = excludedCount < MAX_MULTIPV ? excludedCount : MAX_MULTIPV;
     for (int i = 0; i < excluded; i++)
         if (excludedMoves[i] == move) return true;
@@ -19,7 +19,7 @@ bool ChessBoard::rootMoveSkipped(ChessMove move) const {
     return true;
 }
 
-int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
+int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
     ChessBoardNode& n = node;
     unsigned legal = 0;
     for (unsigned i = 0; i < count; i++) {
@@ -46,7 +46,7 @@ int ChessBoard::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, in
     return int(legal);
 }
 
-int ChessBoard::searchRoot(int alpha, int beta, int depth) {
+int Search::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
     forcedMove = 0;
     const bool inCheck = n.inCheck();
@@ -66,13 +66,13 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
     if (count) count = unsigned(orderMoves_root(list, count, 0, inCheck));
     order.count = count;
 
-    n.pvLine[0].clear();
+    pvLine[0].clear();
     int bound = HASH_UPPER;
     int legal = 0;
     const u64 key = n.hashKey;
 
     for (unsigned i = 0; i < count; i++) {
-        if (stopSearch != 0) return 0;
+        if (stopSearch != STOP_NONE) return 0;
         const ChessMove move = list[i].move;
         if (rootMoveSkipped(move)) continue;
         n.makeMove(move);
@@ -81,7 +81,7 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
             continue;
         }
         countNodes++;
-        if (sendSearchInfo) onSearchRootMove(move, legal + 1);
+        if (sendSearchInfo) events->onSearchRootMove(move, legal + 1);
 
         const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
@@ -109,13 +109,13 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
             }
         }
         n.unMakeMove(move);
-        if (stopSearch != 0) return 0;
+        if (stopSearch != STOP_NONE) return 0;
 
         if (score <= alpha) {
             legal++;
             continue;
         }
-        n.pvLine[0].extend(move, score, n.pvLine[1]);
+        pvLine[0].extend(move, score, pvLine[1]);
         if (score >= beta) {
             hashTable.store(key, move, score, depth, HASH_LOWER, 0);
             if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, depth, 0);
@@ -128,15 +128,15 @@ int ChessBoard::searchRoot(int alpha, int beta, int depth) {
 
     if (legal == 0) {
         forcedMove = 2;
-        n.pvLine[0].clear();
+        pvLine[0].clear();
         return inCheck ? -MATE_SCORE : drawValue[n.side];
     }
     if (legal == 1) forcedMove = 1;
-    hashTable.store(key, n.pvLine[0].moves[0].move, alpha, depth, bound, 0);
+    hashTable.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);
     return alpha;
 }
 
-void ChessBoard::installLastPV(int depth) {
+void Search::installLastPV(int depth) {
     ChessBoardNode& n = node;
     ChessMove made[MAX_LINE_MOVES];
     int madeCount = 0;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "book/OpeningBook.h"
 #include "search/SearchHelpers.h"
 
 namespace {
@@ -42,7 +41,7 @@ ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
 
 }  // namespace
 
-u32 ChessBoard::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount) {
+u32 Search::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount) {
     float budget;
     if (movesToGo <= 0) {
         if (incrementMs > 0)
@@ -65,18 +64,8 @@ u32 ChessBoard::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo
     return u32(budget);
 }
 
-int ChessBoard::computerPlay(int ponder) {
-    // The interface decides when to ponder; its option is only a hint to the engine.
-    ponderSearch = ponder != 0 ? 1 : 0;
-    searching = 1;
-    ThreadComputerPlay();
-    return 1;
-}
-
-int ChessBoard::ThreadComputerPlay() {
+int Search::prepareRootMoves() {
     ChessBoardNode& n = node;
-
-    // 1. Does the side to move have a move at all?
     if (n.inCheck()) {
         rootMoveCount = n.generateKingEvasion(rootMoves);
     } else {
@@ -93,291 +82,241 @@ int ChessBoard::ThreadComputerPlay() {
         }
         n.unMakeMove(rootMoves[i].move);
     }
-    if (legalRootMoves == 0) {
-        // Pondering on a reply that mates or stalemates us: the reply comes
-        // off again, or the real one could not be played when it arrives.
-        if (ponderSearch != 0) {
-            ponderSearch = 0;
-            takeBack();
-        }
-        searching = 0;
-        return 1;
-    }
+    if (legalRootMoves == 0) return 0;
     // A restriction that no legal move meets is no restriction.
     if (allowedRootMoves == 0) {
         searchMoveCount = 0;
         allowedRootMoves = legalRootMoves;
     }
+    return allowedRootMoves;
+}
 
-    onComputerStartPlaying();
-
+ChessMove Search::think(int allowedRootMoves) {
+    ChessBoardNode& n = node;
     ChessMove bestMove;
-    if (useBook != 0 && gameMoveCount < bookMaxMoves && searchMoveCount == 0) bestMove = findBookMove();
-    countNodes = 0;
-    onComputerClearPV();
+    clearKillerMoves();
+    pollCounter = 0;
+    stopSearch = STOP_NONE;
+    int maxIter = maxDepth;
+    switch (searchMode) {
+    case SEARCH_DEPTH:
+        maxIter = fixedDepth;
+        timeLimit = NO_TIME_LIMIT;
+        break;
+    case SEARCH_CLOCK:
+        timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
+                                    movesToGo, searchCount);
+        break;
+    case SEARCH_MOVETIME:
+        timeLimit = u32(moveTime > 0 ? moveTime : 0);
+        break;
+    default:
+        timeLimit = NO_TIME_LIMIT;
+        break;
+    }
+    // A short budget is checked often enough to end on time and to see a
+    // ponderhit at once: some 40 polls per budget at a million nodes a
+    // second. Polling every 30000 nodes lost one-second games on time.
+    clockPollInterval = 0x7fffffff;
+    if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME || capMoveTime >= 0) {
+        const u32 nodes = timeLimit / 40;
+        clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
+    }
+    // Caps bound every mode but analysis, which only the interface ends.
+    if (searchMode != SEARCH_INFINITE) {
+        if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
+        if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
+    }
+    // The per-ply tables and the table's depth field hold 127 plies.
+    if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
+    if (maxIter < 1) maxIter = 1;
+    gettimeofday(&startTime, nullptr);
+    sendSearchInfo = 0;
+    ponderMove = emptyMove;
+    lastPV.clear();
+    pvLine[0].clear();
+    selDepth = 0;
+    searchCount++;
 
-    if (!bestMove.isEmpty()) {
-        // A book move is an ordinary result with no expected reply.
-        stopSearch = 1;
-        ponderMove = emptyMove;
-    } else {
-        clearKillerMoves();
-        pollCounter = 0;
-        stopSearch = 0;
-        int maxIter = maxDepth;
-        switch (searchMode) {
-        case SEARCH_DEPTH:
-            maxIter = fixedDepth;
-            timeLimit = NO_TIME_LIMIT;
-            break;
-        case SEARCH_CLOCK:
-            timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
-                                        movesToGo, searchCount);
-            break;
-        case SEARCH_MOVETIME:
-            timeLimit = u32(moveTime > 0 ? moveTime : 0);
-            break;
-        default:
-            timeLimit = NO_TIME_LIMIT;
-            break;
-        }
-        // A short budget is checked often enough to end on time and to see a
-        // ponderhit at once: some 40 polls per budget at a million nodes a
-        // second. Polling every 30000 nodes lost one-second games on time.
-        clockPollInterval = 0x7fffffff;
-        if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME || capMoveTime >= 0) {
-            const u32 nodes = timeLimit / 40;
-            clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
-        }
-        // Caps bound every mode but analysis, which only the interface ends.
-        if (searchMode != SEARCH_INFINITE) {
-            if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
-            if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
-        }
-        // The per-ply tables and the table's depth field hold 127 plies.
-        if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
-        if (maxIter < 1) maxIter = 1;
-        gettimeofday(&startTime, nullptr);
-        sendSearchInfo = 0;
-        ponderMove = emptyMove;
-        lastPV.clear();
-        n.pvLine[0].clear();
-        selDepth = 0;
-        searchCount++;
+    // One line per legal move at most; a game clock gets the single best line.
+    int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
+    if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
+    if (lines < 1 || searchMode == SEARCH_CLOCK) lines = 1;
+    const bool multiLineReport = multiPV >= 2 && searchMode != SEARCH_CLOCK;
+    for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
+    double elapsed = 0.0;
+    int delta = ASPIRATION_DELTA;
+    int mateIterations = 0;
+    // Infinite and ponder searches belong to the interface: they end on its word only.
+    const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch != 0;
+    bool iterating = true;
 
-        // One line per legal move at most; a game clock gets the single best line.
-        int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
-        if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
-        if (lines < 1 || searchMode == SEARCH_CLOCK) lines = 1;
-        const bool multiLineReport = multiPV >= 2 && searchMode != SEARCH_CLOCK;
-        for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
-        double elapsed = 0.0;
-        int delta = ASPIRATION_DELTA;
-        int mateIterations = 0;
-        // Infinite and ponder searches belong to the interface: they end on its word only.
-        const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch != 0;
-        bool iterating = true;
+    auto report = [&](int line, int depth, PLine& pv, int bound) {
+        if (multiLineReport)
+            events->onComputerThinkMultiPV(line + 1, depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
+        else
+            events->onComputerThinkPV(depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
+    };
+    auto takeLine = [&](const PLine& pv) {
+        bestMove = pv.moves[0].move;
+        ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
+        lastPV = pv;
+    };
 
-        auto report = [&](int line, int depth, PLine& pv, int bound) {
-            if (multiLineReport)
-                onComputerThinkMultiPV(line + 1, depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
-            else
-                onComputerThinkPV(depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
-        };
-        auto takeLine = [&](const PLine& pv) {
-            bestMove = pv.moves[0].move;
-            ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-            lastPV = pv;
-        };
+    for (int d = 1; d <= maxIter && iterating && stopSearch == STOP_NONE; d++) {
+        excludedCount = 0;
+        int completedLines = 0;
+        // A fail high proves its move better than the last iteration's
+        // best, before the re-search has given it an exact score.
+        bool failedHigh = false;
+        for (int i = 0; i < lines; i++) multiPVScore[i].previous = multiPVScore[i].current;
 
-        for (int d = 1; d <= maxIter && iterating && stopSearch == 0; d++) {
-            excludedCount = 0;
-            int completedLines = 0;
-            // A fail high proves its move better than the last iteration's
-            // best, before the re-search has given it an exact score.
-            bool failedHigh = false;
-            for (int i = 0; i < lines; i++) multiPVScore[i].previous = multiPVScore[i].current;
-
-            for (int line = 0; line < lines; line++) {
-                int prev = multiPVScore[line].previous;
-                int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-                if (d >= 6) {
-                    alpha = prev - ASPIRATION_DELTA > -INFINITE_SCORE ? prev - ASPIRATION_DELTA : -INFINITE_SCORE;
-                    beta = prev + ASPIRATION_DELTA < INFINITE_SCORE ? prev + ASPIRATION_DELTA : INFINITE_SCORE;
-                    delta = ASPIRATION_DELTA;
-                }
-                int bound = 0;
-                for (;;) {
-                    n.pvLine[0].clear();
-                    if (sendSearchInfo) onSendInfoDepth(d);
-                    struct timeval t0;
-                    gettimeofday(&t0, nullptr);
-                    int score = searchRoot(alpha, beta, 4 * d);
-                    elapsed += microsecondsSince(t0);
-                    if (stopSearch != 0) break;
-                    if (elapsed > SEARCH_INFO_AFTER_US) sendSearchInfo = 1;
-                    bool research = true;
-                    if (score <= alpha) {
-                        alpha -= delta;
-                        delta *= 2;
-                        if (delta > ASPIRATION_MAX_DELTA) alpha = -INFINITE_SCORE;
-                        if (alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
-                        bound = HASH_UPPER;
-                    } else if (score >= beta) {
-                        beta += delta;
-                        delta *= 2;
-                        if (delta > ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
-                        if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
-                        bound = HASH_LOWER;
-                        if (line == 0 && n.pvLine[0].count != 0) {
-                            failHighLine = n.pvLine[0];
-                            failedHigh = true;
-                        }
-                    } else {
-                        multiPVScore[line].current = score;
-                        prev = score;
-                        bound = HASH_EXACT;
-                        research = false;
-                    }
-                    if (std::abs(score) >= MATE_BOUND) {
-                        alpha = -INFINITE_SCORE;
-                        beta = INFINITE_SCORE;
-                        delta = ASPIRATION_MAX_DELTA + 1;
-                    }
-                    if (!research) break;
-                    if (sendSearchInfo || testSuiteMode) {
-                        // A fail low leaves no line; show the previous best
-                        // move with the bound that was just proven.
-                        if (n.pvLine[0].count == 0 && lastPV.count != 0) {
-                            n.pvLine[0].moves[0].move = lastPV.moves[0].move;
-                            n.pvLine[0].moves[0].score = score;
-                            n.pvLine[0].count = 1;
-                        }
-                        report(line, d, n.pvLine[0], bound);
-                    }
-                }
-                if (stopSearch != 0) {
-                    // The iteration was cut. Its moves searched to the end
-                    // still beat what the last iteration knew: the root line
-                    // only ever holds a fully searched move, and a fail high
-                    // is a proven improvement. The first iteration cut short
-                    // proves nothing yet.
-                    if (line == 0 && d > 1) {
-                        PLine* cut = n.pvLine[0].count != 0 ? &n.pvLine[0] : nullptr;
-                        if (failedHigh && (!cut || failHighLine.moves[0].score > cut->moves[0].score))
-                            cut = &failHighLine;
-                        // The interface sees the move it is about to get.
-                        if (cut && cut->moves[0].move != bestMove) report(0, d, *cut, HASH_LOWER);
-                        if (cut) takeLine(*cut);
-                    }
-                    break;
-                }
-                multiPVLines[line] = n.pvLine[0];
-                completedLines++;
-                if (!multiLineReport) report(line, d, n.pvLine[0], HASH_EXACT);
-                if (line + 1 < lines) excludedMoves[excludedCount++] = n.pvLine[0].moves[0].move;
+        for (int line = 0; line < lines; line++) {
+            int prev = multiPVScore[line].previous;
+            int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+            if (d >= 6) {
+                alpha = prev - ASPIRATION_DELTA > -INFINITE_SCORE ? prev - ASPIRATION_DELTA : -INFINITE_SCORE;
+                beta = prev + ASPIRATION_DELTA < INFINITE_SCORE ? prev + ASPIRATION_DELTA : INFINITE_SCORE;
+                delta = ASPIRATION_DELTA;
             }
-            if (completedLines == 0) break;
-
-            // Each line was searched without the better ones before it, but a
-            // later line may still score higher: the best line comes first.
-            sortLinesByScore(multiPVLines, completedLines);
-            if (completedLines < lines) {
-                takeLine(multiPVLines[0]);
+            int bound = 0;
+            for (;;) {
+                pvLine[0].clear();
+                if (sendSearchInfo) events->onSendInfoDepth(d);
+                struct timeval t0;
+                gettimeofday(&t0, nullptr);
+                int score = searchRoot(alpha, beta, ONE_PLY * d);
+                elapsed += microsecondsSince(t0);
+                if (stopSearch != STOP_NONE) break;
+                if (elapsed > SEARCH_INFO_AFTER_US) sendSearchInfo = 1;
+                bool research = true;
+                if (score <= alpha) {
+                    alpha -= delta;
+                    delta *= 2;
+                    if (delta > ASPIRATION_MAX_DELTA) alpha = -INFINITE_SCORE;
+                    if (alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
+                    bound = HASH_UPPER;
+                } else if (score >= beta) {
+                    beta += delta;
+                    delta *= 2;
+                    if (delta > ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
+                    if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
+                    bound = HASH_LOWER;
+                    if (line == 0 && pvLine[0].count != 0) {
+                        failHighLine = pvLine[0];
+                        failedHigh = true;
+                    }
+                } else {
+                    multiPVScore[line].current = score;
+                    prev = score;
+                    bound = HASH_EXACT;
+                    research = false;
+                }
+                if (std::abs(score) >= MATE_BOUND) {
+                    alpha = -INFINITE_SCORE;
+                    beta = INFINITE_SCORE;
+                    delta = ASPIRATION_MAX_DELTA + 1;
+                }
+                if (!research) break;
+                if (sendSearchInfo || testSuiteMode) {
+                    // A fail low leaves no line; show the previous best
+                    // move with the bound that was just proven.
+                    if (pvLine[0].count == 0 && lastPV.count != 0) {
+                        pvLine[0].moves[0].move = lastPV.moves[0].move;
+                        pvLine[0].moves[0].score = score;
+                        pvLine[0].count = 1;
+                    }
+                    report(line, d, pvLine[0], bound);
+                }
+            }
+            if (stopSearch != STOP_NONE) {
+                // The iteration was cut. Its moves searched to the end
+                // still beat what the last iteration knew: the root line
+                // only ever holds a fully searched move, and a fail high
+                // is a proven improvement. The first iteration cut short
+                // proves nothing yet.
+                if (line == 0 && d > 1) {
+                    PLine* cut = pvLine[0].count != 0 ? &pvLine[0] : nullptr;
+                    if (failedHigh && (!cut || failHighLine.moves[0].score > cut->moves[0].score))
+                        cut = &failHighLine;
+                    // The interface sees the move it is about to get.
+                    if (cut && cut->moves[0].move != bestMove) report(0, d, *cut, HASH_LOWER);
+                    if (cut) takeLine(*cut);
+                }
                 break;
             }
-            if (multiLineReport)
-                for (int line = 0; line < lines; line++) report(line, d, multiPVLines[line], HASH_EXACT);
-            onSendHashFull(hashTable.permillUsed());
-            for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
+            multiPVLines[line] = pvLine[0];
+            completedLines++;
+            if (!multiLineReport) report(line, d, pvLine[0], HASH_EXACT);
+            if (line + 1 < lines) excludedMoves[excludedCount++] = pvLine[0].moves[0].move;
+        }
+        if (completedLines == 0) break;
 
-            const int best = multiPVLines[0].moves[0].score;
-            if (searchMode == SEARCH_CLOCK && ponderSearch == 0) {
-                if (forcedMove == 2) stopSearch = 1;
-                if (forcedMove == 1) stopSearch = 1;
-                if (std::abs(best) >= MATE_BOUND) {
-                    mateIterations++;
-                    if (mateIterations >= 2 && d >= 7) stopSearch = 1;
-                }
-                // No new iteration is begun after 60 % of the budget.
-                if (elapsed > 0.6 * double(timeLimit)) stopSearch = 1;
-            }
-            // A mate within the plies searched cannot get shorter by looking
-            // deeper; with several lines, each of them must be one.
-            bool allMates = true;
-            for (int line = 0; line < lines; line++) {
-                const int score = std::abs(multiPVLines[line].moves[0].score);
-                allMates = allMates && score >= MATE_BOUND && MATE_SCORE - score <= d;
-            }
-            if (allMates) iterating = false;
+        // Each line was searched without the better ones before it, but a
+        // later line may still score higher: the best line comes first.
+        sortLinesByScore(multiPVLines, completedLines);
+        if (completedLines < lines) {
             takeLine(multiPVLines[0]);
-            installLastPV(d);
+            break;
         }
-        if (stopSearch == 0 && waitsForInterface) {
-            // Nothing more to search, but the interface has not asked for the
-            // move yet: wait for its next line without using the processor.
-            while (stopSearch == 0 && (searchMode == SEARCH_INFINITE || ponderSearch != 0))
-                if (!onParseInputCommand()) break;
-        }
-        if (stopSearch == 0) stopSearch = 1;
+        if (multiLineReport)
+            for (int line = 0; line < lines; line++) report(line, d, multiPVLines[line], HASH_EXACT);
+        events->onSendHashFull(hashTable.permillUsed());
+        for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
 
-        if (stopSearch == 3) {
-            searching = 0;
-            onComputerFinishPlaying(3);
-            return 1;
-        }
-
-        if (bestMove.isEmpty()) {
-            // No iteration ended: a one-ply search so that a stopped search
-            // still plays a searched move. It runs without limits: the stop
-            // that ended the search stays.
-            const int stopCode = stopSearch;
-            const int mode = searchMode;
-            stopSearch = 0;
-            searchMode = SEARCH_DEPTH;
-            excludedCount = 0;
-            selDepth = 0;
-            struct timeval t0;
-            gettimeofday(&t0, nullptr);
-            searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 4);
-            elapsed += microsecondsSince(t0);
-            searchMode = mode;
-            if (stopSearch == 3) {
-                searching = 0;
-                onComputerFinishPlaying(3);
-                return 1;
+        const int best = multiPVLines[0].moves[0].score;
+        if (searchMode == SEARCH_CLOCK && ponderSearch == 0) {
+            if (forcedMove == 2) stopSearch = STOP_PLAY;
+            if (forcedMove == 1) stopSearch = STOP_PLAY;
+            if (std::abs(best) >= MATE_BOUND) {
+                mateIterations++;
+                if (mateIterations >= 2 && d >= 7) stopSearch = STOP_PLAY;
             }
-            stopSearch = stopCode;
-            report(0, 1, n.pvLine[0], HASH_EXACT);
-            takeLine(n.pvLine[0]);
+            // No new iteration is begun after 60 % of the budget.
+            if (elapsed > 0.6 * double(timeLimit)) stopSearch = STOP_PLAY;
         }
-        // A table hit can cut the line to one move; the table may still know the reply.
-        if (ponderMove.isEmpty() && !bestMove.isEmpty()) ponderMove = expectedReplyFromTable(n, bestMove);
+        // A mate within the plies searched cannot get shorter by looking
+        // deeper; with several lines, each of them must be one.
+        bool allMates = true;
+        for (int line = 0; line < lines; line++) {
+            const int score = std::abs(multiPVLines[line].moves[0].score);
+            allMates = allMates && score >= MATE_BOUND && MATE_SCORE - score <= d;
+        }
+        if (allMates) iterating = false;
+        takeLine(multiPVLines[0]);
+        installLastPV(d);
     }
+    if (stopSearch == STOP_NONE && waitsForInterface) {
+        // Nothing more to search, but the interface has not asked for the
+        // move yet: wait for its next line without using the processor.
+        while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch != 0))
+            if (!events->onParseInputCommand()) break;
+    }
+    if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
-    // Finish.
-    if (ponderSearch != 0) {
-        // The expected reply that the interface played before the ponder
-        // search comes off the board again.
-        ponderSearch = 0;
-        stopSearch = 2;
-        takeBack();
-        lastMove = bestMove;
-    } else if (bestMove.isEmpty()) {
-        // nothing to play
-    } else if (searchMode == SEARCH_INFINITE) {
-        lastMove = bestMove;
-    } else {
-        n.makeMove(bestMove);
-        if (!recordGameMove(bestMove)) {
-            // The game record is full: announce the move without playing it.
-            n.unMakeMove(bestMove);
-            lastMove = bestMove;
-        }
+    if (stopSearch == STOP_ABORT) return ChessMove();
+
+    if (bestMove.isEmpty()) {
+        // No iteration ended: a one-ply search so that a stopped search
+        // still plays a searched move. It runs without limits: the stop
+        // that ended the search stays.
+        const int stopCode = stopSearch;
+        const int mode = searchMode;
+        stopSearch = STOP_NONE;
+        searchMode = SEARCH_DEPTH;
+        excludedCount = 0;
+        selDepth = 0;
+        struct timeval t0;
+        gettimeofday(&t0, nullptr);
+        searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
+        elapsed += microsecondsSince(t0);
+        searchMode = mode;
+        if (stopSearch == STOP_ABORT) return ChessMove();
+        stopSearch = stopCode;
+        report(0, 1, pvLine[0], HASH_EXACT);
+        takeLine(pvLine[0]);
     }
-    const int stopCode = stopSearch;
-    onComputerFinishPlaying(stopCode);
-    if (stopCode != 2) onNextPlayer();
-    searching = 0;
-    return 1;
+    // A table hit can cut the line to one move; the table may still know the reply.
+    if (ponderMove.isEmpty() && !bestMove.isEmpty()) ponderMove = expectedReplyFromTable(n, bestMove);
+    return bestMove;
 }

@@ -6,7 +6,7 @@
 #include "board/BitCount.h"
 #include "board/MakeMove.h"
 #include "board/Zobrist.h"
-#include "engine/ChessBoard.h"
+#include "search/Search.h"
 #include "eval/PieceSquareTables.h"
 
 // After makeMove: the player who just moved left his own king attacked.

@@ -5,7 +5,7 @@
 unsigned long long countNodes = 0;
 const int drawValue[2] = {0, 0};
 
-void ChessBoard::setEngineSearchMode(int mode, int value, int) {
+void Search::setEngineSearchMode(int mode, int value, int) {
     switch (mode) {
     case SEARCH_DEPTH:
         searchMode = SEARCH_DEPTH;
@@ -28,15 +28,15 @@ void ChessBoard::setEngineSearchMode(int mode, int value, int) {
     }
 }
 
-void ChessBoard::clearSearchCaps() {
+void Search::clearSearchCaps() {
     capDepth = 0;
     capNodes = 0;
     capMoveTime = -1;
     searchMoveCount = 0;
 }
 
-int ChessBoard::checkSearchTime() {
-    if (stopSearch != 0) return 0;
+int Search::checkSearchTime() {
+    if (stopSearch != STOP_NONE) return 0;
     bool due = false;
     const int polls = pollInterval < clockPollInterval ? pollInterval : clockPollInterval;
     const int interval = polls > 0 ? polls : 1;
@@ -49,18 +49,18 @@ int ChessBoard::checkSearchTime() {
         // Node budgets are exact, so they are tested at every node.
         if ((searchMode == SEARCH_NODES && nodeLimit <= i64(countNodes)) ||
             (capNodes > 0 && capNodes <= i64(countNodes))) {
-            stopSearch = 1;
+            stopSearch = STOP_PLAY;
             return 0;
         }
         const bool timed = searchMode == SEARCH_MOVETIME || searchMode == SEARCH_CLOCK || capMoveTime >= 0;
         if (timed && due && microsecondsSince(startTime) >= double(timeLimit)) {
-            stopSearch = 1;
+            stopSearch = STOP_PLAY;
             return 0;
         }
     }
     if (due && getInput()) {
-        onParseInputCommand();
-        return stopSearch == 0 ? 1 : 0;
+        events->onParseInputCommand();
+        return stopSearch == STOP_NONE ? 1 : 0;
     }
     return 1;
 }

@@ -10,7 +10,7 @@ constexpr int MAX_GAINS = 40;  // 32 pieces can capture at most 32 times
 
 }  // namespace
 
-int ChessBoard::staticExchangeEvaluation(ChessMove move) {
+int Search::staticExchangeEvaluation(ChessMove move) {
     const ChessBoardNode& n = node;
     const int to = int(move.to());
     const int from = int(move.from());

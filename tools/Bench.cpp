@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "engine/ChessBoard.h"
-#include "protocol/ChessBoardUCI.h"
 #include "common/Console.h"
-#include "protocol/ProtocolState.h"
+#include "board/MoveCoordinates.h"
 #include "search/HashTable.h"
 #include "tools/ToolEngine.h"
 
@@ -38,10 +37,8 @@ const char* const BENCH_POSITIONS[] = {
 int cmdBench(int depth) {
     if (depth < 1) depth = 1;
     if (depth > MAX_PLY - 1) depth = MAX_PLY - 1;
-    ChessBoardUCI* engine = createToolEngine(BENCH_HASH_MB);
-    if (!engine) return 1;
+    ChessBoard* engine = createToolEngine(BENCH_HASH_MB);
     engine->useBook = 0;
-    showthinking = 0;
 
     const int count = int(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]);
     unsigned long long total = 0;
@@ -52,7 +49,7 @@ int cmdBench(int depth) {
         char fen[128];
         std::snprintf(fen, sizeof fen, "%s", BENCH_POSITIONS[i]);
         engine->setFENPosition(fen);
-        engine->setEngineSearchMode(SEARCH_DEPTH, depth, 0);
+        engine->search.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
         engine->computerPlay(0);
         total += countNodes;
         char move[8];

@@ -29,10 +29,11 @@ unsigned keepLegalMoves(ChessBoardNode& n, const ChessMoveSort* list, unsigned c
 
 }  // namespace
 
-int ChessBoard::runTestSuite(const std::string& file) {
+int runTestSuite(ChessBoard& engine, const std::string& file) {
+    ChessBoardNode& node = engine.node;
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
-    testSuiteMode = 1;
+    engine.search.testSuiteMode = 1;
     std::printf("Vardek version %s\n\n", "1.6.1");
     std::printf("Test suite : %s\n\n", file.c_str());
     timeval start;
@@ -61,7 +62,7 @@ int ChessBoard::runTestSuite(const std::string& file) {
             hashTable.clear();
             // The checked set-up: a position without its kings, or with the side
             // not to move in check, cannot be searched.
-            if (!setFENPosition(record.position)) {
+            if (!engine.setFENPosition(record.position)) {
                 std::puts("ERROR : bad FEN !");
                 failed.push_back(line);
                 continue;
@@ -69,27 +70,27 @@ int ChessBoard::runTestSuite(const std::string& file) {
             const int inCheck = node.inCheck();
             node.undo[node.undoCount].inCheck = u8(inCheck);
             if (inCheck) {
-                rootMoveCount = node.generateKingEvasion(rootMoves);
+                engine.search.rootMoveCount = node.generateKingEvasion(engine.search.rootMoves);
             } else {
-                rootMoveCount = node.generateMovesC(rootMoves);
-                rootMoveCount += node.generateMovesNC(rootMoves + rootMoveCount);
+                engine.search.rootMoveCount = node.generateMovesC(engine.search.rootMoves);
+                engine.search.rootMoveCount += node.generateMovesNC(engine.search.rootMoves + engine.search.rootMoveCount);
             }
-            if (rootMoveCount == 0) {
+            if (engine.search.rootMoveCount == 0) {
                 failed.push_back(line);
                 continue;
             }
-            legalCount = keepLegalMoves(node, rootMoves, rootMoveCount, legal);
+            legalCount = keepLegalMoves(node, engine.search.rootMoves, engine.search.rootMoveCount, legal);
 
-            ponderSearch = 0;
-            searching = 1;
-            ThreadComputerPlay();
+            engine.search.ponderSearch = 0;
+            engine.search.searching = 1;
+            engine.ThreadComputerPlay();
             totalNodes += countNodes;
-            if (gameMoveCount == 0) {
+            if (engine.game.count == 0) {
                 failed.push_back(line);
                 continue;
             }
 
-            PlayedMove& played = gameMoves[gameMoveCount - 1];
+            PlayedMove& played = engine.game.moves[engine.game.count - 1];
             char shortText[16], longText[16];
             played.move.textShort(shortText, legal, legalCount);
             std::memcpy(played.text, shortText, sizeof played.text - 1);
@@ -118,6 +119,6 @@ int ChessBoard::runTestSuite(const std::string& file) {
     std::puts("\nBad results : \n");
     for (const std::string& l : failed) std::printf("%s", l.c_str());
     std::fclose(f);
-    testSuiteMode = 0;
+    engine.search.testSuiteMode = 0;
     return 1;
 }

@@ -12,11 +12,12 @@
 #include "tools/SuiteLineReader.h"
 #include "tools/TestSuites.h"
 
-unsigned ChessBoard::testSEE() {
-    ChessMoveSort* list = moveOrder[0].moves;
+unsigned testSEE(ChessBoard& engine) {
+    ChessBoardNode& node = engine.node;
+    ChessMoveSort* list = engine.search.moveOrder[0].moves;
     unsigned count = node.generateMovesC(list);
     for (unsigned i = 0; i < count; i++) {
-        list[i].score = staticExchangeEvaluation(list[i].move);
+        list[i].score = engine.search.staticExchangeEvaluation(list[i].move);
         char text[16];
         list[i].move.text(text);
         Log::print("Move %s : SEE = %d\n", text, int(list[i].score));
@@ -24,7 +25,7 @@ unsigned ChessBoard::testSEE() {
     return count;
 }
 
-int ChessBoard::runSEETestSuite(const std::string& file) {
+int runSEETestSuite(ChessBoard& engine, const std::string& file) {
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
     timeval start;
@@ -41,12 +42,12 @@ int ChessBoard::runSEETestSuite(const std::string& file) {
             i = record.next - 1;
             hashTable.clear();
             // The checked set-up: the exchange code needs both kings on the board.
-            if (!setFENPosition(record.position)) {
+            if (!engine.setFENPosition(record.position)) {
                 Log::print("ERROR : bad FEN string !\n");
                 continue;
             }
-            testSEE();
-            if (reverseFENString(record.position, mirrored) && setFENPosition(mirrored)) testSEE();
+            testSEE(engine);
+            if (reverseFENString(record.position, mirrored) && engine.setFENPosition(mirrored)) testSEE(engine);
         }
     }
     char timeText[32];

@@ -8,7 +8,6 @@
 #include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "engine/ChessBoard.h"
-#include "protocol/ChessBoardUCI.h"
 #include "common/Console.h"
 #include "tools/Profiler.h"
 
@@ -104,10 +103,11 @@ int perftSpeed(u64 nodes, double microseconds) {
 
 // Every counting level: pseudo-legal moves into the picker list of its own
 // depth, each kept only when the mover's king is not left attacked.
-void ChessBoard::perft(int depth) {
+void perft(ChessBoard& engine, int depth) {
+    ChessBoardNode& node = engine.node;
     if (depth < 1) return;
     depth = clampDepth(depth);
-    ChessMoveSort* list = moveOrder[depth].moves;
+    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
     int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
     unsigned n = node.generateMoves(list, inCheck);
     // The last ply is most of the tree: count it without making the moves.
@@ -122,16 +122,17 @@ void ChessBoard::perft(int depth) {
             if (depth == 1)
                 countnode++;
             else
-                perft(depth - 1);
+                perft(engine, depth - 1);
         }
         node.unMakeMove(m);
     }
 }
 
-void ChessBoard::perftd(int depth) {
+void perftd(ChessBoard& engine, int depth) {
+    ChessBoardNode& node = engine.node;
     if (depth < 1) return;
     depth = clampDepth(depth);
-    ChessMoveSort* list = moveOrder[depth].moves;
+    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
     int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
     unsigned n = node.generateMoves(list, inCheck);
     for (unsigned i = 0; i < n; i++) {
@@ -139,7 +140,7 @@ void ChessBoard::perftd(int depth) {
         node.makeMove(m);
         if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
             if (depth > 1) {
-                perftd(depth - 1);
+                perftd(engine, depth - 1);
             } else {
                 countnode++;
                 if (m.capture()) countcapture++;
@@ -148,7 +149,7 @@ void ChessBoard::perftd(int depth) {
                 if (m.castleFlag()) countcastle++;
                 if (node.isAttacked(node.kingSquare[node.side], int(node.xside))) {
                     countcheck++;
-                    ChessMoveSort* replies = moveOrder[0].moves;
+                    ChessMoveSort* replies = engine.search.moveOrder[0].moves;
                     unsigned r = node.generateKingEvasion(replies);
                     bool escape = false;
                     for (unsigned j = 0; j < r && !escape; j++) {
@@ -165,24 +166,24 @@ void ChessBoard::perftd(int depth) {
     }
 }
 
-u64 ChessBoard::searchAllMoves(ChessBoardNode* n, int depth) {
+u64 searchAllMoves(ChessBoard& engine, ChessBoardNode* n, int depth) {
     depth = clampDepth(depth < 1 ? 1 : depth);
-    ChessMoveSort* list = moveOrder[depth].moves;
+    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
     int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
     unsigned count = n->generateMoves(list, inCheck);
     u64 total = 0;
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) total += depth < 2 ? 1 : searchAllMoves(n, depth - 1);
+        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) total += depth < 2 ? 1 : searchAllMoves(engine, n, depth - 1);
         n->unMakeMove(m);
     }
     return total;
 }
 
-void ChessBoard::divide(ChessBoardNode* n, int depth) {
+void divide(ChessBoard& engine, ChessBoardNode* n, int depth) {
     int listDepth = clampDepth(depth < 1 ? 1 : depth);
-    ChessMoveSort* list = moveOrder[listDepth].moves;
+    ChessMoveSort* list = engine.search.moveOrder[listDepth].moves;
     int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
     unsigned count = n->generateMoves(list, inCheck);
     nbDivide = 0;
@@ -191,21 +192,21 @@ void ChessBoard::divide(ChessBoardNode* n, int depth) {
         n->makeMove(m);
         if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) {
             DivideEntry& row = listDivide[nbDivide++];
-            row.count = depth >= 2 ? searchAllMoves(n, listDepth - 1) : 1;
+            row.count = depth >= 2 ? searchAllMoves(engine, n, listDepth - 1) : 1;
             m.text(row.moveText);
         }
         n->unMakeMove(m);
     }
 }
 
-void ChessBoard::doPerft(int depth) {
+void countPerft(ChessBoard& engine, int depth) {
     std::memset(perftNode, 0, sizeof perftNode);
     depth = clampDepth(depth);
     timeval start, stop;
     gettimeofday(&start, nullptr);
     for (int d = 1; d <= depth; d++) {
         countnode = 0;
-        perft(d);
+        perft(engine, d);
         perftNode[depth - d + 1].nodes = countnode;
     }
     gettimeofday(&stop, nullptr);
@@ -214,7 +215,7 @@ void ChessBoard::doPerft(int depth) {
     gProfiler.dump();
 }
 
-void ChessBoardUCI::doPerft(int depth) {
+void doPerft(ChessBoard& engine, int depth) {
     std::memset(perftNode, 0, sizeof perftNode);
     depth = clampDepth(depth);
     timeval start, stop;
@@ -222,7 +223,7 @@ void ChessBoardUCI::doPerft(int depth) {
     std::puts("depth           nodes \n");
     for (int d = 1; d <= depth; d++) {
         countnode = 0;
-        perft(d);
+        perft(engine, d);
         perftNode[depth - d + 1].nodes = countnode;
         sendCommandf(" %2d. %16llu", d, (unsigned long long)countnode);
     }
@@ -230,7 +231,7 @@ void ChessBoardUCI::doPerft(int depth) {
     printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
 }
 
-void ChessBoardUCI::doPerftd(int depth) {
+void doPerftd(ChessBoard& engine, int depth) {
     std::memset(perftNode, 0, sizeof perftNode);
     depth = clampDepth(depth);
     timeval start, stop;
@@ -239,7 +240,7 @@ void ChessBoardUCI::doPerftd(int depth) {
               "promotion           castle \n");
     for (int d = 1; d <= depth; d++) {
         resetCounters();
-        perftd(d);
+        perftd(engine, d);
         PerftResult& row = perftNode[depth - d + 1];
         row = {countnode, countcapture, countep, countcheck, countmate, countpromotion, countcastle};
         sendCommandf("% 2d. %16llu %16llu %16llu %16llu %16llu %16llu %16llu", d,
@@ -252,10 +253,11 @@ void ChessBoardUCI::doPerftd(int depth) {
     printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
 }
 
-void ChessBoardUCI::doDivide(int depth) {
+void doDivide(ChessBoard& engine, int depth) {
+    ChessBoardNode& node = engine.node;
     timeval start, stop;
     gettimeofday(&start, nullptr);
-    divide(&node, depth);
+    divide(engine, &node, depth);
     gettimeofday(&stop, nullptr);
     u64 total = 0;
     for (int i = 0; i < nbDivide; i++) {

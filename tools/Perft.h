@@ -1,7 +1,13 @@
 #pragma once
-// Move-tree counts: the counters that the counting members of the engine
-// fill, and the command-line entry points.
+// Move-tree counts of an engine's position: the counters they fill, the
+// printed tables, and the command-line entry points. The counts use the
+// engine's move-picker lists as their per-ply move lists.
+#include <string>
+
 #include "board/ChessTypes.h"
+
+class ChessBoard;
+class ChessBoardNode;
 
 constexpr int PERFT_MAX_DEPTH = 127;  // deepest count: one picker list per ply
 constexpr int PERFT_SUITE_ENTRIES = 16;
@@ -31,6 +37,23 @@ extern i32 nbDivide;
 void formatPerftTime(double microseconds, char* out, unsigned outSize);
 // Thousands of nodes per second; a zero time counts as 16 ms.
 int perftSpeed(u64 nodes, double microseconds);
+
+// Leaf counts into countnode (perftd: and the other counters) of a tree of the given depth.
+void perft(ChessBoard& engine, int depth);
+void perftd(ChessBoard& engine, int depth);
+// Leaves of the tree below `node`, counted by making every move.
+u64 searchAllMoves(ChessBoard& engine, ChessBoardNode* node, int depth);
+// Leaves below each legal move of `node` into listDivide and nbDivide.
+void divide(ChessBoard& engine, ChessBoardNode* node, int depth);
+// Counts of every depth up to `depth` into perftNode, printing nothing.
+void countPerft(ChessBoard& engine, int depth);
+// The same counts printed as tables, with the time taken.
+void doPerft(ChessBoard& engine, int depth);
+void doPerftd(ChessBoard& engine, int depth);
+void doDivide(ChessBoard& engine, int depth);
+// 1 when every count of the EPD file is right; 0 for a wrong count or a file
+// that cannot be opened (printing nothing then).
+int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth);
 
 int cmdPerft(int depth, const char* fen);
 int cmdPerftd(int depth, const char* fen);

@@ -1,5 +1,5 @@
-#include "protocol/ChessBoardUCI.h"
 #include "common/Console.h"
+#include "engine/ChessBoard.h"
 #include "tools/Perft.h"
 #include "tools/Profiler.h"
 #include "tools/ToolEngine.h"
@@ -9,7 +9,7 @@ namespace {
 enum PerftKind { PLAIN, DETAILED, DIVIDE, SUITE };
 
 int runCommand(PerftKind kind, int depth, const char* fen) {
-    ChessBoardUCI* engine = createToolEngine();
+    ChessBoard* engine = createToolEngine();
     if (fen && !engine->setFENPosition(fen)) {
         sendCommandf("Bad FEN string !");
         releaseToolEngine(engine);
@@ -19,9 +19,9 @@ int runCommand(PerftKind kind, int depth, const char* fen) {
     const char* timer = kind == PLAIN ? "perft" : kind == DETAILED ? "perftd" : "divide";
     gProfiler.startTimer(timer);
     switch (kind) {
-        case PLAIN: engine->doPerft(depth); break;
-        case DETAILED: engine->doPerftd(depth); break;
-        case DIVIDE: engine->doDivide(depth); break;
+        case PLAIN: doPerft(*engine, depth); break;
+        case DETAILED: doPerftd(*engine, depth); break;
+        case DIVIDE: doDivide(*engine, depth); break;
         case SUITE: break;
     }
     gProfiler.stopTimer(timer);
@@ -37,8 +37,8 @@ int cmdPerftd(int depth, const char* fen) { return runCommand(DETAILED, depth, f
 int cmdDivide(int depth, const char* fen) { return runCommand(DIVIDE, depth, fen); }
 
 int cmdRunPerftSuite(char* file, int depth) {
-    ChessBoardUCI* engine = createToolEngine();
-    int passed = file ? engine->runPerftSuite(file, unsigned(depth < 0 ? 5 : depth)) : 0;
+    ChessBoard* engine = createToolEngine();
+    int passed = file ? runPerftSuite(*engine, file, unsigned(depth < 0 ? 5 : depth)) : 0;
     releaseToolEngine(engine);
     return passed;
 }

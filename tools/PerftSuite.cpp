@@ -62,7 +62,7 @@ int readExpectations(const char* line, char entries[PERFT_SUITE_ENTRIES][SUITE_L
 
 }  // namespace
 
-int ChessBoard::runPerftSuite(const std::string& file, unsigned depth) {
+int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth) {
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
     int n = depth > unsigned(PERFT_MAX_DEPTH) ? PERFT_MAX_DEPTH : int(depth);
@@ -76,8 +76,8 @@ int ChessBoard::runPerftSuite(const std::string& file, unsigned depth) {
             if ((unsigned char)*p < 32 || (unsigned char)*p >= 128) *p = ' ';
         int count = readExpectations(line, entries);
         hashTable.clear();
-        setFENPosition(line);  // a refused line leaves the previous position
-        doPerft(n);
+        engine.setFENPosition(line);  // a refused line leaves the previous position
+        countPerft(engine, n);
         bool ok = true;
         for (int i = 0; i < count && i + 1 <= n; i++) {
             char computed[64];

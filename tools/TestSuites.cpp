@@ -9,9 +9,8 @@
 
 #include "board/FenString.h"
 #include "engine/ChessBoard.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/ProtocolState.h"
 #include "tools/SuiteLineReader.h"
+#include "tools/SuiteReport.h"
 #include "tools/ToolEngine.h"
 
 namespace {
@@ -25,15 +24,16 @@ constexpr int MAX_SUITE_SECONDS = 2147;
 enum SuiteKind { BEST_MOVE, EVALUATION, EXCHANGE, FEN_CHECK };
 
 int runSuite(SuiteKind kind, const char* file, int moveTime) {
-    ChessBoardUCI* engine = createToolEngine();
-    engine->setEngineSearchMode(SEARCH_MOVETIME, moveTime, 0);
+    SuiteReport report;
+    ChessBoard* engine = createToolEngine(&report);
+    engine->search.setEngineSearchMode(SEARCH_MOVETIME, moveTime, 0);
     int done = 0;
     if (file) {
         switch (kind) {
-            case BEST_MOVE: done = engine->runTestSuite(file); break;
-            case EVALUATION: done = engine->runEvalTestSuite(file); break;
-            case EXCHANGE: done = engine->runSEETestSuite(file); break;
-            case FEN_CHECK: done = engine->checkFENSuite(file); break;
+            case BEST_MOVE: done = runTestSuite(*engine, file); break;
+            case EVALUATION: done = runEvalTestSuite(*engine, file); break;
+            case EXCHANGE: done = runSEETestSuite(*engine, file); break;
+            case FEN_CHECK: done = checkFENSuite(file); break;
         }
     }
     releaseToolEngine(engine);
@@ -104,7 +104,8 @@ int cmdRunCheckFENSuite(const char* file) {
     return runSuite(FEN_CHECK, file, TOOL_MOVE_TIME);
 }
 
-int ChessBoard::runEvalTestSuite(const std::string& file) {
+int runEvalTestSuite(ChessBoard& engine, const std::string& file) {
+    ChessBoardNode& node = engine.node;
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
     char line[SUITE_LINE];
@@ -115,13 +116,13 @@ int ChessBoard::runEvalTestSuite(const std::string& file) {
         hashTable.clear();
         // The checked set-up refuses what the evaluation could not stand on
         // (a missing king, the side not to move in check).
-        if (!setFENPosition(line)) continue;
+        if (!engine.setFENPosition(line)) continue;
         int value = node.evaluate(-32000, 32000, 0);
         std::printf("%s ; eval %d\n", line, value);
         // The colour-reversed position must score the same for its own side to
         // move; a difference is reported on the next line, which turns the
         // suite into a symmetry check of the evaluation.
-        if (reverseFENString(line, mirrored) && setFENPosition(mirrored)) {
+        if (reverseFENString(line, mirrored) && engine.setFENPosition(mirrored)) {
             int mirrorValue = node.evaluate(-32000, 32000, 0);
             if (mirrorValue != value) std::printf("mirror eval %d differs\n", mirrorValue);
         }
@@ -130,7 +131,7 @@ int ChessBoard::runEvalTestSuite(const std::string& file) {
     return 1;
 }
 
-int ChessBoard::checkFENSuite(const std::string& file) {
+int checkFENSuite(const std::string& file) {
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
     std::printf("Check FEN suite : '%s'\n", file.c_str());

@@ -2,7 +2,11 @@
 // Command-line entry points of the EPD test suites. Each builds a fresh engine
 // for the run; it returns 0 when the file cannot be read, and the FEN check
 // also when a line is no valid FEN; 1 otherwise, whatever the scores.
+#include <string>
+
 #include "tools/SuiteLineReader.h"
+
+class ChessBoard;
 
 // Best move of every record, searched for `seconds` a position (5 when negative).
 int cmdRunTestSuite(char* file, int seconds);
@@ -12,6 +16,17 @@ int cmdRunEvalSuite(const char* file);
 int cmdRunTestSEE(char* file);
 // FEN syntax of every line.
 int cmdRunCheckFENSuite(const char* file);
+
+// The suites on an engine; each returns 0, printing nothing, when the file
+// cannot be opened; the FEN check also returns 0 when a line is no valid FEN.
+int runTestSuite(ChessBoard& engine, const std::string& file);
+int runEvalTestSuite(ChessBoard& engine, const std::string& file);
+int runSEETestSuite(ChessBoard& engine, const std::string& file);
+int checkFENSuite(const std::string& file);
+// Exchange values of the captures of the engine's position, in generation
+// order, into the scores of the first picker list (also logged); returns the
+// number of captures.
+unsigned testSEE(ChessBoard& engine);
 
 // The text of one "bm" or "am" record of an EPD line.
 struct EpdRecord {

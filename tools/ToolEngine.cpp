@@ -1,29 +1,24 @@
 #include "tools/ToolEngine.h"
 
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
 #include "common/Config.h"
-#include "protocol/ProtocolState.h"
 #include "common/Log.h"
+#include "engine/ChessBoard.h"
 
-ChessBoardUCI* createToolEngine() {
+ChessBoard* createToolEngine(EngineEvents* events) {
     int hash = 128;
     ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
-    return createToolEngine(unsigned(hash < 0 ? 0 : hash));
+    return createToolEngine(unsigned(hash < 0 ? 0 : hash), events);
 }
 
-ChessBoardUCI* createToolEngine(unsigned hashMegabytes) {
-    ChessBoardUCI* engine = new ChessBoardUCI();
-    board = engine;
+ChessBoard* createToolEngine(unsigned hashMegabytes, EngineEvents* events) {
+    ChessBoard* engine = new ChessBoard(events);
     engine->init(hashMegabytes);
     engine->newGame();
-    analyzeMode = 0;
     return engine;
 }
 
-void releaseToolEngine(ChessBoardUCI* engine) {
+void releaseToolEngine(ChessBoard* engine) {
     engine->free();
     delete engine;
-    board = nullptr;
     Log::close();
 }

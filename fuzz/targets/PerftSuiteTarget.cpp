@@ -2,9 +2,10 @@
 // position set-up.
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
+#include "tools/Perft.h"
 
 int fuzzPerftSuite(const uint8_t* data, size_t size) {
     const std::string file = fuzzScratchFile("suite.epd", data, size);
-    fuzzEngine().runPerftSuite(file, 1);
+    runPerftSuite(fuzzEngine(), file, 1);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "book/OpeningBook.h"
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
+#include "book/BookBuilder.h"
 
 int fuzzPgn(const uint8_t* data, size_t size) {
     const std::string pgn = fuzzScratchFile("games.pgn", data, size);
@@ -20,7 +21,7 @@ int fuzzPgn(const uint8_t* data, size_t size) {
     const int count = size > 1 ? 1 + data[1] % 3 : 1;
     openingBook.clear();
     ChessBoardUCI& engine = fuzzEngine();
-    if (engine.buildOpeningBook(pgn, book, depth, count)) {
+    if (buildOpeningBook(engine, pgn, book, depth, count)) {
         const size_t built = openingBook.size();
         fuzzCheck(openingBook.load(book) == 1, "built book not read back");
         fuzzCheck(openingBook.size() == built, "built book read back with another size");

@@ -72,7 +72,7 @@ void runSession(const char* protocol, const uint8_t* data, size_t size) {
     // The command loop, with the engine polling its input often: every search
     // then ends within a few hundred nodes once input has ended.
     while (!Quit) {
-        if (board) board->pollInterval = POLL_INTERVAL;
+        if (board) board->search.pollInterval = POLL_INTERVAL;
         if (!parseCommand()) Quit = 1;
     }
     releaseEngine();

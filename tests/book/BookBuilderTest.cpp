@@ -8,6 +8,8 @@
 #include "book/ChessGameLibrary.h"
 #include "book/OpeningBook.h"
 #include "book/QuietEngine.h"
+#include "book/BookBuilder.h"
+#include "book/SaveGame.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ protected:
     // Builds from PGN text; the book stays in `openingBook`.
     int build(const std::string& pgn, int depth, int count) {
         pgnFile.write(pgn);
-        return engine->buildOpeningBook(pgnFile.path(), bookFile.path(), depth, count);
+        return buildOpeningBook(*engine, pgnFile.path(), bookFile.path(), depth, count);
     }
 
     u64 keyAfter(const char* coordinateMoves) {
@@ -110,9 +112,9 @@ TEST_F(BookBuilderTest, TwoGamesWithCountOneAndTwo) {
     EXPECT_EQ(openingBook.size(), 1u);
     EXPECT_EQ(movesAt(""), (std::vector<std::string>{"e2-e4:2:50:50"}));
     // The engine is left in a new game with the start moves generated.
-    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(engine->game.count, 0u);
     EXPECT_EQ(engine->node.hashKey, keyAfter(""));
-    EXPECT_EQ(engine->rootMoveCount, 20u);
+    EXPECT_EQ(engine->search.rootMoveCount, 20u);
 }
 
 TEST_F(BookBuilderTest, WinPercentagesOfSharedBeginnings) {
@@ -141,14 +143,14 @@ TEST_F(BookBuilderTest, UnreadableOrIllegalMovesEndTheirBeginning) {
 }
 
 TEST_F(BookBuilderTest, MissingPgnWritesNoBook) {
-    EXPECT_EQ(engine->buildOpeningBook("/nonexistent/dir/games.pgn", bookFile.path(), 12, 2), 0);
+    EXPECT_EQ(buildOpeningBook(*engine, "/nonexistent/dir/games.pgn", bookFile.path(), 12, 2), 0);
     EXPECT_FALSE(bookFile.exists());
     EXPECT_EQ(openingBook.size(), 0u);
 }
 
 TEST_F(BookBuilderTest, UncreatableBookFileStillCountsAsRead) {
     pgnFile.write("1. e4 e5 *\n");
-    EXPECT_EQ(engine->buildOpeningBook(pgnFile.path(), "/nonexistent/dir/book.bin", 2, 1), 1);
+    EXPECT_EQ(buildOpeningBook(*engine, pgnFile.path(), "/nonexistent/dir/book.bin", 2, 1), 1);
 }
 
 TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
@@ -164,7 +166,7 @@ TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
     };
     for (const Case& c : cases) {
         openingBook.clear();
-        ASSERT_EQ(engine->buildOpeningBook(c.pgn, bookFile.path(), c.depth, c.count), 1) << c.pgn;
+        ASSERT_EQ(buildOpeningBook(*engine, c.pgn, bookFile.path(), c.depth, c.count), 1) << c.pgn;
         ChessOpeningBook reference;
         referenceBuild(*engine, c.pgn, c.depth, c.count, reference);
         ScratchFile referenceFile("reference.bin");
@@ -177,7 +179,7 @@ TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
 // A book from a real PGN: every stored move is legal where it is stored,
 // every position is reached from the start through book moves, keys ascend.
 TEST_F(BookBuilderTest, RealCollectionGivesALegalSortedBook) {
-    ASSERT_EQ(engine->buildOpeningBook(ECO_PGN, bookFile.path(), 16, 1), 1);
+    ASSERT_EQ(buildOpeningBook(*engine, ECO_PGN, bookFile.path(), 16, 1), 1);
     ChessOpeningBook book;
     ASSERT_EQ(book.load(bookFile.path()), 1);
     ASSERT_GT(book.size(), 1000u);
@@ -215,13 +217,13 @@ TEST_F(BookBuilderTest, RealCollectionGivesALegalSortedBook) {
 }
 
 TEST_F(BookBuilderTest, SaveGameWritesTheEnginesGame) {
-    engine->playerName[1] = "Vardek";
-    engine->playerName[0] = "Opponent";
+    engine->game.playerName[1] = "Vardek";
+    engine->game.playerName[0] = "Opponent";
     ASSERT_EQ(engine->setMoveSquareList("e2e4 e7e5"), 1);
     ScratchFile file("game.pgn");
-    ASSERT_EQ(engine->saveGame(file.path()), 1);
+    ASSERT_EQ(saveGame(*engine, file.path()), 1);
     EXPECT_EQ(file.read(),
               "[Event \"Vardek Chess Game\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n[White \"Vardek\"]\n"
               "[Black \"Opponent\"]\n[Result \"\"]\n[Source \"\"]\n[Annotator \"\"]\n");
-    EXPECT_EQ(engine->saveGame("/nonexistent/dir/game.pgn"), 0);
+    EXPECT_EQ(saveGame(*engine, "/nonexistent/dir/game.pgn"), 0);
 }

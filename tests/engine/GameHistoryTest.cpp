@@ -4,22 +4,21 @@ static const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ
 
 TEST_F(EngineTest, FreshObjectAndNewGameDefaults) {
     auto fresh = std::make_unique<CountingEngine>();
-    EXPECT_EQ(fresh->multiPV, 1);
+    EXPECT_EQ(fresh->search.multiPV, 1);
     EXPECT_EQ(fresh->useBook, 1);
-    EXPECT_EQ(fresh->ponderAllowed, 0);
     EXPECT_EQ(fresh->node.castle, 15);
     EXPECT_EQ(fresh->node.bbOccupied, 0u);
 
     EXPECT_EQ(fen(), START_FEN);
-    EXPECT_EQ(engine->gameMoveCount, 0u);
-    EXPECT_EQ(engine->searchMode, SEARCH_MOVETIME);
-    EXPECT_EQ(engine->moveTime, 5000000);
-    EXPECT_EQ(engine->fixedDepth, 8);
-    EXPECT_EQ(engine->maxDepth, 127);
-    EXPECT_EQ(engine->nodeLimit, 2000000);
-    EXPECT_EQ(engine->movesToGo, 40);
-    EXPECT_EQ(engine->pollInterval, 30000);
-    EXPECT_FLOAT_EQ(engine->timeLeft[WHITE], 300000.0f);
+    EXPECT_EQ(engine->game.count, 0u);
+    EXPECT_EQ(engine->search.searchMode, SEARCH_MOVETIME);
+    EXPECT_EQ(engine->search.moveTime, 5000000);
+    EXPECT_EQ(engine->search.fixedDepth, 8);
+    EXPECT_EQ(engine->search.maxDepth, 127);
+    EXPECT_EQ(engine->search.nodeLimit, 2000000);
+    EXPECT_EQ(engine->search.movesToGo, 40);
+    EXPECT_EQ(engine->search.pollInterval, 30000);
+    EXPECT_FLOAT_EQ(engine->search.timeLeft[WHITE], 300000.0f);
     const ChessBoardNode& n = engine->node;
     EXPECT_EQ(n.material[BLACK], 4075);
     EXPECT_EQ(n.material[WHITE], 4075);
@@ -104,7 +103,7 @@ TEST_F(EngineTest, RefusedFenLeavesEverythingAsItWas) {
     for (const char* f : refused) {
         EXPECT_EQ(engine->setFENPosition(f), 0) << (f ? f : "null");
         EXPECT_EQ(fen(), before);
-        EXPECT_EQ(engine->gameMoveCount, 1u);
+        EXPECT_EQ(engine->game.count, 1u);
     }
 }
 
@@ -122,8 +121,8 @@ TEST_F(EngineTest, TakeBackRestoresTheSetUpPosition) {
     ASSERT_EQ(engine->setMoveSquare("g1f3"), 1);
     EXPECT_EQ(engine->takeBack(), 1);
     expectSameNode(engine->node, *before);
-    EXPECT_EQ(engine->gameMoveCount, 0u);
-    EXPECT_EQ(engine->gameMoveCursor, 0u);
+    EXPECT_EQ(engine->game.count, 0u);
+    EXPECT_EQ(engine->game.cursor, 0u);
     EXPECT_TRUE(engine->lastMove.isEmpty());
     EXPECT_EQ(engine->takeBack(), 0);
     EXPECT_EQ(engine->nextPlayerCalls, 1);
@@ -136,9 +135,9 @@ TEST_F(EngineTest, ReplayAndPlayingAfterPreviousMoveDiscardsTheRest) {
     ChessBoardNode* after = new ChessBoardNode(engine->node);
 
     EXPECT_EQ(engine->previousMove(), 1);
-    EXPECT_EQ(engine->gameMoveCursor, 2u);
-    EXPECT_EQ(engine->gameMoveCount, 3u);
-    EXPECT_EQ(engine->lastMove, engine->gameMoves[1].move);
+    EXPECT_EQ(engine->game.cursor, 2u);
+    EXPECT_EQ(engine->game.count, 3u);
+    EXPECT_EQ(engine->lastMove, engine->game.moves[1].move);
     EXPECT_EQ(engine->nextMove(), 1);
     EXPECT_EQ(engine->nextMove(), 0);
     expectSameNode(engine->node, *after);
@@ -149,14 +148,14 @@ TEST_F(EngineTest, ReplayAndPlayingAfterPreviousMoveDiscardsTheRest) {
     EXPECT_EQ(engine->previousMove(), 1);
     EXPECT_EQ(engine->previousMove(), 1);
     ASSERT_EQ(engine->setMoveSquare("c7c5"), 1);
-    EXPECT_EQ(engine->gameMoveCount, 2u);
-    EXPECT_EQ(engine->gameMoveCursor, 2u);
+    EXPECT_EQ(engine->game.count, 2u);
+    EXPECT_EQ(engine->game.cursor, 2u);
     EXPECT_EQ(engine->nextMove(), 0);
     EXPECT_EQ(fen(), "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2");
 
     while (engine->previousMove()) {
     }
-    EXPECT_EQ(engine->gameMoveCursor, 0u);
+    EXPECT_EQ(engine->game.cursor, 0u);
     EXPECT_TRUE(engine->lastMove.isEmpty());
     EXPECT_EQ(fen(), START_FEN);
     delete after;
@@ -167,10 +166,10 @@ TEST_F(EngineTest, GameRecordRefusesMovesBeyondItsCapacity) {
     int played = 0;
     while (engine->setMoveSquare(cycle[played % 4])) played++;
     EXPECT_EQ(played, MAX_GAME_MOVES);
-    EXPECT_EQ(engine->gameMoveCount, u32(MAX_GAME_MOVES));
+    EXPECT_EQ(engine->game.count, u32(MAX_GAME_MOVES));
     EXPECT_EQ(engine->node.undoCount, u32(MAX_GAME_MOVES));
     EXPECT_EQ(engine->setMoveSquareList(cycle[played % 4]), 0);
-    EXPECT_EQ(engine->gameMoveCount, u32(MAX_GAME_MOVES));
+    EXPECT_EQ(engine->game.count, u32(MAX_GAME_MOVES));
     // A full record still counts, replays and takes back.
     EXPECT_EQ(engine->countLegalMoves(), 20);
     EXPECT_EQ(engine->previousMove(), 1);

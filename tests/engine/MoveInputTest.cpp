@@ -50,12 +50,12 @@ TEST_F(EngineTest, CoordinateMovesOfEveryKind) {
         EXPECT_EQ(engine->setMoveSquare(c.text), c.accepted) << c.fen << " " << c.text;
         EXPECT_TRUE(engine->inputMove.isEmpty());
         if (c.accepted) {
-            EXPECT_EQ(engine->gameMoveCount, 1u);
+            EXPECT_EQ(engine->game.count, 1u);
             EXPECT_EQ(engine->lastMove, c.expected) << c.text;
-            EXPECT_EQ(engine->gameMoves[0].move, c.expected);
+            EXPECT_EQ(engine->game.moves[0].move, c.expected);
             EXPECT_EQ(fen(), c.after) << c.text;
         } else {
-            EXPECT_EQ(engine->gameMoveCount, 0u);
+            EXPECT_EQ(engine->game.count, 0u);
             EXPECT_EQ(fen(), before) << c.text;
         }
     }
@@ -64,18 +64,18 @@ TEST_F(EngineTest, CoordinateMovesOfEveryKind) {
 TEST_F(EngineTest, SetMoveSquareIgnoresCharactersAfterTheFourthUnlessFive) {
     EXPECT_EQ(engine->setMoveSquare("e2e4xyz"), 1);
     EXPECT_EQ(engine->setMoveSquare("e7e5x"), 0);
-    EXPECT_EQ(engine->gameMoveCount, 1u);
+    EXPECT_EQ(engine->game.count, 1u);
 }
 
 TEST_F(EngineTest, CoordinateMoveLists) {
     EXPECT_EQ(engine->setMoveSquareList(""), 1);
-    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(engine->game.count, 0u);
     EXPECT_EQ(engine->setMoveSquareList("e2e4 e7e5 g1f3"), 1);
-    EXPECT_EQ(engine->gameMoveCount, 3u);
+    EXPECT_EQ(engine->game.count, 3u);
 
     engine->setStartPosition();
     EXPECT_EQ(engine->setMoveSquareList("e2e4 e7e5 z1f3"), 0);
-    EXPECT_EQ(engine->gameMoveCount, 2u);
+    EXPECT_EQ(engine->game.count, 2u);
     EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
 
     // A promotion letter, then the character after it is skipped.
@@ -97,7 +97,7 @@ TEST_F(EngineTest, CoordinateMoveLists) {
     for (const Case& c : cases) {
         engine->setStartPosition();
         EXPECT_EQ(engine->setMoveSquareList(c.list), c.answer) << c.list;
-        EXPECT_EQ(engine->gameMoveCount, c.played) << c.list;
+        EXPECT_EQ(engine->game.count, c.played) << c.list;
     }
 }
 

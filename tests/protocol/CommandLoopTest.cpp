@@ -70,7 +70,6 @@ TEST(ReleaseEngine, FreesTheEngineAndClearsTheGlobal) {
     EXPECT_EQ(board, nullptr);
     board = new ChessBoardUCI();
     ASSERT_EQ(board->init(1), 1);
-    board->ponderAllowed = 1;
     releaseEngine();
     EXPECT_EQ(board, nullptr);
 }

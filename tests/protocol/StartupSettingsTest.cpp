@@ -59,7 +59,7 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
         readStartupSettings();
         EXPECT_EQ(configuredMoveOverheadMs, c.expected);
         auto engine = std::make_unique<ChessBoardUCI>();
-        EXPECT_EQ(engine->moveOverhead, c.expected);
+        EXPECT_EQ(engine->search.moveOverhead, c.expected);
     }
 }
 

@@ -32,7 +32,7 @@ public:
         ChessBoardNode& n = b->node;
         b->countLegalMoves();
         std::vector<ChessMove> list;
-        for (u32 i = 0; i < b->rootMoveCount; i++) list.push_back(b->rootMoves[i].move);
+        for (u32 i = 0; i < b->search.rootMoveCount; i++) list.push_back(b->search.rootMoves[i].move);
         for (ChessMove m : list) {
             n.makeMove(m);
             bool legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
@@ -547,7 +547,7 @@ std::vector<std::string> randomGame(int plies, unsigned seed) {
         Referee r;
         std::vector<std::string> game;
         while (int(game.size()) < plies) {
-            if (r.engine().gameMoveCount + 1 >= u32(MAX_GAME_MOVES)) {
+            if (r.engine().game.count + 1 >= u32(MAX_GAME_MOVES)) {
                 char fen[256];
                 r.engine().getFENPosition(fen);
                 if (!r.setFen(fen)) break;

@@ -73,46 +73,46 @@ TEST_F(UciProtocolTest, GoLimits) {
         {"go depth", SEARCH_INFINITE, 0},
     };
     for (const Case& c : cases) {
-        engine->setEngineSearchMode(SEARCH_NODES, 1, 0);
+        engine->search.setEngineSearchMode(SEARCH_NODES, 1, 0);
         ASSERT_EQ(parseGoUCI(c.line), 1) << c.line;
-        EXPECT_EQ(engine->searchMode, c.mode) << c.line;
+        EXPECT_EQ(engine->search.searchMode, c.mode) << c.line;
         if (c.mode == SEARCH_DEPTH) {
-            EXPECT_EQ(engine->fixedDepth, c.value) << c.line;
+            EXPECT_EQ(engine->search.fixedDepth, c.value) << c.line;
         } else if (c.mode == SEARCH_NODES) {
-            EXPECT_EQ(engine->nodeLimit, c.value) << c.line;
+            EXPECT_EQ(engine->search.nodeLimit, c.value) << c.line;
         } else if (c.mode == SEARCH_MOVETIME) {
-            EXPECT_EQ(engine->moveTime, c.value) << c.line;
+            EXPECT_EQ(engine->search.moveTime, c.value) << c.line;
         }
     }
     EXPECT_EQ(analyzeMode, 1) << "go infinite is an analysis";
 }
 
 TEST_F(UciProtocolTest, GoClockFields) {
-    engine->movesToGo = 40;
+    engine->search.movesToGo = 40;
     parseGoUCI("go wtime 60000 btime 30000");
-    EXPECT_EQ(engine->searchMode, SEARCH_CLOCK);
-    EXPECT_EQ(engine->timeLeft[WHITE], 60000.0f);
-    EXPECT_EQ(engine->timeLeft[BLACK], 30000.0f);
-    EXPECT_EQ(engine->movesToGo, 0) << "a go line without movestogo means sudden death";
+    EXPECT_EQ(engine->search.searchMode, SEARCH_CLOCK);
+    EXPECT_EQ(engine->search.timeLeft[WHITE], 60000.0f);
+    EXPECT_EQ(engine->search.timeLeft[BLACK], 30000.0f);
+    EXPECT_EQ(engine->search.movesToGo, 0) << "a go line without movestogo means sudden death";
     EXPECT_EQ(pondernextmove, 0);
 
     parseGoUCI("go ponder wtime 1000 btime 2000 winc 50 binc 70 movestogo 12");
     EXPECT_EQ(pondernextmove, 1);
-    EXPECT_EQ(engine->timeLeft[WHITE], 1000.0f);
-    EXPECT_EQ(engine->timeLeft[BLACK], 2000.0f);
-    EXPECT_EQ(engine->increment[WHITE], 50);
-    EXPECT_EQ(engine->increment[BLACK], 70);
-    EXPECT_EQ(engine->movesToGo, 12);
+    EXPECT_EQ(engine->search.timeLeft[WHITE], 1000.0f);
+    EXPECT_EQ(engine->search.timeLeft[BLACK], 2000.0f);
+    EXPECT_EQ(engine->search.increment[WHITE], 50);
+    EXPECT_EQ(engine->search.increment[BLACK], 70);
+    EXPECT_EQ(engine->search.movesToGo, 12);
 
     // An overstepped clock is no time left, not a huge unsigned number.
     parseGoUCI("go wtime -20 btime -1");
-    EXPECT_EQ(engine->timeLeft[WHITE], 0.0f);
-    EXPECT_EQ(engine->timeLeft[BLACK], 0.0f);
+    EXPECT_EQ(engine->search.timeLeft[WHITE], 0.0f);
+    EXPECT_EQ(engine->search.timeLeft[BLACK], 0.0f);
 
     // Increments alone set no limit: the search runs until "stop".
     parseGoUCI("go searchmoves e2e4 winc 10 binc 10");
-    EXPECT_EQ(engine->searchMode, SEARCH_INFINITE);
-    EXPECT_EQ(engine->increment[WHITE], 10);
+    EXPECT_EQ(engine->search.searchMode, SEARCH_INFINITE);
+    EXPECT_EQ(engine->search.increment[WHITE], 10);
 }
 
 // Limits given together all hold: the clock, move time, nodes or depth lead
@@ -134,12 +134,12 @@ TEST_F(UciProtocolTest, GoLimitsCombine) {
         {"go infinite depth 6", SEARCH_INFINITE, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        engine->capDepth = 99;  // stale caps of an earlier search must go
+        engine->search.capDepth = 99;  // stale caps of an earlier search must go
         parseGoUCI(c.line);
-        EXPECT_EQ(engine->searchMode, c.mode) << c.line;
-        EXPECT_EQ(engine->capDepth, c.capDepth) << c.line;
-        EXPECT_EQ(engine->capNodes, c.capNodes) << c.line;
-        EXPECT_EQ(engine->capMoveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(engine->search.searchMode, c.mode) << c.line;
+        EXPECT_EQ(engine->search.capDepth, c.capDepth) << c.line;
+        EXPECT_EQ(engine->search.capNodes, c.capNodes) << c.line;
+        EXPECT_EQ(engine->search.capMoveTime, c.capMoveTime) << c.line;
     }
 }
 
@@ -158,9 +158,9 @@ TEST_F(UciProtocolTest, SearchMovesKeepTheLegalOnes) {
         engine->setStartPosition();
         parseGoUCI(c.line);
         std::vector<std::string> got;
-        for (u32 i = 0; i < engine->searchMoveCount; i++) {
+        for (u32 i = 0; i < engine->search.searchMoveCount; i++) {
             char text[8];
-            moveToCoordinate(engine->searchMoves[i], text);
+            moveToCoordinate(engine->search.searchMoves[i], text);
             got.push_back(text);
         }
         EXPECT_EQ(got, c.moves) << c.line;
@@ -181,19 +181,17 @@ TEST_F(UciProtocolTest, Options) {
         {"setoption name MultiPV", 5}, {"setoption name MultiPV value", 5}, {"setoption name MultiPVx value 9", 5},
     };
     for (const Case& c : cases) {
-        engine->multiPV = 5;
+        engine->search.multiPV = 5;
         parseOptionUCI(c.line);
-        EXPECT_EQ(engine->multiPV, c.multiPV) << c.line;
+        EXPECT_EQ(engine->search.multiPV, c.multiPV) << c.line;
     }
 
     parseOptionUCI("setoption name Ponder value true");
     EXPECT_EQ(pondering, 1);
-    EXPECT_EQ(engine->ponderAllowed, 1);
-    engine->ponderMove = ChessMove(77);
+    engine->search.ponderMove = ChessMove(77);
     parseOptionUCI("setoption name Ponder value false");
     EXPECT_EQ(pondering, 0);
-    EXPECT_EQ(engine->ponderAllowed, 0);
-    EXPECT_TRUE(engine->ponderMove.isEmpty());
+    EXPECT_TRUE(engine->search.ponderMove.isEmpty());
 
     EXPECT_EQ(captured("setoption name Book File value /no/such/book.bin"), "");
     EXPECT_STREQ(ownbook, "/no/such/book.bin");

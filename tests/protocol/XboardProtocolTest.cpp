@@ -70,10 +70,10 @@ protected:
     }
     // Plays the first of these black moves that is legal; false when none is.
     static bool playSomeBlackMove() {
-        u32 before = board->gameMoveCount;
+        u32 before = board->game.count;
         for (const char* m : {"a7a6", "h7h6", "a6a5", "h6h5", "b7b6", "g7g6", "b6b5", "g6g5", "a8a7", "h8h7"}) {
             cmd(m);
-            if (board->gameMoveCount != before) return true;
+            if (board->game.count != before) return true;
         }
         return false;
     }
@@ -105,19 +105,19 @@ TEST_F(XboardProtocolTest, LevelSetsPeriodClockAndIncrement) {
         cmd(c.line);
         EXPECT_EQ(uciMaxGameMoves, c.movesPerPeriod) << c.line;
         EXPECT_EQ(uciRemainingMoves, c.movesPerPeriod) << c.line;
-        EXPECT_EQ(board->movesToGo, c.movesPerPeriod) << c.line;
-        EXPECT_FLOAT_EQ(board->timeLeft[WHITE], c.clockMs) << c.line;
-        EXPECT_EQ(board->increment[WHITE], c.incrementMs) << c.line;
-        EXPECT_EQ(board->increment[BLACK], c.incrementMs) << c.line;
-        EXPECT_EQ(board->searchMode, SEARCH_CLOCK) << c.line;
+        EXPECT_EQ(board->search.movesToGo, c.movesPerPeriod) << c.line;
+        EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], c.clockMs) << c.line;
+        EXPECT_EQ(board->search.increment[WHITE], c.incrementMs) << c.line;
+        EXPECT_EQ(board->search.increment[BLACK], c.incrementMs) << c.line;
+        EXPECT_EQ(board->search.searchMode, SEARCH_CLOCK) << c.line;
     }
     // Whichever side we end up playing, the clock is ours.
     cmd("new");
     cmd("force");
     cmd("e2e4");
     cmd("level 40 1 0");
-    EXPECT_FLOAT_EQ(board->timeLeft[BLACK], 60000.0f);
-    EXPECT_FLOAT_EQ(board->timeLeft[WHITE], 60000.0f);
+    EXPECT_FLOAT_EQ(board->search.timeLeft[BLACK], 60000.0f);
+    EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], 60000.0f);
 }
 
 // "time" is our clock whoever is to move when it comes; "otim" never enters
@@ -136,8 +136,8 @@ TEST_F(XboardProtocolTest, TimeIsOursAndOtimTheOpponents) {
     for (const Case& c : cases) {
         cmd("new");
         for (const std::string& l : c.lines) cmd(l);
-        EXPECT_FLOAT_EQ(board->timeLeft[WHITE], c.expectedMs) << c.lines.back();
-        EXPECT_FLOAT_EQ(board->timeLeft[BLACK], c.expectedMs) << c.lines.back();
+        EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], c.expectedMs) << c.lines.back();
+        EXPECT_FLOAT_EQ(board->search.timeLeft[BLACK], c.expectedMs) << c.lines.back();
     }
 }
 
@@ -164,11 +164,11 @@ TEST_F(XboardProtocolTest, StAndSdSetTheSearchLimits) {
         cmd("new");
         if (*c.level) cmd(c.level);
         cmd(c.line);
-        EXPECT_EQ(board->searchMode, c.mode) << c.line;
-        EXPECT_EQ(board->capMoveTime, c.capMoveTime) << c.line;
-        EXPECT_EQ(board->capDepth, c.capDepth) << c.line;
+        EXPECT_EQ(board->search.searchMode, c.mode) << c.line;
+        EXPECT_EQ(board->search.capMoveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(board->search.capDepth, c.capDepth) << c.line;
         if (c.mode == SEARCH_MOVETIME && c.capMoveTime >= 0) {
-            EXPECT_EQ(board->moveTime, c.capMoveTime) << c.line;
+            EXPECT_EQ(board->search.moveTime, c.capMoveTime) << c.line;
         }
     }
 }
@@ -194,7 +194,7 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     for (int remaining : expected) {
         ASSERT_TRUE(playSomeBlackMove());
         EXPECT_EQ(uciRemainingMoves, remaining);
-        EXPECT_EQ(board->movesToGo, remaining) << "kept for the next search";
+        EXPECT_EQ(board->search.movesToGo, remaining) << "kept for the next search";
     }
     // "new" starts the counters afresh at 40.
     cmd("new");

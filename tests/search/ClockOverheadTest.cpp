@@ -6,7 +6,7 @@
 namespace {
 
 u32 budget(float left, int inc, int togo, u32 count, int overhead) {
-    return ChessBoard::clockTimeBudget(ChessBoard::clockAfterOverhead(left, overhead), inc, togo, count);
+    return Search::clockTimeBudget(Search::clockAfterOverhead(left, overhead), inc, togo, count);
 }
 
 TEST(ClockOverhead, BudgetPlansWithTheClockLessTheOverhead) {
@@ -38,8 +38,8 @@ TEST(ClockOverhead, BudgetPlansWithTheClockLessTheOverhead) {
 // Without an overhead the clock reaches the budget exactly as given, for any value.
 TEST(ClockOverhead, NoneLeavesTheClockUntouched) {
     for (float left : {0.0f, 0.4f, 1.0f, 999.9f, 300000.0f, 1e12f, -1.0f}) {
-        EXPECT_EQ(ChessBoard::clockAfterOverhead(left, 0), left);
-        EXPECT_EQ(ChessBoard::clockAfterOverhead(left, -5), left);
+        EXPECT_EQ(Search::clockAfterOverhead(left, 0), left);
+        EXPECT_EQ(Search::clockAfterOverhead(left, -5), left);
     }
 }
 

@@ -11,13 +11,13 @@ struct Picked {
 };
 
 std::vector<Picked> pickAll(ChessBoard& b, ChessMove hashMove, int ply = 3) {
-    ChessMoveOrder& order = b.moveOrder[ply];
+    ChessMoveOrder& order = b.search.moveOrder[ply];
     const ChessBoardNode& n = b.node;
     order.stage = n.isAttacked(n.kingSquare[n.side], int(n.xside)) ? 9 : 1;
     order.hashMove = hashMove;
     std::vector<Picked> out;
     ChessMoveSort e;
-    while (int stage = b.getNextMove(order, e, ply)) {
+    while (int stage = b.search.getNextMove(order, e, ply)) {
         out.push_back({e, stage});
         if (out.size() > 600) break;
     }
@@ -74,11 +74,11 @@ TEST(MovePicker, EveryMoveExactlyOnce) {
         for (int variant = 0; variant < 3; variant++) {
             ChessMove hash;
             if (variant == 1 && !expected.empty()) hash = ChessMove(expected[expected.size() / 2]);
-            b->killerMoves[3][0] = variant == 2 ? foreignKiller : ChessMove();
-            b->killerMoves[3][1] = ChessMove();
+            b->search.killerMoves[3][0] = variant == 2 ? foreignKiller : ChessMove();
+            b->search.killerMoves[3][1] = ChessMove();
             if (variant == 2)
                 for (u32 m : expected)
-                    if (ChessMove(m).capture() == 0 && ChessMove(m).promotion() == 0) b->killerMoves[3][1] = ChessMove(m);
+                    if (ChessMove(m).capture() == 0 && ChessMove(m).promotion() == 0) b->search.killerMoves[3][1] = ChessMove(m);
             auto picked = pickAll(*b, hash);
             std::vector<u32> got;
             for (auto& p : picked) got.push_back(p.entry.move.moveInt);
@@ -93,7 +93,7 @@ TEST(MovePicker, EveryMoveExactlyOnce) {
             }
         }
     }
-    b->clearKillerMoves();
+    b->search.clearKillerMoves();
 }
 
 TEST(MovePicker, HashCaptureFirstAndNotAgain) {
@@ -114,8 +114,8 @@ TEST(MovePicker, StagesAndScores) {
     ChessMove goodCapture = findMove(*b, "a1a7");
     ChessMove badCapture = findMove(*b, "d3d5");
     ChessMove killer = findMove(*b, "a1b1");
-    b->killerMoves[3][0] = killer;
-    b->killerMoves[3][1] = ChessMove::make(12, 28, PAWN);  // e2-e4: no pawn there
+    b->search.killerMoves[3][0] = killer;
+    b->search.killerMoves[3][1] = ChessMove::make(12, 28, PAWN);  // e2-e4: no pawn there
     auto picked = pickAll(*b, hash);
 
     ASSERT_GE(picked.size(), 5u);
@@ -138,8 +138,8 @@ TEST(MovePicker, StagesAndScores) {
     EXPECT_EQ(picked[bad].stage, 8);
     for (int i = kill + 1; i < bad; i++) EXPECT_EQ(picked[i].stage, 7);
     // The invalid second killer never appears.
-    EXPECT_EQ(indexOf(picked, b->killerMoves[3][1]), -1);
-    b->clearKillerMoves();
+    EXPECT_EQ(indexOf(picked, b->search.killerMoves[3][1]), -1);
+    b->search.clearKillerMoves();
 
     // The same queen capture against an undefended pawn is a stage-3 move.
     auto b2 = makeBoard("4k3/p7/8/3p4/8/3Q4/3n4/R3K3 w - - 0 1");
@@ -169,23 +169,23 @@ TEST(MovePicker, KillerAndHistoryUpdates) {
     auto b = makeBoard();
     ChessMove a = findMove(*b, "g1f3");
     ChessMove c = findMove(*b, "b1c3");
-    b->clearKillerMoves();
-    b->updateKillerMoves(a, 12, 5);
-    EXPECT_EQ(b->killerMoves[5][0], a);
-    EXPECT_EQ(b->historyScore[WHITE][(a.moveInt >> 6) & 511], 9);
-    b->updateKillerMoves(a, 8, 5);  // the same move does not push the other slot
-    EXPECT_EQ(b->killerMoves[5][1], ChessMove());
-    EXPECT_EQ(b->historyScore[WHITE][(a.moveInt >> 6) & 511], 13);
-    b->updateKillerMoves(c, 4, 5);
-    EXPECT_EQ(b->killerMoves[5][0], c);
-    EXPECT_EQ(b->killerMoves[5][1], a);
+    b->search.clearKillerMoves();
+    b->search.updateKillerMoves(a, 12, 5);
+    EXPECT_EQ(b->search.killerMoves[5][0], a);
+    EXPECT_EQ(b->search.historyScore[WHITE][(a.moveInt >> 6) & 511], 9);
+    b->search.updateKillerMoves(a, 8, 5);  // the same move does not push the other slot
+    EXPECT_EQ(b->search.killerMoves[5][1], ChessMove());
+    EXPECT_EQ(b->search.historyScore[WHITE][(a.moveInt >> 6) & 511], 13);
+    b->search.updateKillerMoves(c, 4, 5);
+    EXPECT_EQ(b->search.killerMoves[5][0], c);
+    EXPECT_EQ(b->search.killerMoves[5][1], a);
 
-    b->historyScore[WHITE][(c.moveInt >> 6) & 511] = 9990;
-    b->updateKillerMoves(c, 32, 5);  // 9990 + 64 would pass 10000
-    EXPECT_EQ(b->historyScore[WHITE][(c.moveInt >> 6) & 511], 9990);
-    b->clearKillerMoves();
-    EXPECT_EQ(b->killerMoves[5][0], ChessMove());
-    EXPECT_EQ(b->historyScore[WHITE][(c.moveInt >> 6) & 511], 0);
+    b->search.historyScore[WHITE][(c.moveInt >> 6) & 511] = 9990;
+    b->search.updateKillerMoves(c, 32, 5);  // 9990 + 64 would pass 10000
+    EXPECT_EQ(b->search.historyScore[WHITE][(c.moveInt >> 6) & 511], 9990);
+    b->search.clearKillerMoves();
+    EXPECT_EQ(b->search.killerMoves[5][0], ChessMove());
+    EXPECT_EQ(b->search.historyScore[WHITE][(c.moveInt >> 6) & 511], 0);
 }
 
 TEST(MovePicker, SortAndSwapBest) {
@@ -195,8 +195,8 @@ TEST(MovePicker, SortAndSwapBest) {
         list[i].move = ChessMove(u32(i + 1));
         list[i].score = scores[i];
     }
-    EXPECT_EQ(ChessBoard::swapBestMove(list, 5), 1u);
+    EXPECT_EQ(Search::swapBestMove(list, 5), 1u);
     EXPECT_EQ(list[0].move.moveInt, 2u);
-    ChessBoard::sortMoves(list, 5);
+    Search::sortMoves(list, 5);
     for (int i = 1; i < 5; i++) EXPECT_GE(list[i - 1].score, list[i].score);
 }

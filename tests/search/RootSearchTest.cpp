@@ -22,17 +22,17 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
     auto b = makeBoard("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     ChessMove blunder = findMove(*b, "c4f7");  // loses the bishop
     ChessMove castle = findMove(*b, "e1g1");
-    lineOf(*b, b->lastPV, {"c4f7"});
-    b->multiPV = 2;
-    b->excludedCount = 1;
-    b->excludedMoves[0] = castle;
-    b->searchMode = SEARCH_DEPTH;
-    b->stopSearch = 0;
+    lineOf(*b, b->search.lastPV, {"c4f7"});
+    b->search.multiPV = 2;
+    b->search.excludedCount = 1;
+    b->search.excludedMoves[0] = castle;
+    b->search.searchMode = SEARCH_DEPTH;
+    b->search.stopSearch = 0;
 
-    ChessMoveSort* list = b->moveOrder[0].moves;
+    ChessMoveSort* list = b->search.moveOrder[0].moves;
     unsigned count = b->node.generateMovesC(list);
     count += b->node.generateMovesNC(list + count);
-    int legal = b->orderMoves_root(list, count, 0, 0);
+    int legal = b->search.orderMoves_root(list, count, 0, 0);
     EXPECT_EQ(legal, int(count) - 1);
     EXPECT_EQ(list[0].move, blunder);
     EXPECT_EQ(list[0].score, 100000);
@@ -41,33 +41,33 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
     for (unsigned i = 1; i < count; i++) EXPECT_GE(list[i - 1].score, list[i].score);
 
     // The root search skips the excluded move and numbers the others from 1.
-    b->sendSearchInfo = 1;
-    b->lastPV.clear();
-    b->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8);
+    b->search.sendSearchInfo = 1;
+    b->search.lastPV.clear();
+    b->search.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8);
     ASSERT_EQ(b->rootMoveEvents.size(), count - 1);
     for (size_t i = 0; i < b->rootMoveEvents.size(); i++) {
         EXPECT_EQ(b->rootMoveEvents[i].second, int(i) + 1);
         EXPECT_NE(b->rootMoveEvents[i].first, castle);
     }
-    EXPECT_NE(b->node.pvLine[0].moves[0].move, castle);
+    EXPECT_NE(b->search.pvLine[0].moves[0].move, castle);
 }
 
 TEST(RootSearch, ForcedMoveAndFailHigh) {
     auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
-    forced->searchMode = SEARCH_DEPTH;
-    forced->stopSearch = 0;
-    forced->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 12);
-    EXPECT_EQ(forced->forcedMove, 1);
-    EXPECT_EQ(moveText(forced->node.pvLine[0].moves[0].move), "a1b1");
+    forced->search.searchMode = SEARCH_DEPTH;
+    forced->search.stopSearch = 0;
+    forced->search.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 12);
+    EXPECT_EQ(forced->search.forcedMove, 1);
+    EXPECT_EQ(moveText(forced->search.pvLine[0].moves[0].move), "a1b1");
 
     // White wins a queen: with beta far below, the first move already fails high.
     auto b = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 0 1");
-    b->searchMode = SEARCH_DEPTH;
-    b->stopSearch = 0;
-    int score = b->searchRoot(-INFINITE_SCORE, -2000, 8);
+    b->search.searchMode = SEARCH_DEPTH;
+    b->search.stopSearch = 0;
+    int score = b->search.searchRoot(-INFINITE_SCORE, -2000, 8);
     EXPECT_GE(score, -2000);
-    EXPECT_EQ(b->node.pvLine[0].count >= 1, true);
-    EXPECT_EQ(b->node.pvLine[0].moves[0].move, b->moveOrder[0].moves[0].move);
+    EXPECT_EQ(b->search.pvLine[0].count >= 1, true);
+    EXPECT_EQ(b->search.pvLine[0].moves[0].move, b->search.moveOrder[0].moves[0].move);
     HashEntry* e = hashTable.slot(b->node.hashKey);
     EXPECT_EQ(e->key, b->node.hashKey);
     EXPECT_EQ(HashTable::dataBound(e->data), int(HASH_LOWER));
@@ -75,7 +75,7 @@ TEST(RootSearch, ForcedMoveAndFailHigh) {
 
 TEST(RootSearch, InstallLastPV) {
     auto b = makeBoard();
-    lineOf(*b, b->lastPV, {"e2e4", "e7e5", "g1f3"});
+    lineOf(*b, b->search.lastPV, {"e2e4", "e7e5", "g1f3"});
     ChessMove e4 = findMove(*b, "e2e4");
     u64 start = b->node.hashKey;
     b->node.makeMove(e4);
@@ -90,7 +90,7 @@ TEST(RootSearch, InstallLastPV) {
     // An exact entry with the line's move is kept as it is.
     hashTable.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
     u32 kept = hashTable.slot(afterE4)->data;
-    b->installLastPV(2);
+    b->search.installLastPV(2);
     EXPECT_EQ(b->node.hashKey, start);
     EXPECT_EQ(b->node.undoCount, 0u);
     EXPECT_EQ(hashTable.slot(start)->key, start);
@@ -101,15 +101,15 @@ TEST(RootSearch, InstallLastPV) {
 
     // A lower bound with an ordinary score is overwritten.
     hashTable.store(start, e4, 50, 20, HASH_LOWER, 0);
-    b->installLastPV(3);
+    b->search.installLastPV(3);
     EXPECT_EQ(hashTable.slot(start)->data, 0u);
     EXPECT_EQ(hashTable.slot(afterE5)->key, afterE5);
-    EXPECT_EQ(hashTable.slot(afterE5)->move, b->lastPV.moves[2].move);
+    EXPECT_EQ(hashTable.slot(afterE5)->move, b->search.lastPV.moves[2].move);
 
     // A line that stops being playable is written up to that point.
     hashTable.clear();
-    b->lastPV.moves[1].move = ChessMove::make(5, 13, KNIGHT);  // no black knight on f1
-    b->installLastPV(3);
+    b->search.lastPV.moves[1].move = ChessMove::make(5, 13, KNIGHT);  // no black knight on f1
+    b->search.installLastPV(3);
     EXPECT_EQ(hashTable.slot(start)->move, e4);
     EXPECT_NE(hashTable.slot(afterE4)->key, afterE4);
     EXPECT_EQ(b->node.undoCount, 0u);

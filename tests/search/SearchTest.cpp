@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "book/EngineOpeningBook.h"
 #include "book/OpeningBook.h"
 #include "common/Console.h"
 #include "tests/search/SearchTestSupport.h"
@@ -29,7 +30,7 @@ std::function<int(RecordingBoard&)> stopWith(int code) {
     return [code](RecordingBoard& b) {
         std::string line;
         if (!inputEnded()) readInputLine(line);
-        b.stopSearch = code;
+        b.search.stopSearch = code;
         return 1;
     };
 }
@@ -39,9 +40,9 @@ int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
     ChessMoveUndo& self = b.node.undo[b.node.undoCount];
     self.inCheck = u8(inCheck);
     self.nullWindow = 0;
-    b.stopSearch = 0;
-    b.searchMode = SEARCH_DEPTH;
-    return b.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
+    b.search.stopSearch = 0;
+    b.search.searchMode = SEARCH_DEPTH;
+    return b.search.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
 }
 
 }  // namespace
@@ -69,27 +70,27 @@ TEST(Search, MatesFoundAtFixedDepth) {
         if (c.move) {
             EXPECT_EQ(moveText(b->lastMove), c.move) << c.fen;
         }
-        EXPECT_EQ(b->gameMoveCount, 1u);
+        EXPECT_EQ(b->game.count, 1u);
         EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     }
 }
 
 TEST(Search, RootWithoutMoves) {
     auto mated = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
-    EXPECT_EQ(mated->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), -32000);
-    EXPECT_EQ(mated->node.pvLine[0].count, 0u);
-    EXPECT_EQ(mated->forcedMove, 2);
+    EXPECT_EQ(mated->search.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), -32000);
+    EXPECT_EQ(mated->search.pvLine[0].count, 0u);
+    EXPECT_EQ(mated->search.forcedMove, 2);
 
     auto stalemate = makeBoard("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(stalemate->searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), 0);
-    EXPECT_EQ(stalemate->forcedMove, 2);
+    EXPECT_EQ(stalemate->search.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 8), 0);
+    EXPECT_EQ(stalemate->search.forcedMove, 2);
     EXPECT_EQ(searchNode(*stalemate, 8), 0);
 
     // The driver neither reports nor plays anything without a legal move.
     stalemate->computerPlay(0);
     EXPECT_EQ(stalemate->startCalls, 0);
     EXPECT_TRUE(stalemate->finishCodes.empty());
-    EXPECT_EQ(stalemate->searching, 0);
+    EXPECT_EQ(stalemate->search.searching, 0);
 }
 
 TEST(Search, DrawRules) {
@@ -120,32 +121,32 @@ TEST(Search, QuiescenceBasics) {
     ChessMoveUndo& self = b->node.undo[b->node.undoCount];
     self.inCheck = 1;
     self.nullWindow = 0;
-    b->searchMode = SEARCH_DEPTH;
-    b->stopSearch = 0;
-    EXPECT_EQ(b->search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
+    b->search.searchMode = SEARCH_DEPTH;
+    b->search.stopSearch = 0;
+    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
     int stand = b->node.evaluate(-INFINITE_SCORE, INFINITE_SCORE, 0);
-    EXPECT_EQ(b->search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
-    EXPECT_EQ(b->search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
+    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
+    EXPECT_EQ(b->search.search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }
 
 TEST(Search, NodeLimitStopsAtTheNamedNode) {
     auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    b->setEngineSearchMode(SEARCH_NODES, 50000, 0);
+    b->search.setEngineSearchMode(SEARCH_NODES, 50000, 0);
     b->computerPlay(0);
     EXPECT_GE(countNodes, 50000u);
     EXPECT_LE(countNodes, 50000u + 64u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->game.count, 1u);
     for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 50000u);
 }
 
 TEST(Search, StopDuringFirstIterationPlaysTheOnePlyChoice) {
     // A move the search has looked at, never merely the first one generated.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1");
-    b->setEngineSearchMode(SEARCH_NODES, 5, 0);
+    b->search.setEngineSearchMode(SEARCH_NODES, 5, 0);
     b->computerPlay(0);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->game.count, 1u);
     ASSERT_EQ(b->thinks.size(), 1u);
     EXPECT_EQ(b->thinks[0].depth, 1);
     EXPECT_EQ(b->lastMove, b->thinks[0].first);
@@ -162,11 +163,11 @@ TEST(Search, DepthModeReportsEveryIteration) {
     EXPECT_EQ(b->clearPVCalls, 1);
     EXPECT_EQ(b->nextPlayerCalls, 1);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 1u);
-    EXPECT_EQ(b->lastMove, b->gameMoves[0].move);
+    EXPECT_EQ(b->game.count, 1u);
+    EXPECT_EQ(b->lastMove, b->game.moves[0].move);
     EXPECT_EQ(b->lastMove, b->thinks.back().first);
-    EXPECT_EQ(b->searching, 0);
-    EXPECT_EQ(b->searchCount, 1u);
+    EXPECT_EQ(b->search.searching, 0);
+    EXPECT_EQ(b->search.searchCount, 1u);
 }
 
 TEST(Search, FixedDepthIsDeterministic) {
@@ -188,44 +189,44 @@ TEST(Search, FixedDepthIsDeterministic) {
 
 TEST(Search, MoveTimeStopsOnTheClock) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->setEngineSearchMode(SEARCH_MOVETIME, 300000, 0);
+    b->search.setEngineSearchMode(SEARCH_MOVETIME, 300000, 0);
     auto t0 = std::chrono::steady_clock::now();
     b->computerPlay(0);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(seconds, 0.29);
     EXPECT_LT(seconds, 5.0);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->game.count, 1u);
 }
 
 TEST(Search, ClockModeEarlyStops) {
     // One legal move: the first iteration decides.
     auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
-    forced->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    forced->timeLeft[WHITE] = 1.0e7f;
+    forced->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    forced->search.timeLeft[WHITE] = 1.0e7f;
     forced->computerPlay(0);
     ASSERT_EQ(forced->thinks.size(), 1u);
     EXPECT_EQ(moveText(forced->lastMove), "a1b1");
 
     // A mate within the plies searched ends the search.
     auto mate = makeBoard("2k5/8/8/8/8/8/R7/1R4K1 w - - 0 1");
-    mate->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    mate->timeLeft[WHITE] = 1.0e7f;
+    mate->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    mate->search.timeLeft[WHITE] = 1.0e7f;
     mate->computerPlay(0);
     EXPECT_EQ(mate->lastThink().depth, 3);
     EXPECT_EQ(mate->lastThink().score, 31997);
 
     // A short clock is obeyed.
     auto quick = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    quick->setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    quick->timeLeft[WHITE] = 2000.0f;
-    quick->searchCount = 10;
+    quick->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    quick->search.timeLeft[WHITE] = 2000.0f;
+    quick->search.searchCount = 10;
     auto t0 = std::chrono::steady_clock::now();
     quick->computerPlay(0);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_EQ(quick->timeLimit, 50000u);
+    EXPECT_EQ(quick->search.timeLimit, 50000u);
     EXPECT_LT(seconds, 2.0);
-    EXPECT_EQ(quick->gameMoveCount, 1u);
+    EXPECT_EQ(quick->game.count, 1u);
 }
 
 TEST(Search, ClockFormula) {
@@ -250,13 +251,13 @@ TEST(Search, ClockFormula) {
         {-500.0f, 0, 0, 10, 0u},           // an overdrawn clock gives nothing
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChessBoard::clockTimeBudget(c.left, c.inc, c.togo, c.count), c.expected)
+        EXPECT_EQ(Search::clockTimeBudget(c.left, c.inc, c.togo, c.count), c.expected)
             << c.left << " " << c.inc << " " << c.togo << " " << c.count;
 }
 
 TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
     auto b = makeBoard("7k/8/8/8/8/8/P7/K7 w - - 0 1");  // four legal moves
-    b->multiPV = 3;
+    b->search.multiPV = 3;
     searchToDepth(*b, 3);
     for (int d = 1; d <= 3; d++) {
         std::vector<ThinkEvent> lines;
@@ -275,7 +276,7 @@ TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
     for (const auto& [fen, legal] : {std::pair{"7k/8/8/8/8/6P1/2r5/K7 w - - 0 1", 2},
                                      std::pair{"7k/8/8/8/8/8/2r5/K7 w - - 0 1", 1}}) {
         auto few = makeBoard(fen);
-        few->multiPV = 3;
+        few->search.multiPV = 3;
         searchToDepth(*few, 3);
         for (int d = 1; d <= 3; d++) {
             int shown = 0;
@@ -296,11 +297,11 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     ChessMoveUndo& self = b->node.undo[b->node.undoCount];
     self.inCheck = 0;
     self.nullWindow = 1;
-    b->stopSearch = 0;
-    b->searchMode = SEARCH_DEPTH;
+    b->search.stopSearch = 0;
+    b->search.searchMode = SEARCH_DEPTH;
     const u64 key = b->node.hashKey;
     const int beta = 1;
-    const int score = b->search(20, beta - 1, beta, 1, 1);
+    const int score = b->search.search(20, beta - 1, beta, 1, 1);
     EXPECT_EQ(score, beta);
     const HashEntry* e = hashTable.slot(key);
     ASSERT_EQ(e->key, key);
@@ -311,22 +312,22 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
 
 TEST(Search, StopThroughTheInputCallback) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
-    b->pollInterval = 2000;
+    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    b->search.pollInterval = 2000;
     b->inputHandler = stopWith(1);
     withPendingInput([&] { b->computerPlay(0); });
     EXPECT_GE(b->inputCalls, 1);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     // An infinite search announces its move but does not play it.
-    EXPECT_EQ(b->gameMoveCount, 0u);
+    EXPECT_EQ(b->game.count, 0u);
     EXPECT_FALSE(b->lastMove.isEmpty());
 }
 
 TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
     // Cut before any root move of iteration 2 is searched: the first iteration's move.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->setEngineSearchMode(SEARCH_DEPTH, 10, 0);
-    b->pollInterval = 1;
+    b->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+    b->search.pollInterval = 1;
     bool stopped = false;
     b->inputHandler = [&stopped](RecordingBoard& r) {
         if (r.thinks.size() != 1 || stopped) return 1;
@@ -336,39 +337,39 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
     withPendingInput([&] { b->computerPlay(0); });
     ASSERT_EQ(b->thinks.size(), 1u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->game.count, 1u);
     EXPECT_EQ(b->lastMove, b->thinks[0].first);
 
     // Cut inside iteration 4 once a root move has been searched to the end:
     // that move, which the cut iteration already knows to be its best so far.
     for (int cutAt : {1, 30, 300}) {
         auto c = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-        c->setEngineSearchMode(SEARCH_DEPTH, 10, 0);
-        c->pollInterval = 1;
+        c->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+        c->search.pollInterval = 1;
         ChessMove rootBest;
         int polls = 0;
         c->inputHandler = [&](RecordingBoard& r) {
-            if (!rootBest.isEmpty() || r.thinks.size() != 3 || r.node.pvLine[0].count == 0) return 1;
+            if (!rootBest.isEmpty() || r.thinks.size() != 3 || r.search.pvLine[0].count == 0) return 1;
             if (++polls < cutAt) return 1;
-            rootBest = r.node.pvLine[0].moves[0].move;
+            rootBest = r.search.pvLine[0].moves[0].move;
             return stopWith(1)(r);
         };
         withPendingInput([&] { c->computerPlay(0); });
         ASSERT_FALSE(rootBest.isEmpty()) << cutAt;
         EXPECT_EQ(c->lastMove, rootBest) << cutAt;
-        EXPECT_EQ(c->gameMoveCount, 1u);
+        EXPECT_EQ(c->game.count, 1u);
     }
 }
 
 TEST(Search, AbortPlaysNothing) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     u64 key = b->node.hashKey;
-    b->setEngineSearchMode(SEARCH_DEPTH, 40, 0);
-    b->pollInterval = 2000;
+    b->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    b->search.pollInterval = 2000;
     b->inputHandler = stopWith(3);
     withPendingInput([&] { b->computerPlay(0); });
     EXPECT_EQ(b->finishCodes, std::vector<int>{3});
-    EXPECT_EQ(b->gameMoveCount, 0u);
+    EXPECT_EQ(b->game.count, 0u);
     EXPECT_EQ(b->node.hashKey, key);
     EXPECT_EQ(b->node.undoCount, 0u);
     EXPECT_EQ(b->nextPlayerCalls, 0);
@@ -381,51 +382,48 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
         return [code](RecordingBoard& r) {
             if (r.thinks.empty() || r.thinks.back().depth < 3) return 1;
             if (code == 0)
-                r.ponderSearch = 0;  // ponderhit
+                r.search.ponderSearch = 0;  // ponderhit
             else
-                r.stopSearch = code;
+                r.search.stopSearch = code;
             return 1;
         };
     };
     // Stopped: code 2, the expected move comes off, the best reply is kept.
     auto p = makeBoard();
-    p->ponderAllowed = 1;
     ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
-    p->setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    p->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
     p->inputHandler = depthReached(2);
     int calls = p->nextPlayerCalls;
     p->computerPlay(1);
     EXPECT_EQ(p->finishCodes, std::vector<int>{2});
-    EXPECT_EQ(p->gameMoveCount, 0u);
+    EXPECT_EQ(p->game.count, 0u);
     EXPECT_EQ(p->node.side, u32(WHITE));
     EXPECT_EQ(p->node.undoCount, 0u);
     EXPECT_GE(p->lastMove.from(), 48u);  // a black move
     EXPECT_EQ(p->nextPlayerCalls, calls + 1);  // the take-back only
-    EXPECT_EQ(p->ponderSearch, 0);
+    EXPECT_EQ(p->search.ponderSearch, 0);
     EXPECT_EQ(p->thinks.back().depth, 3);
 
     // Ponder hit after the depth was reached: the search ends as a real one and plays.
     auto h = makeBoard();
-    h->ponderAllowed = 1;
     ASSERT_EQ(h->setMoveSquareList("e2e4"), 1);
-    h->setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    h->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
     h->inputHandler = depthReached(0);
     h->computerPlay(1);
     EXPECT_EQ(h->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(h->gameMoveCount, 2u);
+    EXPECT_EQ(h->game.count, 2u);
     EXPECT_EQ(h->lastMove, h->thinks.back().first);
 
     // Stopped by the interface with code 2 before any iteration ended: the
     // expected move comes off, and a one-ply search still names a reply.
     auto s = makeBoard();
-    s->ponderAllowed = 1;
     ASSERT_EQ(s->setMoveSquareList("e2e4"), 1);
-    s->setEngineSearchMode(SEARCH_DEPTH, 40, 0);
-    s->pollInterval = 2000;
+    s->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    s->search.pollInterval = 2000;
     s->inputHandler = stopWith(2);
     withPendingInput([&] { s->computerPlay(1); });
     EXPECT_EQ(s->finishCodes, std::vector<int>{2});
-    EXPECT_EQ(s->gameMoveCount, 0u);
+    EXPECT_EQ(s->game.count, 0u);
     EXPECT_GE(s->lastMove.from(), 48u);
 }
 
@@ -436,68 +434,69 @@ TEST(Search, BookMoveIsPlayedWithoutSearching) {
     openingBook.addNode(b->node.hashKey, e4, 10, 40, 30);
     b->useBook = 1;
     b->bookMaxMoves = 20;
-    b->ponderMove = findMove(*b, "d2d4");  // stale value from an earlier search
-    b->stopSearch = 2;
+    b->bookProbe = findBookMove;
+    b->search.ponderMove = findMove(*b, "d2d4");  // stale value from an earlier search
+    b->search.stopSearch = 2;
     b->computerPlay(0);
     openingBook.clear();
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
-    EXPECT_EQ(b->ponderMove, ChessMove());
+    EXPECT_EQ(b->search.ponderMove, ChessMove());
     EXPECT_TRUE(b->thinks.empty());
     EXPECT_EQ(b->lastMove, e4);
-    EXPECT_EQ(b->gameMoveCount, 1u);
+    EXPECT_EQ(b->game.count, 1u);
     EXPECT_EQ(b->clearPVCalls, 1);
 }
 
 TEST(SearchLimits, PollRules) {
     auto b = makeBoard();
-    b->stopSearch = 1;
-    b->pollCounter = 7;
-    EXPECT_EQ(b->checkSearchTime(), 0);
-    EXPECT_EQ(b->pollCounter, 7);  // nothing counted
+    b->search.stopSearch = 1;
+    b->search.pollCounter = 7;
+    EXPECT_EQ(b->search.checkSearchTime(), 0);
+    EXPECT_EQ(b->search.pollCounter, 7);  // nothing counted
 
     // Depth mode never looks at the node limit or the clock.
-    b->stopSearch = 0;
-    b->searchMode = SEARCH_DEPTH;
-    b->nodeLimit = 0;
-    b->timeLimit = 0;
+    b->search.stopSearch = 0;
+    b->search.searchMode = SEARCH_DEPTH;
+    b->search.nodeLimit = 0;
+    b->search.timeLimit = 0;
     countNodes = 100;
-    b->pollInterval = 1;
-    EXPECT_EQ(b->checkSearchTime(), 1);
-    EXPECT_EQ(b->stopSearch, 0);
+    b->search.pollInterval = 1;
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
+    EXPECT_EQ(b->search.stopSearch, 0);
 
     // The node limit is tested at every call, whatever the poll interval.
-    b->searchMode = SEARCH_NODES;
-    b->pollInterval = 30000;
-    b->pollCounter = 0;
-    b->nodeLimit = 1000;
+    b->search.searchMode = SEARCH_NODES;
+    b->search.pollInterval = 30000;
+    b->search.pollCounter = 0;
+    b->search.nodeLimit = 1000;
     countNodes = 999;
-    EXPECT_EQ(b->checkSearchTime(), 1);
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
     countNodes = 1000;
-    EXPECT_EQ(b->checkSearchTime(), 0);
-    EXPECT_EQ(b->stopSearch, 1);
+    EXPECT_EQ(b->search.checkSearchTime(), 0);
+    EXPECT_EQ(b->search.stopSearch, 1);
 
     // A ponder search ignores its limits.
-    b->stopSearch = 0;
-    b->ponderSearch = 1;
-    EXPECT_EQ(b->checkSearchTime(), 1);
-    b->ponderSearch = 0;
+    b->search.stopSearch = 0;
+    b->search.ponderSearch = 1;
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
+    b->search.ponderSearch = 0;
 
     // The clock is read only when the poll is due.
-    b->searchMode = SEARCH_MOVETIME;
-    b->timeLimit = 0;
-    b->pollCounter = 0;
-    b->pollInterval = 3;
-    EXPECT_EQ(b->checkSearchTime(), 1);
-    EXPECT_EQ(b->checkSearchTime(), 1);
-    EXPECT_EQ(b->checkSearchTime(), 0);
-    EXPECT_EQ(b->pollCounter, 0);
+    b->search.searchMode = SEARCH_MOVETIME;
+    b->search.timeLimit = 0;
+    b->search.pollCounter = 0;
+    b->search.pollInterval = 3;
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
+    EXPECT_EQ(b->search.checkSearchTime(), 0);
+    EXPECT_EQ(b->search.pollCounter, 0);
 
     // A short budget's own interval wins over a longer pollInterval.
-    b->stopSearch = 0;
-    b->pollInterval = 30000;
-    b->clockPollInterval = 2;
-    EXPECT_EQ(b->checkSearchTime(), 1);
-    EXPECT_EQ(b->checkSearchTime(), 0);
+    b->search.stopSearch = 0;
+    b->search.pollInterval = 30000;
+    b->search.clockPollInterval = 2;
+    EXPECT_EQ(b->search.checkSearchTime(), 1);
+    EXPECT_EQ(b->search.checkSearchTime(), 0);
 }
 
 TEST(SearchLimits, ShortBudgetsPollOften) {
@@ -516,32 +515,32 @@ TEST(SearchLimits, ShortBudgetsPollOften) {
     for (const Case& c : cases) {
         auto b = makeBoard();
         b->setFENPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-        b->setEngineSearchMode(c.mode, c.mode == SEARCH_DEPTH ? 1 : c.moveTimeUs, 0);
-        b->timeLeft[WHITE] = c.leftMs;
-        b->movesToGo = 0;
-        b->increment[WHITE] = 0;
-        b->maxDepth = 1;
+        b->search.setEngineSearchMode(c.mode, c.mode == SEARCH_DEPTH ? 1 : c.moveTimeUs, 0);
+        b->search.timeLeft[WHITE] = c.leftMs;
+        b->search.movesToGo = 0;
+        b->search.increment[WHITE] = 0;
+        b->search.maxDepth = 1;
         b->computerPlay(0);
-        EXPECT_EQ(b->clockPollInterval, c.expected) << c.mode << " " << c.leftMs;
+        EXPECT_EQ(b->search.clockPollInterval, c.expected) << c.mode << " " << c.leftMs;
     }
 }
 
 TEST(SearchLimits, SetEngineSearchMode) {
     auto b = makeBoard();
-    b->setEngineSearchMode(SEARCH_DEPTH, 9, 0);
-    EXPECT_EQ(b->searchMode, SEARCH_DEPTH);
-    EXPECT_EQ(b->fixedDepth, 9);
-    b->setEngineSearchMode(SEARCH_NODES, -5, 0);
-    EXPECT_EQ(b->nodeLimit, -5);
-    b->setEngineSearchMode(SEARCH_MOVETIME, 123456, 0);
-    EXPECT_EQ(b->moveTime, 123456);
-    b->setEngineSearchMode(SEARCH_CLOCK, 77, 0);
-    EXPECT_EQ(b->searchMode, SEARCH_CLOCK);
-    EXPECT_EQ(b->moveTime, 123456);
+    b->search.setEngineSearchMode(SEARCH_DEPTH, 9, 0);
+    EXPECT_EQ(b->search.searchMode, SEARCH_DEPTH);
+    EXPECT_EQ(b->search.fixedDepth, 9);
+    b->search.setEngineSearchMode(SEARCH_NODES, -5, 0);
+    EXPECT_EQ(b->search.nodeLimit, -5);
+    b->search.setEngineSearchMode(SEARCH_MOVETIME, 123456, 0);
+    EXPECT_EQ(b->search.moveTime, 123456);
+    b->search.setEngineSearchMode(SEARCH_CLOCK, 77, 0);
+    EXPECT_EQ(b->search.searchMode, SEARCH_CLOCK);
+    EXPECT_EQ(b->search.moveTime, 123456);
     for (int mode : {2, 4, 6, 8, 100, -1}) {
-        b->setEngineSearchMode(mode, 1, 0);
-        EXPECT_EQ(b->searchMode, SEARCH_CLOCK) << mode;
+        b->search.setEngineSearchMode(mode, 1, 0);
+        EXPECT_EQ(b->search.searchMode, SEARCH_CLOCK) << mode;
     }
-    b->setEngineSearchMode(SEARCH_INFINITE, 0, 0);
-    EXPECT_EQ(b->searchMode, SEARCH_INFINITE);
+    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    EXPECT_EQ(b->search.searchMode, SEARCH_INFINITE);
 }

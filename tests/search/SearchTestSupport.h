@@ -22,8 +22,9 @@ struct ThinkEvent {
     unsigned long long nodes;
 };
 
-class RecordingBoard : public ChessBoard {
+class RecordingBoard : public ChessBoard, public EngineEvents {
 public:
+    RecordingBoard() { setEvents(this); }
     int startCalls = 0;
     int clearPVCalls = 0;
     int nextPlayerCalls = 0;
@@ -105,6 +106,6 @@ inline std::string moveText(ChessMove m) {
 
 // Runs one fixed-depth search from the board's position.
 inline void searchToDepth(RecordingBoard& b, int depth) {
-    b.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
+    b.search.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
     b.computerPlay(0);
 }

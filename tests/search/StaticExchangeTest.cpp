@@ -33,7 +33,7 @@ TEST(StaticExchange, TableOfCases) {
     for (const SeeCase& c : kSeeCases) {
         auto b = makeBoard(c.fen);
         ChessMove m = findMove(*b, c.move);
-        EXPECT_EQ(b->staticExchangeEvaluation(m), c.expected) << c.name;
+        EXPECT_EQ(b->search.staticExchangeEvaluation(m), c.expected) << c.name;
     }
 }
 
@@ -43,6 +43,6 @@ TEST(StaticExchange, LeavesThePositionAlone) {
     ChessMoveSort list[256];
     unsigned count = b->node.generateMovesC(list);
     ASSERT_GT(count, 0u);
-    for (unsigned i = 0; i < count; i++) b->staticExchangeEvaluation(list[i].move);
+    for (unsigned i = 0; i < count; i++) b->search.staticExchangeEvaluation(list[i].move);
     EXPECT_EQ(0, std::memcmp(&before, &b->node, sizeof(ChessBoardNode)));
 }

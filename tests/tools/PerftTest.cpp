@@ -13,7 +13,7 @@ struct Detail {
 
 Detail runPerftd(ChessBoard& b, int depth) {
     countnode = countcapture = countep = countpromotion = countcastle = countcheck = countmate = 0;
-    b.perftd(depth);
+    perftd(b, depth);
     return {countnode, countcapture, countep, countcheck, countmate, countpromotion, countcastle};
 }
 
@@ -41,9 +41,9 @@ TEST_F(EngineTest, PerftCountsByDepth) {
     for (const Case& c : cases) {
         setFen(c.fen);
         ChessBoardNode* before = new ChessBoardNode(engine->node);
-        static_cast<ChessBoard&>(*engine).doPerft(4);
+        countPerft(*engine, 4);
         for (int d = 1; d <= 4; d++) EXPECT_EQ(perftNode[4 - d + 1].nodes, c.counts[d - 1]) << c.fen << " depth " << d;
-        EXPECT_EQ(engine->searchAllMoves(&engine->node, 3), c.counts[2]) << c.fen;
+        EXPECT_EQ(searchAllMoves(*engine, &engine->node, 3), c.counts[2]) << c.fen;
         expectSameNode(engine->node, *before);
         delete before;
     }
@@ -77,7 +77,7 @@ TEST_F(EngineTest, PerftdCountsTheKindsOfTheLastPly) {
 
 TEST_F(EngineTest, PerftTablesArePrintedExactly) {
     testing::internal::CaptureStdout();
-    engine->doPerft(3);
+    doPerft(*engine, 3);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, out.find("Time")),
               "depth           nodes \n\n"
@@ -89,7 +89,7 @@ TEST_F(EngineTest, PerftTablesArePrintedExactly) {
     EXPECT_NE(out.find(", speed = "), std::string::npos);
 
     testing::internal::CaptureStdout();
-    engine->doPerftd(2);
+    doPerftd(*engine, 2);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, out.find("Time")),
               "depth          nodes         captures              e.p            check             mate        "
@@ -101,7 +101,7 @@ TEST_F(EngineTest, PerftTablesArePrintedExactly) {
 
     // Depth 0: heading, no rows, speed 0.
     testing::internal::CaptureStdout();
-    engine->doPerft(0);
+    doPerft(*engine, 0);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 24), "depth           nodes \n\n");
     EXPECT_NE(out.find("speed =      0\n"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(EngineTest, PerftTablesArePrintedExactly) {
 
 TEST_F(EngineTest, DivideListsRootMovesInGenerationOrder) {
     testing::internal::CaptureStdout();
-    engine->doDivide(2);
+    doDivide(*engine, 2);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(nbDivide, 20);
     EXPECT_EQ(out.substr(0, 60),
@@ -118,15 +118,15 @@ TEST_F(EngineTest, DivideListsRootMovesInGenerationOrder) {
     EXPECT_NE(out.find("\n     total :              400\n"), std::string::npos);
 
     setFen(KIWIPETE);
-    engine->divide(&engine->node, 1);
+    divide(*engine, &engine->node, 1);
     EXPECT_EQ(nbDivide, 48);
     for (int i = 0; i < nbDivide; i++) EXPECT_EQ(listDivide[i].count, 1u);
-    engine->divide(&engine->node, -3);
+    divide(*engine, &engine->node, -3);
     EXPECT_EQ(nbDivide, 48);
 
     setFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     testing::internal::CaptureStdout();
-    engine->doDivide(3);
+    doDivide(*engine, 3);
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(nbDivide, 0);
     EXPECT_EQ(out.substr(0, 37), "\n     total :                0\n\nTime ");
@@ -135,7 +135,7 @@ TEST_F(EngineTest, DivideListsRootMovesInGenerationOrder) {
 TEST_F(EngineTest, PerftDepthBeyondTheLimitIsClamped) {
     setFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     testing::internal::CaptureStdout();
-    engine->doPerft(1000);
+    doPerft(*engine, 1000);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("127.                0\n"), std::string::npos);
     EXPECT_EQ(out.find("128."), std::string::npos);
@@ -173,7 +173,7 @@ TEST_F(EngineTest, PerftSuiteMatchesEntriesByPosition) {
     for (const Case& c : cases) {
         std::string path = writeSuite(c.name, c.text);
         testing::internal::CaptureStdout();
-        int passed = engine->runPerftSuite(path, c.depth);
+        int passed = runPerftSuite(*engine, path, c.depth);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, c.expected) << c.name;
         // The answer is whether every line passed.
@@ -189,12 +189,12 @@ TEST_F(EngineTest, PerftSuiteSurvivesHostileLines) {
     std::string longLine = "K7/8/8/8/8/8/8/7k w - - 0 1 ;D1 3 ;" + std::string(1000, 'D') + "\n";
     std::string path = writeSuite("hostile.epd", line + "\n" + longLine + "\x01\xff ;D1 3\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runPerftSuite(path, 1), 1);
+    EXPECT_EQ(runPerftSuite(*engine, path, 1), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("score = 3 / 3\n"), std::string::npos) << out;
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runPerftSuite(testing::TempDir() + "no-such-suite.epd", 1), 0);
+    EXPECT_EQ(runPerftSuite(*engine, testing::TempDir() + "no-such-suite.epd", 1), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -220,8 +220,8 @@ TEST_F(EngineTest, PerftLastPlyAgreesWithMakingEveryMove) {
     ASSERT_GT(fens.size(), 60u);
     for (const std::string& f : fens) {
         setFen(f.c_str());
-        static_cast<ChessBoard&>(*engine).doPerft(3);
+        countPerft(*engine, 3);
         for (int d = 1; d <= 3; d++)
-            EXPECT_EQ(perftNode[3 - d + 1].nodes, engine->searchAllMoves(&engine->node, d)) << f << " depth " << d;
+            EXPECT_EQ(perftNode[3 - d + 1].nodes, searchAllMoves(*engine, &engine->node, d)) << f << " depth " << d;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/EngineFixture.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProtocolState.h"
+#include "tools/SuiteReport.h"
 #include "tools/TestSuites.h"
 
 namespace {
@@ -39,8 +40,11 @@ class SuiteTest : public EngineTest {
 protected:
     int savedGuiMode = 0;
     int savedShowThinking = 1;
+    SuiteReport report;
     void SetUp() override {
         EngineTest::SetUp();
+        // The suites print their own thinking lines, as the command line runs them.
+        engine->setEvents(&report);
         savedGuiMode = guiMode;
         savedShowThinking = showthinking;
         guiMode = GUI_WAITING;
@@ -97,21 +101,21 @@ TEST(EpdRecord, ReadsMovesIdAndWhereTheScanGoesOn) {
 
 TEST_F(SuiteTest, EvalSuitePrintsEachReadablePositionWithItsValue) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runEvalTestSuite(SUITES + "fencheck.epd"), 1);
+    EXPECT_EQ(runEvalTestSuite(*engine, SUITES + "fencheck.epd"), 1);
     // The line end (CR LF here) becomes blanks; refused and empty lines are skipped.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1   ; eval 5\n"
               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 bm e4; id \"with a record\";  ; eval 5\n");
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runEvalTestSuite(testing::TempDir() + "no-such-suite.epd"), 0);
+    EXPECT_EQ(runEvalTestSuite(*engine, testing::TempDir() + "no-such-suite.epd"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SuiteTest, EvalSuiteFindsNoColourAsymmetryOnThePerftPositions) {
     for (const char* file : {"/perft.epd", "/perft-random.epd"}) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(engine->runEvalTestSuite(DATA + file), 1);
+        EXPECT_EQ(runEvalTestSuite(*engine, DATA + file), 1);
         std::vector<std::string> lines = splitLines(testing::internal::GetCapturedStdout());
         std::ifstream in(DATA + file);
         int positions = 0;
@@ -127,7 +131,7 @@ TEST_F(SuiteTest, EvalSuiteFindsNoColourAsymmetryOnThePerftPositions) {
 TEST_F(SuiteTest, FenCheckCountsAndNamesTheInvalidLines) {
     std::string path = SUITES + "fencheck.epd";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->checkFENSuite(path), 0) << "invalid lines fail the check";
+    EXPECT_EQ(checkFENSuite(path), 0) << "invalid lines fail the check";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Check FEN suite : '" + path + "'\n"
               "Invalid FEN String : 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq '\n"
@@ -139,21 +143,21 @@ TEST_F(SuiteTest, FenCheckCountsAndNamesTheInvalidLines) {
     path = writeSuite("fencheck-hostile.epd", "8/8/8/8/8/8/8/K6k w - - 0 1" + std::string(400, '\t') + "\n" +
                                                   "8/8/8/8/8/8/8/K6k\x01w\xff-\x1b- 0 1\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->checkFENSuite(path), 1);
+    EXPECT_EQ(checkFENSuite(path), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Checked 2 / 2 valid FEN string\n"), std::string::npos) << out;
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->checkFENSuite(testing::TempDir() + "no-such-suite.epd"), 0);
+    EXPECT_EQ(checkFENSuite(testing::TempDir() + "no-such-suite.epd"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SuiteTest, ExchangeValuesOfEveryCaptureAreColourSymmetric) {
     // A free pawn, a defended one taken by the queen.
     ASSERT_EQ(engine->setFENPosition("4k3/8/2p5/3p4/4P3/8/8/3QK3 w - - 0 1"), 1);
-    ASSERT_EQ(engine->testSEE(), 2u);
+    ASSERT_EQ(testSEE(*engine), 2u);
     for (unsigned i = 0; i < 2; i++) {
-        const ChessMoveSort& m = engine->moveOrder[0].moves[i];
+        const ChessMoveSort& m = engine->search.moveOrder[0].moves[i];
         if (m.move.piece() == PAWN)
             EXPECT_GT(m.score, 0);
         else
@@ -168,10 +172,10 @@ TEST_F(SuiteTest, ExchangeValuesOfEveryCaptureAreColourSymmetric) {
         if (line.size() >= sizeof mirrored || !reverseFENString(line.c_str(), mirrored)) continue;
         if (!engine->setFENPosition(line.c_str())) continue;
         std::vector<int> values;
-        for (unsigned i = 0, n = engine->testSEE(); i < n; i++) values.push_back(engine->moveOrder[0].moves[i].score);
+        for (unsigned i = 0, n = testSEE(*engine); i < n; i++) values.push_back(engine->search.moveOrder[0].moves[i].score);
         ASSERT_EQ(engine->setFENPosition(mirrored), 1) << mirrored;
         std::vector<int> twin;
-        for (unsigned i = 0, n = engine->testSEE(); i < n; i++) twin.push_back(engine->moveOrder[0].moves[i].score);
+        for (unsigned i = 0, n = testSEE(*engine); i < n; i++) twin.push_back(engine->search.moveOrder[0].moves[i].score);
         std::sort(values.begin(), values.end());
         std::sort(twin.begin(), twin.end());
         EXPECT_EQ(values, twin) << line;
@@ -182,23 +186,23 @@ TEST_F(SuiteTest, ExchangeValuesOfEveryCaptureAreColourSymmetric) {
 
 TEST_F(SuiteTest, ExchangeSuitePrintsOnlyItsTime) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runSEETestSuite(SUITES + "bestmove.epd"), 1);
+    EXPECT_EQ(runSEETestSuite(*engine, SUITES + "bestmove.epd"), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::regex_match(out, std::regex("Time = \\d\\d:\\d\\d:\\d\\d\\d\n"))) << out;
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runSEETestSuite(testing::TempDir() + "no-such-suite.epd"), 0);
+    EXPECT_EQ(runSEETestSuite(*engine, testing::TempDir() + "no-such-suite.epd"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SuiteTest, BestMoveSuiteScoresRecordsAndListsTheFailures) {
     // No time at all: each search ends at its first clock check, after a fixed number of nodes.
-    engine->setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
+    engine->search.setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
     std::string path = SUITES + "bestmove.epd";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runTestSuite(path), 1);
+    EXPECT_EQ(runTestSuite(*engine, path), 1);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(engine->testSuiteMode, 0);
+    EXPECT_EQ(engine->search.testSuiteMode, 0);
 
     // Thinking lines are the console's; no move is announced.
     std::string rest;
@@ -236,25 +240,25 @@ TEST_F(SuiteTest, BestMoveSuiteScoresRecordsAndListsTheFailures) {
               "8/8/8/8/8/8/8/8 w - - bm Ke2; id \"no kings\";\n"
               "k7/1Q6/1K6/8/8/8/8/8 b - - bm Kb8; id \"mated\";\n");
     // The played move is in the game record with its short text.
-    ASSERT_EQ(engine->gameMoveCount, 0u);  // the last record had no move to play
+    ASSERT_EQ(engine->game.count, 0u);  // the last record had no move to play
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(engine->runTestSuite(testing::TempDir() + "no-such-suite.epd"), 0);
+    EXPECT_EQ(runTestSuite(*engine, testing::TempDir() + "no-such-suite.epd"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SuiteTest, BestMoveSuiteRecordsShortTextAndHandlesSeveralRecordsOnALine) {
-    engine->setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
+    engine->search.setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
     // The knight on f1 is pinned: the short text of the one legal capture has
     // no file. The second record of the line reads the whole line before it as
     // its position.
     std::string path = writeSuite("two-records.epd",
                                   "4k3/8/8/b7/8/8/3q4/1N2KN1r w - - bm Nxd2; id \"first\"; bm Ke2; id \"second\";\n");
     testing::internal::CaptureStdout();
-    engine->runTestSuite(path);
+    runTestSuite(*engine, path);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(engine->gameMoveCount, 1u);
-    EXPECT_STREQ(engine->gameMoves[0].text, "Nxd2") << out;
+    EXPECT_EQ(engine->game.count, 1u);
+    EXPECT_STREQ(engine->game.moves[0].text, "Nxd2") << out;
     EXPECT_NE(out.find("result => 'Nxd2' : ok\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bm Nxd2; id \"first\";  bm Ke2; id second;\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nScore = 1 / 1\n"), std::string::npos) << out;

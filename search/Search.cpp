@@ -1,0 +1,60 @@
+// The search object's life: its start, a new game, and the legal-move count
+// that both the search and the game ask for.
+#include "search/Search.h"
+
+#include <cstring>
+
+#include "search/SearchHelpers.h"
+
+Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(&events) {
+    // The pickers, move lists and lines are plain records; start them all
+    // from zero so that no stale move is ever read back.
+    std::memset(static_cast<void*>(moveOrder), 0, sizeof moveOrder);
+    std::memset(static_cast<void*>(pvLine), 0, sizeof pvLine);
+    std::memset(static_cast<void*>(rootMoves), 0, sizeof rootMoves);
+    std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
+    std::memset(static_cast<void*>(historyScore), 0, sizeof historyScore);
+    std::memset(static_cast<void*>(excludedMoves), 0, sizeof excludedMoves);
+    std::memset(static_cast<void*>(multiPVScore), 0, sizeof multiPVScore);
+    std::memset(static_cast<void*>(multiPVLines), 0, sizeof multiPVLines);
+    std::memset(static_cast<void*>(&failHighLine), 0, sizeof failHighLine);
+    std::memset(static_cast<void*>(&lastPV), 0, sizeof lastPV);
+    ponderMove = ChessMove();
+}
+
+void Search::newGame() {
+    searchMode = SEARCH_MOVETIME;
+    moveTime = 5000000;
+    fixedDepth = 8;
+    maxDepth = 127;
+    nodeLimit = 2000000;
+    clearSearchCaps();
+    timeLimit = 7500;
+    movesToGo = 40;
+    increment[0] = increment[1] = 0;
+    timeLeft[0] = timeLeft[1] = 300000.0f;
+    pollInterval = 30000;
+    pollCounter = 0;
+    searchCount = 0;
+    startTime.tv_sec = 0;
+    startTime.tv_usec = 0;
+    searching = 0;
+    ponderSearch = 0;
+    ponderMove = ChessMove();
+    std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
+    std::memset(historyScore, 0, sizeof historyScore);
+}
+
+int Search::countLegalMoves() {
+    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
+    unsigned n = node.generateMoves(rootMoves, inCheck);
+    rootMoveCount = n;
+    int legal = 0;
+    for (unsigned i = 0; i < n; i++) {
+        ChessMove m = rootMoves[i].move;
+        node.makeMove(m);
+        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) legal++;
+        node.unMakeMove(m);
+    }
+    return legal;
+}

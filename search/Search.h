@@ -1,0 +1,162 @@
+#pragma once
+// The search of one engine: its limits, its tables (killers, history, move
+// pickers, principal variations) and its stop state, over the position node
+// that the engine owns. It plays no move itself: it finds one, and announces
+// its thinking through SearchEvents.
+#include <sys/time.h>
+
+#include "board/ChessBoardNode.h"
+#include "search/HashTable.h"
+#include "search/SearchRecords.h"
+
+constexpr int MAX_MULTIPV = 32;
+// Largest move overhead, in milliseconds, that vardek.ini may ask for.
+constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
+
+// Depth is counted in quarter plies, so that extensions and reductions can be
+// fractions of a ply.
+constexpr int ONE_PLY = 4;
+
+enum SearchMode : int {
+    SEARCH_DEPTH = 0,
+    SEARCH_NODES = 1,
+    SEARCH_MOVETIME = 3,
+    SEARCH_CLOCK = 5,
+    SEARCH_INFINITE = 7
+};
+
+// Why a search ends; kept in `stopSearch` (0 while it runs).
+enum StopCode : int {
+    STOP_NONE = 0,
+    STOP_PLAY = 1,         // time, limits or the interface: play the best move known
+    STOP_PONDER_ENDED = 2, // a ponder search ends: its expected reply comes off, nothing is played
+    STOP_ABORT = 3         // end at once, play and report nothing
+};
+
+struct MultiPVScore {
+    i32 previous;
+    i32 current;
+};
+
+// What the search tells the world while it runs. Every event does nothing
+// unless a front end overrides it.
+class SearchEvents {
+public:
+    virtual ~SearchEvents() = default;
+    virtual void onComputerThinkPV(int, PLine&, unsigned long long, double, unsigned, int) {}
+    virtual void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) {}
+    virtual void onSendHashFull(int) {}
+    virtual void onSendInfoDepth(int) {}
+    // A line of input is waiting: handle it. Its answer (0 for quit) goes back to the search.
+    virtual int onParseInputCommand() { return 1; }
+    virtual void onSearchRootMove(ChessMove, int) {}
+};
+
+class Search {
+public:
+    Search(ChessBoardNode& node, SearchEvents& events);
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    ChessBoardNode& node;
+    SearchEvents* events;
+
+    // ---- tables ----
+    ChessMoveOrder moveOrder[MAX_PLY];
+    PLine pvLine[MAX_PLY];
+    u32 rootMoveCount = 0;
+    ChessMoveSort rootMoves[MAX_LIST_MOVES];
+    ChessMove killerMoves[MAX_PLY][2];
+    i32 historyScore[2][512];
+
+    // ---- state of the running search ----
+    i32 searching = 0;
+    i32 stopSearch = STOP_NONE;
+    i32 forcedMove = 0;
+    PLine lastPV;
+    i32 excludedCount = 0;
+    ChessMove excludedMoves[MAX_MULTIPV];
+    MultiPVScore multiPVScore[MAX_MULTIPV];
+    PLine multiPVLines[MAX_MULTIPV];  // the lines of one iteration, best first once it ends
+    PLine failHighLine;               // the root line of the iteration's last fail high
+    i32 ponderSearch = 0;
+    ChessMove ponderMove;
+    struct timeval startTime {};
+    i32 pollCounter = 0;
+    i32 selDepth = 0;
+    i32 sendSearchInfo = 0;
+    u32 searchCount = 0;
+
+    // ---- limits ----
+    i32 multiPV = 1;
+    i32 searchMode = SEARCH_MOVETIME;
+    i32 maxDepth = 127;
+    u32 timeLimit = 7500;
+    i32 pollInterval = 30000;
+    // Set per search: a short time budget polls more often than pollInterval.
+    i32 clockPollInterval = 0x7fffffff;
+    i32 moveTime = 5000000;
+    i64 nodeLimit = 2000000;
+    i32 movesToGo = 40;
+    i32 increment[2] = {0, 0};
+    i32 fixedDepth = 8;
+    // Limits that cap the search mode above instead of replacing it (a clock
+    // with a depth, say); none when zero or, for the move time, negative.
+    i32 capDepth = 0;
+    i64 capNodes = 0;
+    i32 capMoveTime = -1;  // microseconds
+    // The root moves the search may choose from; all of them when empty.
+    u32 searchMoveCount = 0;
+    ChessMove searchMoves[MAX_LIST_MOVES];
+    float timeLeft[2] = {300000.0f, 300000.0f};
+    // Milliseconds of the clock kept back for GUI and system latency.
+    i32 moveOverhead = 0;
+    i32 testSuiteMode = 0;
+
+    // The limits and tables of a new game (the table of positions is the caller's).
+    void newGame();
+    int countLegalMoves();
+
+    // ---- move ordering and exchange evaluation ----
+    int getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply);
+    void clearKillerMoves();
+    void orderMovesCaptures(ChessMoveSort* list, unsigned count);
+    void orderMovesQuiet(ChessMoveSort* list, unsigned count);
+    void orderMoves(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    static void sortMoves(ChessMoveSort* list, unsigned count);
+    static unsigned swapBestMove(ChessMoveSort* list, unsigned count);
+    // Remembers a quiet move that refuted the node at `ply`.
+    void updateKillerMoves(ChessMove move, int depth, int ply);
+    int staticExchangeEvaluation(ChessMove move);
+
+    // ---- search ----
+    int checkSearchTime();
+    void setEngineSearchMode(int mode, int value, int unused);
+    // No caps, every root move: the limits a new search starts from.
+    void clearSearchCaps();
+    // The root may not choose this move (another line has it, or it is not among searchMoves).
+    bool rootMoveSkipped(ChessMove move) const;
+    // Generates the root moves and counts the legal ones the search may
+    // choose from; 0 when the side to move has no legal move. A restriction
+    // that no legal move meets is dropped.
+    int prepareRootMoves();
+    // Iterative deepening over the prepared root, under the limits set: the
+    // best move it knows (empty when stopped with STOP_ABORT), with its
+    // expected reply in ponderMove.
+    ChessMove think(int allowedRootMoves);
+    int search_quiescent(int ply, int alpha, int beta, int pvNode, int checks);
+    int search(int depth, int alpha, int beta, int allowNull, int ply);
+    int searchRoot(int alpha, int beta, int depth);
+    int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
+    void installLastPV(int depth);
+    // Microseconds allotted to one move under a game clock.
+    static u32 clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount);
+    // The clock the budget may plan with: time left less the move overhead
+    // (clamped to 0..MOVE_OVERHEAD_MAX_MS), never below nothing.
+    static float clockAfterOverhead(float timeLeftMs, int overheadMs);
+};
+
+extern unsigned long long countNodes;
+extern const int drawValue[2];
