@@ -2,7 +2,7 @@
 # Nodes per second of Vardek (popcount build) against Ethereal on the same
 # middlegame positions, the same time per position, in one run.
 # Usage: bench/nps_vs_ethereal.sh [milliseconds per position] [epd file]
-# Needs a Release build in build/ (cmake --build build --target vardek_core_popcount)
+# Needs a Release build in build/ (cmake --build build --target vardek_protocol_popcount)
 # and the Debian package ethereal-chess.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +12,8 @@ BUILD=${BUILD:-build}
 ETHEREAL=${ETHEREAL:-/usr/games/ethereal-chess}
 [ -x "$ETHEREAL" ] || { echo "ethereal-chess not found (apt-get install ethereal-chess)" >&2; exit 1; }
 
-cmake --build "$BUILD" --target vardek_core_popcount -j2 >/dev/null
-g++ -std=c++20 -O3 -mpopcnt -DVARDEK_POPCOUNT=1 -I. bench/SearchBench.cpp "$BUILD/libvardek_core_popcount.a" \
+cmake --build "$BUILD" --target vardek_protocol_popcount -j2 >/dev/null
+g++ -std=c++20 -O3 -mpopcnt -DVARDEK_POPCOUNT=1 -I. bench/SearchBench.cpp "$BUILD/libvardek_protocol_popcount.a" "$BUILD/libvardek_book_popcount.a" "$BUILD/libvardek_tools_popcount.a" "$BUILD/libvardek_engine_popcount.a" "$BUILD/libvardek_search_popcount.a" "$BUILD/libvardek_eval_popcount.a" "$BUILD/libvardek_board_popcount.a" "$BUILD/libvardek_common_popcount.a" \
     -o "$BUILD/search_bench"
 
 echo "== Vardek (popcount build), ${MS} ms per position"

@@ -8,7 +8,7 @@
 #include "book/OpeningBook.h"
 
 int loadOpeningBook(ChessBoard& engine, const std::string& name) {
-    engine.useBook = 1;
+    engine.useBook = true;
     engine.bookMaxMoves = 20;
     engine.bookProbe = findBookMove;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -16,7 +16,7 @@ int loadOpeningBook(ChessBoard& engine, const std::string& name) {
 }
 
 void unloadOpeningBook(ChessBoard& engine) {
-    engine.useBook = 0;
+    engine.useBook = false;
     openingBook.clear();
 }
 

@@ -23,7 +23,7 @@ ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, sile
     setEvents(sink);
     inputMove = ChessMove();
     lastMove = ChessMove();
-    useBook = 1;
+    useBook = true;
     clearNode();
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), true);
@@ -66,7 +66,7 @@ int ChessBoard::init(unsigned hashMegabytes) {
 }
 
 void ChessBoard::free() {
-    search.ponderSearch = 0;
+    search.ponderSearch = false;
     search.ponderMove = ChessMove();
     if (search.searching) search.stopSearch = STOP_ABORT;
     clearNode();

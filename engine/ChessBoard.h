@@ -40,7 +40,7 @@ public:
     ChessMove lastMove;
     // The opening book: switched on, consulted for this many game moves, and
     // the book that answers (none: no book move).
-    i32 useBook = 1;
+    bool useBook = true;
     u32 bookMaxMoves = 0;
     BookProbe bookProbe = nullptr;
 
@@ -83,6 +83,6 @@ public:
     // ---- playing ----
     // Searches (or takes a book move) and plays the move found, as `ponder`
     // says: a ponder search plays nothing and takes its expected reply back.
-    int computerPlay(int ponder);
+    int computerPlay(bool ponder);
     int ThreadComputerPlay();
 };

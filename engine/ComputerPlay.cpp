@@ -2,10 +2,10 @@
 // into the game; a ponder search instead takes its expected reply back.
 #include "engine/ChessBoard.h"
 
-int ChessBoard::computerPlay(int ponder) {
+int ChessBoard::computerPlay(bool ponder) {
     // The interface decides when to ponder; its option is only a hint to the engine.
-    search.ponderSearch = ponder != 0 ? 1 : 0;
-    search.searching = 1;
+    search.ponderSearch = ponder;
+    search.searching = true;
     ThreadComputerPlay();
     return 1;
 }
@@ -16,18 +16,18 @@ int ChessBoard::ThreadComputerPlay() {
     if (allowedRootMoves == 0) {
         // Pondering on a reply that mates or stalemates us: the reply comes
         // off again, or the real one could not be played when it arrives.
-        if (s.ponderSearch != 0) {
-            s.ponderSearch = 0;
+        if (s.ponderSearch) {
+            s.ponderSearch = false;
             takeBack();
         }
-        s.searching = 0;
+        s.searching = false;
         return 1;
     }
 
     events->onComputerStartPlaying();
 
     ChessMove bestMove;
-    if (useBook != 0 && bookProbe && game.count < bookMaxMoves && s.searchMoveCount == 0) bestMove = bookProbe(*this);
+    if (useBook && bookProbe && game.count < bookMaxMoves && s.searchMoveCount == 0) bestMove = bookProbe(*this);
     countNodes = 0;
     events->onComputerClearPV();
 
@@ -38,16 +38,16 @@ int ChessBoard::ThreadComputerPlay() {
     } else {
         bestMove = s.think(allowedRootMoves);
         if (s.stopSearch == STOP_ABORT) {
-            s.searching = 0;
+            s.searching = false;
             events->onComputerFinishPlaying(STOP_ABORT);
             return 1;
         }
     }
 
-    if (s.ponderSearch != 0) {
+    if (s.ponderSearch) {
         // The expected reply that the interface played before the ponder
         // search comes off the board again.
-        s.ponderSearch = 0;
+        s.ponderSearch = false;
         s.stopSearch = STOP_PONDER_ENDED;
         takeBack();
         lastMove = bestMove;
@@ -66,6 +66,6 @@ int ChessBoard::ThreadComputerPlay() {
     const int stopCode = s.stopSearch;
     events->onComputerFinishPlaying(stopCode);
     if (stopCode != STOP_PONDER_ENDED) events->onNextPlayer();
-    s.searching = 0;
+    s.searching = false;
     return 1;
 }

@@ -5,12 +5,14 @@
 namespace {
 
 constexpr int MAX_TABLE_DEPTH = 511;  // the table keeps 9 bits of depth
+// Moves searched at full depth before the quiet ones get reduced.
+constexpr int FULL_DEPTH_MOVES = 4;
 
 inline int tableDepth(int depth) { return depth < MAX_TABLE_DEPTH ? depth : MAX_TABLE_DEPTH; }
 
 }  // namespace
 
-int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
+int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
 
@@ -59,7 +61,7 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
     const u8 nullWindow = self.nullWindow;
     int threatExtension = 0;
 
-    if (!inCheck && allowNull && nullWindow == 1 && n.phaseMaterial[n.side] != 0 && depth >= 8 &&
+    if (!inCheck && allowNull && nullWindow == 1 && n.phaseMaterial[n.side] != 0 && depth >= 2 * ONE_PLY &&
         beta >= -(MATE_BOUND - 1) && beta <= MATE_BOUND - 1) {
         // Pass the move. The record keeps this node's own flags untouched.
         self.hashKey = n.hashKey;
@@ -79,10 +81,10 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
         child.inCheck = 0;
         child.nullWindow = 1;
 
-        const int reduction = depth > 23 ? 12 : 8;
+        const int reduction = depth >= 6 * ONE_PLY ? 3 * ONE_PLY : 2 * ONE_PLY;
         int score;
-        if (depth - reduction >= 8)
-            score = -search(depth - 4 - reduction, -beta, 1 - beta, 0, ply + 1);
+        if (depth - reduction >= 2 * ONE_PLY)
+            score = -search(depth - ONE_PLY - reduction, -beta, 1 - beta, 0, ply + 1);
         else
             score = -search_quiescent(ply + 1, -beta, 1 - beta, 0, 0);
 
@@ -102,15 +104,15 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
             return score;
         }
         // Moving twice, the opponent mates at once: look deeper at every move.
-        if (score == ply - (MATE_SCORE - 2)) threatExtension = 2;
+        if (score == ply - (MATE_SCORE - 2)) threatExtension = ONE_PLY / 2;
     }
 
     pvLine[ply].clear();
 
-    if (hashMove.isEmpty() && allowNull && !inCheck && nullWindow == 0 && depth >= 21) {
+    if (hashMove.isEmpty() && allowNull && !inCheck && nullWindow == 0 && depth > 5 * ONE_PLY) {
         // No move to try first on a principal line: find one with a shallower search.
         const ChessMoveUndo saved = self;
-        search(depth - 8, alpha, beta, 1, ply);
+        search(depth - 2 * ONE_PLY, alpha, beta, 1, ply);
         self = saved;
         const HashEntry* e = hashTable.slot(key);
         hashMove = e->key == key ? e->move : emptyMove;
@@ -118,13 +120,13 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
 
     bool futile = false;
     int futilityValue = 0;
-    if (depth <= 15 && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
-        futilityValue = n.evaluate(alpha, beta, 1) + FUTILITY_MARGIN[depth / 4];
+    if (depth < 4 * ONE_PLY && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
+        futilityValue = n.evaluate(alpha, beta, 1) + FUTILITY_MARGIN[depth / ONE_PLY];
         futile = futilityValue <= alpha;
     }
 
     ChessMoveOrder& order = moveOrder[ply];
-    order.stage = inCheck ? 9 : 1;
+    order.stage = inCheck ? STAGE_EVASION_HASH_MOVE : STAGE_HASH_MOVE;
     order.hashMove = hashMove;
     int bound = HASH_UPPER;
     int moveCount = 0;
@@ -143,13 +145,13 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 
-        int ext = (givesCheck ? 4 : 0) | threatExtension;
+        int ext = (givesCheck ? ONE_PLY : 0) | threatExtension;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext += 4;
+            if (rank == 1 || rank == 6) ext += ONE_PLY;
         }
-        if (ext > 4) ext = 4;
-        const int newDepth = depth - 4 + ext;
+        if (ext > ONE_PLY) ext = ONE_PLY;
+        const int newDepth = depth - ONE_PLY + ext;
         const bool quiet = move.capture() == 0 && move.promotion() == 0;
 
         if (futile && !givesCheck && moveCount != 0 && ext == 0 && quiet && futilityValue <= alpha) {
@@ -161,28 +163,28 @@ int Search::search(int depth, int alpha, int beta, int allowNull, int ply) {
         int score;
         if (moveCount == 0) {
             child.nullWindow = nullWindow;
-            if (newDepth >= 4)
+            if (newDepth >= ONE_PLY)
                 score = -search(newDepth, -beta, -alpha, 1, ply + 1);
             else
                 score = -search_quiescent(ply + 1, -beta, -alpha, nullWindow == 0 ? 1 : 0, 1);
         } else {
-            if (moveCount >= 4 && depth >= 12 && !givesCheck && !inCheck && ext == 0 && nullWindow == 1 && quiet &&
-                current.score != 45000 && current.score != 45010) {
+            if (moveCount >= FULL_DEPTH_MOVES && depth >= 3 * ONE_PLY && !givesCheck && !inCheck && ext == 0 &&
+                nullWindow == 1 && quiet && !isKillerScore(current.score)) {
                 child.nullWindow = 1;
-                score = -search(depth - 8, -alpha - 1, -alpha, 1, ply + 1);
+                score = -search(depth - 2 * ONE_PLY, -alpha - 1, -alpha, 1, ply + 1);
             } else {
                 score = alpha + 1;
             }
             if (score > alpha) {
                 child.nullWindow = 1;
-                if (newDepth >= 4)
+                if (newDepth >= ONE_PLY)
                     score = -search(newDepth, -alpha - 1, -alpha, 1, ply + 1);
                 else
                     score = -search_quiescent(ply + 1, -alpha - 1, -alpha, 0, 1);
             }
             if (score > alpha && score < beta) {
                 child.nullWindow = 0;
-                if (newDepth >= 4)
+                if (newDepth >= ONE_PLY)
                     score = -search(newDepth, -beta, -alpha, 1, ply + 1);
                 else
                     score = -search_quiescent(ply + 1, -beta, -alpha, 1, 1);

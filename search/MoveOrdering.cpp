@@ -6,8 +6,6 @@
 namespace {
 
 constexpr int SCORE_HASH_MOVE = 100000;
-constexpr int SCORE_KILLER_0 = 45010;
-constexpr int SCORE_KILLER_1 = 45000;
 constexpr int SCORE_QUIET = 4000;
 // Postponed captures fill the list from the top; the slots below this one stay
 // free for the quiet moves generated later (no position has more than 218
@@ -49,7 +47,7 @@ void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
         killerMoves[ply][1] = killerMoves[ply][0];
         killerMoves[ply][0] = move;
     }
-    int plies = depth / 4;
+    int plies = depth / ONE_PLY;
     i32& h = historyScore[node.side][historyIndex(move)];
     int v = h + plies * plies;
     // Saturate below 10000 so that no quiet move can outrank a killer.
@@ -113,8 +111,8 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
     ChessMoveSort* moves = order.moves;
     for (;;) {
         switch (order.stage) {
-        case 1:
-        case 9: {
+        case STAGE_HASH_MOVE:
+        case STAGE_EVASION_HASH_MOVE: {
             int from = order.stage;
             order.stage = from + 1;
             if (node.validMove(order.hashMove)) {
@@ -125,19 +123,19 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
             order.hashMove = emptyMove;
             break;
         }
-        case 2: {
+        case STAGE_GENERATE_CAPTURES: {
             order.badIndex = MAX_LIST_MOVES - 1;
             order.index = 0;
             order.count = node.generateMovesC(moves);
             if (order.count == 0) {
-                order.stage = 4;
+                order.stage = STAGE_KILLER_0;
                 break;
             }
             orderMovesCaptures(moves, order.count);
-            order.stage = 3;
+            order.stage = STAGE_GOOD_CAPTURES;
             [[fallthrough]];
         }
-        case 3:
+        case STAGE_GOOD_CAPTURES:
             while (order.index < order.count) {
                 ChessMoveSort e = moves[order.index++];
                 if (isLosingCandidate(e.move) && staticExchangeEvaluation(e.move) < 0) {
@@ -149,26 +147,26 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
                 }
                 if (e.move == order.hashMove) continue;
                 out = e;
-                return 3;
+                return STAGE_GOOD_CAPTURES;
             }
-            order.stage = 4;
+            order.stage = STAGE_KILLER_0;
             break;
-        case 4:
-        case 5: {
-            int slot = order.stage - 4;
+        case STAGE_KILLER_0:
+        case STAGE_KILLER_1: {
+            int slot = order.stage - STAGE_KILLER_0;
             order.stage++;
             ChessMove k = killerMoves[ply][slot];
             if (k != order.hashMove && node.validMove(k)) {
                 out.move = k;
                 out.score = slot == 0 ? SCORE_KILLER_0 : SCORE_KILLER_1;
-                return slot + 4;
+                return STAGE_KILLER_0 + slot;
             }
             break;
         }
-        case 6: {
+        case STAGE_GENERATE_QUIETS: {
             unsigned n = node.generateMovesNC(moves + order.count);
             if (n == 0) {
-                order.stage = 8;
+                order.stage = STAGE_BAD_CAPTURES;
                 order.count = order.badIndex;
                 order.index = MAX_LIST_MOVES - 1;
                 break;
@@ -178,56 +176,56 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
             for (unsigned i = 0; i < n; i++) fresh[i].score = SCORE_QUIET + hist[historyIndex(fresh[i].move)];
             sortMoves(fresh, n);
             order.count += n;
-            order.stage = 7;
+            order.stage = STAGE_QUIETS;
             [[fallthrough]];
         }
-        case 7:
+        case STAGE_QUIETS:
             while (order.index < order.count) {
                 ChessMoveSort e = moves[order.index++];
                 if (e.move == order.hashMove || e.move == killerMoves[ply][0] || e.move == killerMoves[ply][1])
                     continue;
                 out = e;
-                return 7;
+                return STAGE_QUIETS;
             }
-            order.stage = 8;
+            order.stage = STAGE_BAD_CAPTURES;
             order.count = order.badIndex;
             order.index = MAX_LIST_MOVES - 1;
             break;
-        case 8:
+        case STAGE_BAD_CAPTURES:
             while (order.index > order.count) {
                 ChessMoveSort e = moves[order.index--];
                 if (e.move == order.hashMove) continue;
                 out = e;
-                return 8;
+                return STAGE_BAD_CAPTURES;
             }
-            order.stage = 0;
-            return 0;
-        case 10: {
+            order.stage = STAGE_DONE;
+            return STAGE_DONE;
+        case STAGE_GENERATE_EVASIONS: {
             order.count = node.generateKingEvasion(moves);
             if (order.count == 0) {
-                order.stage = 0;
-                return 0;
+                order.stage = STAGE_DONE;
+                return STAGE_DONE;
             }
             orderMoves(moves, order.count, emptyMove, ply);
             order.index = 1;
-            order.stage = 11;
+            order.stage = STAGE_EVASIONS;
             if (moves[0].move != order.hashMove) {
                 out = moves[0];
-                return 10;
+                return STAGE_GENERATE_EVASIONS;
             }
             [[fallthrough]];
         }
-        case 11:
+        case STAGE_EVASIONS:
             while (order.index < order.count) {
                 ChessMoveSort e = moves[order.index++];
                 if (e.move == order.hashMove) continue;
                 out = e;
-                return 11;
+                return STAGE_EVASIONS;
             }
-            order.stage = 0;
-            return 0;
+            order.stage = STAGE_DONE;
+            return STAGE_DONE;
         default:
-            return 0;
+            return STAGE_DONE;
         }
     }
 }

@@ -1,13 +1,13 @@
 // Captures (or, right after a check, every evasion) until the position is quiet.
 #include "search/SearchHelpers.h"
 
-int Search::search_quiescent(int ply, int alpha, int beta, int pvNode, int checks) {
+int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
     if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
-    const bool evasions = checks != 0 && self.inCheck == 1;
+    const bool evasions = checks && self.inCheck == 1;
     const u8 nullWindow = self.nullWindow;
     ChessMoveOrder& order = moveOrder[ply];
     ChessMoveSort* list = order.moves;
@@ -24,7 +24,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, int pvNode, int check
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);
     } else {
-        int standPat = n.evaluate(alpha, beta, pvNode == 0);
+        int standPat = n.evaluate(alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;
@@ -34,7 +34,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, int pvNode, int check
         orderMoves_quiescent(list, count, emptyMove, ply);
     }
 
-    const int childChecks = (checks != 0 && !evasions) ? 1 : 0;
+    const bool childChecks = checks && !evasions;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
         // Once stopped, the remaining moves would only count nodes.

@@ -48,7 +48,7 @@ int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
 
 int Search::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
-    forcedMove = 0;
+    forcedMove = NOT_FORCED;
     const bool inCheck = n.inCheck();
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
@@ -86,25 +86,25 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
-        int ext = givesCheck ? 4 : 0;
+        int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext += 4;
+            if (rank == 1 || rank == 6) ext += ONE_PLY;
         }
-        if (ext > 4) ext = 4;
-        const int newDepth = depth - 4 + ext;
+        if (ext > ONE_PLY) ext = ONE_PLY;
+        const int newDepth = depth - ONE_PLY + ext;
 
         int score;
         if (legal == 0) {
             child.nullWindow = 0;
-            score = newDepth >= 4 ? -search(newDepth, -beta, -alpha, 1, 1) : -search_quiescent(1, -beta, -alpha, 1, 1);
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -search_quiescent(1, -beta, -alpha, 1, 1);
         } else {
             child.nullWindow = 1;
-            score = newDepth >= 4 ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
+            score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
                                   : -search_quiescent(1, -alpha - 1, -alpha, 0, 1);
             if (score > alpha && score < beta) {
                 child.nullWindow = 0;
-                score = newDepth >= 4 ? -search(newDepth, -beta, -alpha, 1, 1)
+                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1)
                                       : -search_quiescent(1, -beta, -alpha, 1, 1);
             }
         }
@@ -127,11 +127,11 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     }
 
     if (legal == 0) {
-        forcedMove = 2;
+        forcedMove = FORCED_NO_MOVE;
         pvLine[0].clear();
         return inCheck ? -MATE_SCORE : drawValue[n.side];
     }
-    if (legal == 1) forcedMove = 1;
+    if (legal == 1) forcedMove = FORCED_ONLY_MOVE;
     hashTable.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);
     return alpha;
 }

@@ -38,8 +38,8 @@ void Search::newGame() {
     searchCount = 0;
     startTime.tv_sec = 0;
     startTime.tv_usec = 0;
-    searching = 0;
-    ponderSearch = 0;
+    searching = false;
+    ponderSearch = false;
     ponderMove = ChessMove();
     std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
     std::memset(historyScore, 0, sizeof historyScore);

@@ -33,6 +33,9 @@ enum StopCode : int {
     STOP_ABORT = 3         // end at once, play and report nothing
 };
 
+// What the root found out about the side to move's choice (`forcedMove`).
+enum ForcedMove : int { NOT_FORCED = 0, FORCED_ONLY_MOVE = 1, FORCED_NO_MOVE = 2 };
+
 struct MultiPVScore {
     i32 previous;
     i32 current;
@@ -70,7 +73,7 @@ public:
     i32 historyScore[2][512];
 
     // ---- state of the running search ----
-    i32 searching = 0;
+    bool searching = false;
     i32 stopSearch = STOP_NONE;
     i32 forcedMove = 0;
     PLine lastPV;
@@ -79,12 +82,12 @@ public:
     MultiPVScore multiPVScore[MAX_MULTIPV];
     PLine multiPVLines[MAX_MULTIPV];  // the lines of one iteration, best first once it ends
     PLine failHighLine;               // the root line of the iteration's last fail high
-    i32 ponderSearch = 0;
+    bool ponderSearch = false;
     ChessMove ponderMove;
     struct timeval startTime {};
     i32 pollCounter = 0;
     i32 selDepth = 0;
-    i32 sendSearchInfo = 0;
+    bool sendSearchInfo = false;
     u32 searchCount = 0;
 
     // ---- limits ----
@@ -111,7 +114,7 @@ public:
     float timeLeft[2] = {300000.0f, 300000.0f};
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
-    i32 testSuiteMode = 0;
+    bool testSuiteMode = false;
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
@@ -146,8 +149,8 @@ public:
     // best move it knows (empty when stopped with STOP_ABORT), with its
     // expected reply in ponderMove.
     ChessMove think(int allowedRootMoves);
-    int search_quiescent(int ply, int alpha, int beta, int pvNode, int checks);
-    int search(int depth, int alpha, int beta, int allowNull, int ply);
+    int search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks);
+    int search(int depth, int alpha, int beta, bool allowNull, int ply);
     int searchRoot(int alpha, int beta, int depth);
     int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
     void installLastPV(int depth);

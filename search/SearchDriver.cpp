@@ -131,7 +131,7 @@ ChessMove Search::think(int allowedRootMoves) {
     if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
     if (maxIter < 1) maxIter = 1;
     gettimeofday(&startTime, nullptr);
-    sendSearchInfo = 0;
+    sendSearchInfo = false;
     ponderMove = emptyMove;
     lastPV.clear();
     pvLine[0].clear();
@@ -148,7 +148,7 @@ ChessMove Search::think(int allowedRootMoves) {
     int delta = ASPIRATION_DELTA;
     int mateIterations = 0;
     // Infinite and ponder searches belong to the interface: they end on its word only.
-    const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch != 0;
+    const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch;
     bool iterating = true;
 
     auto report = [&](int line, int depth, PLine& pv, int bound) {
@@ -188,7 +188,7 @@ ChessMove Search::think(int allowedRootMoves) {
                 int score = searchRoot(alpha, beta, ONE_PLY * d);
                 elapsed += microsecondsSince(t0);
                 if (stopSearch != STOP_NONE) break;
-                if (elapsed > SEARCH_INFO_AFTER_US) sendSearchInfo = 1;
+                if (elapsed > SEARCH_INFO_AFTER_US) sendSearchInfo = true;
                 bool research = true;
                 if (score <= alpha) {
                     alpha -= delta;
@@ -265,9 +265,8 @@ ChessMove Search::think(int allowedRootMoves) {
         for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
 
         const int best = multiPVLines[0].moves[0].score;
-        if (searchMode == SEARCH_CLOCK && ponderSearch == 0) {
-            if (forcedMove == 2) stopSearch = STOP_PLAY;
-            if (forcedMove == 1) stopSearch = STOP_PLAY;
+        if (searchMode == SEARCH_CLOCK && !ponderSearch) {
+            if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {
                 mateIterations++;
                 if (mateIterations >= 2 && d >= 7) stopSearch = STOP_PLAY;
@@ -289,7 +288,7 @@ ChessMove Search::think(int allowedRootMoves) {
     if (stopSearch == STOP_NONE && waitsForInterface) {
         // Nothing more to search, but the interface has not asked for the
         // move yet: wait for its next line without using the processor.
-        while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch != 0))
+        while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch))
             if (!events->onParseInputCommand()) break;
     }
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;

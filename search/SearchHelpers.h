@@ -29,6 +29,11 @@ inline bool isRepetition(const ChessBoardNode& n) {
     return false;
 }
 
+// Picker scores of the two killer moves of a ply; late-move reductions spare them.
+constexpr int SCORE_KILLER_0 = 45010;
+constexpr int SCORE_KILLER_1 = 45000;
+inline bool isKillerScore(int score) { return score == SCORE_KILLER_0 || score == SCORE_KILLER_1; }
+
 inline bool isTactical(ChessMove m) {
     return m.capture() != 0 || m.promotion() == QUEEN;
 }

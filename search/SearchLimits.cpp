@@ -45,7 +45,7 @@ int Search::checkSearchTime() {
         due = true;
     }
     // Analysis and pondering end on the interface's word only.
-    if (ponderSearch == 0 && searchMode != SEARCH_INFINITE) {
+    if (!ponderSearch && searchMode != SEARCH_INFINITE) {
         // Node budgets are exact, so they are tested at every node.
         if ((searchMode == SEARCH_NODES && nodeLimit <= i64(countNodes)) ||
             (capNodes > 0 && capNodes <= i64(countNodes))) {

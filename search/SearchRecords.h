@@ -24,6 +24,23 @@ struct PLine {
     }
 };
 
+// The move picker's stages, in the order it walks them. getNextMove answers
+// the stage each move came from, and STAGE_DONE when none is left.
+enum PickerStage : int {
+    STAGE_DONE = 0,
+    STAGE_HASH_MOVE = 1,
+    STAGE_GENERATE_CAPTURES = 2,
+    STAGE_GOOD_CAPTURES = 3,
+    STAGE_KILLER_0 = 4,
+    STAGE_KILLER_1 = 5,
+    STAGE_GENERATE_QUIETS = 6,
+    STAGE_QUIETS = 7,
+    STAGE_BAD_CAPTURES = 8,  // captures the exchange evaluation expects to lose
+    STAGE_EVASION_HASH_MOVE = 9,
+    STAGE_GENERATE_EVASIONS = 10,  // also the stage of the first evasion
+    STAGE_EVASIONS = 11
+};
+
 struct ChessMoveOrder {
     i32 stage = 0;
     u32 index = 0;

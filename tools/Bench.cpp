@@ -38,7 +38,7 @@ int cmdBench(int depth) {
     if (depth < 1) depth = 1;
     if (depth > MAX_PLY - 1) depth = MAX_PLY - 1;
     ChessBoard* engine = createToolEngine(BENCH_HASH_MB);
-    engine->useBook = 0;
+    engine->useBook = false;
 
     const int count = int(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]);
     unsigned long long total = 0;

@@ -33,7 +33,7 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
     ChessBoardNode& node = engine.node;
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
-    engine.search.testSuiteMode = 1;
+    engine.search.testSuiteMode = true;
     std::printf("Vardek version %s\n\n", "1.6.1");
     std::printf("Test suite : %s\n\n", file.c_str());
     timeval start;
@@ -81,8 +81,8 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
             }
             legalCount = keepLegalMoves(node, engine.search.rootMoves, engine.search.rootMoveCount, legal);
 
-            engine.search.ponderSearch = 0;
-            engine.search.searching = 1;
+            engine.search.ponderSearch = false;
+            engine.search.searching = true;
             engine.ThreadComputerPlay();
             totalNodes += countNodes;
             if (engine.game.count == 0) {
@@ -119,6 +119,6 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
     std::puts("\nBad results : \n");
     for (const std::string& l : failed) std::printf("%s", l.c_str());
     std::fclose(f);
-    engine.search.testSuiteMode = 0;
+    engine.search.testSuiteMode = false;
     return 1;
 }

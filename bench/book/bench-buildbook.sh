@@ -15,11 +15,11 @@ export PATH="/usr/games:$PATH"
 command -v polyglot >/dev/null || { echo "polyglot not installed (apt-get install polyglot)" >&2; exit 1; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target vardek vardek_core -j2 >/dev/null
+cmake --build build --target vardek vardek_protocol -j2 >/dev/null
 
 WORK=$(mktemp -d /tmp/vardek-bookbench.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-g++ -std=c++20 -O2 -I. bench/book/GeneratePgn.cpp build/libvardek_core.a -o "$WORK/generate-pgn"
+g++ -std=c++20 -O2 -I. bench/book/GeneratePgn.cpp "build/libvardek_protocol.a" "build/libvardek_book.a" "build/libvardek_tools.a" "build/libvardek_engine.a" "build/libvardek_search.a" "build/libvardek_eval.a" "build/libvardek_board.a" "build/libvardek_common.a" -o "$WORK/generate-pgn"
 PGN="$WORK/games.pgn"
 "$WORK/generate-pgn" "$GAMES" "$SEED" > "$PGN"
 echo "PGN: $GAMES games, $(du -m "$PGN" | cut -f1) MB"

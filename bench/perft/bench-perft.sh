@@ -11,12 +11,12 @@ RUNS=${1:-1}
 export PATH="/usr/games:$PATH"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target vardek_core vardek_core_popcount -j2 >/dev/null
+cmake --build build --target vardek_protocol vardek_protocol_popcount -j2 >/dev/null
 WORK=$(mktemp -d /tmp/vardek-perftbench.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-g++ -std=c++20 -O3 -DNDEBUG -I. bench/perft/PerftBench.cpp build/libvardek_core.a -o "$WORK/perft-portable"
+g++ -std=c++20 -O3 -DNDEBUG -I. bench/perft/PerftBench.cpp "build/libvardek_protocol.a" "build/libvardek_book.a" "build/libvardek_tools.a" "build/libvardek_engine.a" "build/libvardek_search.a" "build/libvardek_eval.a" "build/libvardek_board.a" "build/libvardek_common.a" -o "$WORK/perft-portable"
 g++ -std=c++20 -O3 -DNDEBUG -mpopcnt -DVARDEK_POPCOUNT=1 -I. bench/perft/PerftBench.cpp \
-  build/libvardek_core_popcount.a -o "$WORK/perft-popcount"
+  "build/libvardek_protocol_popcount.a" "build/libvardek_book_popcount.a" "build/libvardek_tools_popcount.a" "build/libvardek_engine_popcount.a" "build/libvardek_search_popcount.a" "build/libvardek_eval_popcount.a" "build/libvardek_board_popcount.a" "build/libvardek_common_popcount.a" -o "$WORK/perft-popcount"
 
 START="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 KIWI=$(sed -n 2p tests/data/perft.epd | cut -d';' -f1)
