@@ -1,8 +1,21 @@
 #pragma once
 // The opening book: positions identified by their Zobrist key, each with up
 // to sixteen candidate moves carrying a weight and two result percentages.
-// The file form is little-endian: "BOOK", a version word, the record count,
-// then per record the key, the move count and 10-byte move records.
+//
+// The file, all numbers little-endian:
+//
+//   offset  size  header
+//        0     4  "BOOK"
+//        4     4  version (0x00010001; not checked when reading)
+//        8     4  number of position records
+//   then, for each position record, ascending by key:
+//        0     8  Zobrist key of the position
+//        8     4  number of move records that follow
+//   and for each move record, heaviest first:
+//        0     4  the move (ChessMove::moveInt)
+//        4     4  weight (games through the move)
+//        8     1  percentage of those games won by white
+//        9     1  percentage won by black
 #include <string>
 #include <vector>
 
