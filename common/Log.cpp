@@ -128,19 +128,18 @@ int Log::open(const char* file, std::size_t capBytes) {
 bool Log::isOpen() { return state.file != nullptr; }
 
 int Log::print(const char* format, ...) {
-    if (!state.file || !format) return 1;
     va_list args;
     va_start(args, format);
-    writeMessage(format, args);
+    if (state.file && format) writeMessage(format, args);
     va_end(args);
     return 1;
 }
 
+// The level is not kept: every message is a note.
 int Log::print(int, const char* format, ...) {
-    if (!state.file || !format) return 1;
     va_list args;
     va_start(args, format);
-    writeMessage(format, args);
+    if (state.file && format) writeMessage(format, args);
     va_end(args);
     return 1;
 }
