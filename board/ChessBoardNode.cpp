@@ -5,7 +5,7 @@
 
 #include "board/BitCount.h"
 #include "board/Zobrist.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRights, int enPassantFile,
                                  int halfMoves) {

@@ -1,7 +1,9 @@
 #pragma once
 // One position with everything needed to walk forward and back from it.
 #include "board/BitBoards.h"
+#include "board/BoardLimits.h"
 #include "board/ChessMove.h"
+// Only for pvLine below, which is to leave the node for the search.
 #include "search/SearchRecords.h"
 
 constexpr int MAX_UNDO = 2048 + MAX_PLY;  // a game of 2048 moves and a full search from its end
@@ -75,10 +77,6 @@ public:
 
     // The side to move is in check.
     int inCheck() const { return isAttacked(kingSquare[side], int(xside)); }
-
-    int evaluate(int alpha, int beta, int lazy);
-    int evalEndGames(int& score, int& scale);
-    int evaluateDraw();
 };
 
 // Inline because the legality test after every made move runs it: cheapest

@@ -4,7 +4,7 @@
 
 #include "board/ChessBoardNode.h"
 #include "board/Zobrist.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 const u8 castleInit[2] = {0xF3, 0xFC};
 const u32 castleTowerFrom[2][8] = {{0, 0, 56, 0, 0, 0, 63, 0}, {0, 0, 0, 0, 0, 0, 7, 0}};

@@ -1,6 +1,6 @@
 // Recognition of drawn and hard-to-win endings by the exact material of both
 // sides, read from the node's material signature.
-#include "board/ChessBoardNode.h"
+#include "eval/Evaluate.h"
 
 namespace {
 
@@ -65,21 +65,21 @@ constexpr int endGameScale(u64 signature) {
 
 }  // namespace
 
-int ChessBoardNode::evaluateDraw() {
-    return (matCount & PAWN_FIELDS) == 0 && material[WHITE] + material[BLACK] <= MAX_DRAWN_MATERIAL;
+int evaluateDraw(const ChessBoardNode& node) {
+    return (node.matCount & PAWN_FIELDS) == 0 && node.material[WHITE] + node.material[BLACK] <= MAX_DRAWN_MATERIAL;
 }
 
-int ChessBoardNode::evalEndGames(int& score, int& scale) {
+bool evalEndGames(const ChessBoardNode& node, int& score, int& scale) {
     scale = 32;
-    if (evaluateDraw()) {
+    if (evaluateDraw(node)) {
         score = 0;
-        return 1;
+        return true;
     }
-    const int s = endGameScale(matCount);
+    const int s = endGameScale(node.matCount);
     if (s == DRAWN) {
         score = 0;
-        return 1;
+        return true;
     }
     scale = s;
-    return 0;
+    return false;
 }

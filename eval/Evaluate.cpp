@@ -1,7 +1,8 @@
 // Tapered static evaluation: every term is scored for the middlegame and the
 // endgame from white's point of view, and the two sums are blended by the
 // non-pawn material left on the board.
-#include "board/ChessBoardNode.h"
+#include "eval/Evaluate.h"
+
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 
@@ -27,30 +28,30 @@ void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
     }
 }
 
-int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
+int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
     int scale = 32;
-    if (gamePhase >= 2) {
+    if (node.gamePhase >= 2) {
         int drawScore;
-        if (evalEndGames(drawScore, scale)) return drawScore;
+        if (evalEndGames(node, drawScore, scale)) return drawScore;
     }
 
     if (lazy) {
-        int m = material[WHITE] - material[BLACK];
-        if (side == BLACK) m = -m;
+        int m = node.material[WHITE] - node.material[BLACK];
+        if (node.side == BLACK) m = -m;
         if (m + LAZY_EVAL_MARGIN <= alpha || m - LAZY_EVAL_MARGIN >= beta) return m;
     }
 
     EvalContext ctx;
-    evalMaterial(*this, ctx);
-    evalBlockedPieces(*this, ctx);
-    evalPawnStructure(*this, ctx);
-    evalPieces(*this, ctx);
-    evalKingSafety(*this, ctx);
+    evalMaterial(node, ctx);
+    evalBlockedPieces(node, ctx);
+    evalPawnStructure(node, ctx);
+    evalPieces(node, ctx);
+    evalKingSafety(node, ctx);
 
     // Promoted pieces can push the phase past its full value; both weights stay in 0..maxGamePhase.
-    const i32 phaseSum = phaseMaterial[BLACK] + phaseMaterial[WHITE];
+    const i32 phaseSum = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];
     const i32 phase = phaseSum > maxGamePhase ? maxGamePhase : (phaseSum < 0 ? 0 : phaseSum);
     i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
     if (scale != 32) score = score * scale / 32;
-    return side == WHITE ? score : -score;
+    return node.side == WHITE ? score : -score;
 }

@@ -119,7 +119,7 @@ int ChessBoard::search(int depth, int alpha, int beta, int allowNull, int ply) {
     bool futile = false;
     int futilityValue = 0;
     if (depth <= 15 && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
-        futilityValue = n.evaluate(alpha, beta, 1) + FUTILITY_MARGIN[depth / 4];
+        futilityValue = evaluate(n, alpha, beta, 1) + FUTILITY_MARGIN[depth / 4];
         futile = futilityValue <= alpha;
     }
 

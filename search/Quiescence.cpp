@@ -24,7 +24,7 @@ int ChessBoard::search_quiescent(int ply, int alpha, int beta, int pvNode, int c
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);
     } else {
-        int standPat = n.evaluate(alpha, beta, pvNode == 0);
+        int standPat = evaluate(n, alpha, beta, pvNode == 0);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;

@@ -5,9 +5,10 @@
 #include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "board/MakeMove.h"
+#include "board/PieceSquareTables.h"
 #include "board/Zobrist.h"
 #include "engine/ChessBoard.h"
-#include "eval/PieceSquareTables.h"
+#include "eval/Evaluate.h"
 
 // After makeMove: the player who just moved left his own king attacked.
 inline bool moverKingAttacked(const ChessBoardNode& n) {

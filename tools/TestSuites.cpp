@@ -9,6 +9,7 @@
 
 #include "board/FenString.h"
 #include "engine/ChessBoard.h"
+#include "eval/Evaluate.h"
 #include "protocol/ChessBoardUCI.h"
 #include "protocol/ProtocolState.h"
 #include "tools/SuiteLineReader.h"
@@ -116,13 +117,13 @@ int ChessBoard::runEvalTestSuite(const std::string& file) {
         // The checked set-up refuses what the evaluation could not stand on
         // (a missing king, the side not to move in check).
         if (!setFENPosition(line)) continue;
-        int value = node.evaluate(-32000, 32000, 0);
+        int value = evaluate(node, -32000, 32000, 0);
         std::printf("%s ; eval %d\n", line, value);
         // The colour-reversed position must score the same for its own side to
         // move; a difference is reported on the next line, which turns the
         // suite into a symmetry check of the evaluation.
         if (reverseFENString(line, mirrored) && setFENPosition(mirrored)) {
-            int mirrorValue = node.evaluate(-32000, 32000, 0);
+            int mirrorValue = evaluate(node, -32000, 32000, 0);
             if (mirrorValue != value) std::printf("mirror eval %d differs\n", mirrorValue);
         }
     }

@@ -11,7 +11,7 @@
 
 #include "board/BitBoards.h"
 #include "board/ChessBoardNode.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "board/BitBoards.h"
 #include "board/ChessBoardNode.h"
 #include "board/FenString.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/BitBoards.h"
 #include "board/ChessBoardNode.h"
 #include "board/FenString.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 inline void initBoardTables() {
     static bool done = false;
