@@ -4,12 +4,7 @@
 
 namespace {
 
-// Four-bit count fields of the signature: black in the low half, white from
-// bit 32; pawns, knights, bishops, rooks, queens in that order.
-constexpr u64 PAWN_FIELDS = 0xf0000000fULL;
-// A single minor piece is worth 325: anything more is not insufficient.
-constexpr i32 MAX_DRAWN_MATERIAL = 325;
-
+// The matCount of a position with these counts (kings and queens left out).
 constexpr u64 sig(int wp, int wn, int wb, int wr, int bp, int bn, int bb, int br) {
     return (u64(wp) << 32) | (u64(wn) << 36) | (u64(wb) << 40) | (u64(wr) << 44) | u64(bp) |
            (u64(bn) << 4) | (u64(bb) << 8) | (u64(br) << 12);
@@ -65,13 +60,9 @@ constexpr int endGameScale(u64 signature) {
 
 }  // namespace
 
-int evaluateDraw(const ChessBoardNode& node) {
-    return (node.matCount & PAWN_FIELDS) == 0 && node.material[WHITE] + node.material[BLACK] <= MAX_DRAWN_MATERIAL;
-}
-
 bool evalEndGames(const ChessBoardNode& node, int& score, int& scale) {
     scale = 32;
-    if (evaluateDraw(node)) {
+    if (insufficientMaterial(node)) {
         score = 0;
         return true;
     }

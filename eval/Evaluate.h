@@ -11,5 +11,13 @@ int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy);
 // keeps of its score.
 bool evalEndGames(const ChessBoardNode& node, int& score, int& scale);
 
-// Neither side has a pawn and the pieces left cannot mate.
-int evaluateDraw(const ChessBoardNode& node);
+// The pawn counters of both colours in the node's matCount.
+inline constexpr u64 PAWN_COUNT_FIELDS = 0xf0000000fULL;
+// A single minor piece is worth 325: anything more is not insufficient.
+inline constexpr i32 MAX_DRAWN_MATERIAL = 325;
+
+// Neither side has a pawn and the pieces left cannot mate. The search asks at
+// every node, so it stays inline.
+inline bool insufficientMaterial(const ChessBoardNode& node) {
+    return (node.matCount & PAWN_COUNT_FIELDS) == 0 && node.material[WHITE] + node.material[BLACK] <= MAX_DRAWN_MATERIAL;
+}
