@@ -48,9 +48,7 @@ bool randomMove(ChessBoardNode& n, std::mt19937& rng) {
     const unsigned count = n.generateMoves(list, n.inCheck());
     unsigned legalCount = 0;
     for (unsigned i = 0; i < count; i++) {
-        n.makeMove(list[i].move);
-        if (!n.isAttacked(n.kingSquare[n.xside], int(n.side))) legal[legalCount++] = list[i].move;
-        n.unMakeMove(list[i].move);
+        if (isLegalMove(n, list[i].move)) legal[legalCount++] = list[i].move;
     }
     if (!legalCount) return false;
     n.makeMove(legal[rng() % legalCount]);

@@ -93,3 +93,18 @@ inline int ChessBoardNode::isAttacked(unsigned square, int color) const {
     if (bbKingAttack[square] & p[KING]) return 1;
     return 0;
 }
+
+// After makeMove: the side that just moved left its own king attacked, so the
+// move was not legal.
+inline bool moverKingAttacked(const ChessBoardNode& node) {
+    return node.isAttacked(node.kingSquare[node.xside], int(node.side));
+}
+
+// A generated move that does not leave the mover's king attacked; the node
+// is left as it was.
+inline bool isLegalMove(ChessBoardNode& node, ChessMove move) {
+    node.makeMove(move);
+    const bool legal = !moverKingAttacked(node);
+    node.unMakeMove(move);
+    return legal;
+}

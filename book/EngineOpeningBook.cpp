@@ -25,10 +25,7 @@ ChessMove ChessBoard::findBookMove() {
     for (u32 i = 0; i < rootMoveCount; i++) {
         const ChessMove move = rootMoves[i].move;
         if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
-        node.makeMove(move);
-        const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);
-        node.unMakeMove(move);
-        return legal ? move : ChessMove();
+        return isLegalMove(node, move) ? move : ChessMove();
     }
     return ChessMove();
 }

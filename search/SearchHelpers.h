@@ -10,11 +10,6 @@
 #include "engine/ChessBoard.h"
 #include "eval/Evaluate.h"
 
-// After makeMove: the player who just moved left his own king attacked.
-inline bool moverKingAttacked(const ChessBoardNode& n) {
-    return n.isAttacked(n.kingSquare[n.xside], int(n.side));
-}
-
 // One earlier occurrence of the position with the same side to move, inside
 // the reversible part of the history, counts as a draw.
 inline bool isRepetition(const ChessBoardNode& n) {

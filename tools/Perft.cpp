@@ -77,9 +77,7 @@ u64 countLegalLeaves(ChessBoardNode& n, const ChessMoveSort* list, unsigned coun
             // king on its square hides no attack on its destination.
             legal += n.isAttacked(to, int(n.xside)) ? 0 : 1;
         } else if (m.enPassantFlag()) {
-            n.makeMove(m);
-            legal += n.isAttacked(n.kingSquare[n.xside], int(n.side)) ? 0 : 1;
-            n.unMakeMove(m);
+            legal += isLegalMove(n, m) ? 1 : 0;
         } else if (pinned & (1ULL << from)) {
             legal += direction[from][k] == direction[to][k] ? 1 : 0;
         } else {
@@ -118,7 +116,7 @@ void ChessBoard::perft(int depth) {
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+        if (!moverKingAttacked(node)) {
             if (depth == 1)
                 countnode++;
             else
@@ -137,7 +135,7 @@ void ChessBoard::perftd(int depth) {
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+        if (!moverKingAttacked(node)) {
             if (depth > 1) {
                 perftd(depth - 1);
             } else {
@@ -153,9 +151,7 @@ void ChessBoard::perftd(int depth) {
                     bool escape = false;
                     for (unsigned j = 0; j < r && !escape; j++) {
                         ChessMove e = replies[j].move;
-                        node.makeMove(e);
-                        escape = !node.isAttacked(node.kingSquare[node.xside], int(node.side));
-                        node.unMakeMove(e);
+                        escape = isLegalMove(node, e);
                     }
                     if (!escape) countmate++;
                 }
@@ -174,7 +170,7 @@ u64 ChessBoard::searchAllMoves(ChessBoardNode* n, int depth) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) total += depth < 2 ? 1 : searchAllMoves(n, depth - 1);
+        if (!moverKingAttacked(*n)) total += depth < 2 ? 1 : searchAllMoves(n, depth - 1);
         n->unMakeMove(m);
     }
     return total;
@@ -189,7 +185,7 @@ void ChessBoard::divide(ChessBoardNode* n, int depth) {
     for (unsigned i = 0; i < count && nbDivide < 256; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) {
+        if (!moverKingAttacked(*n)) {
             DivideEntry& row = listDivide[nbDivide++];
             row.count = depth >= 2 ? searchAllMoves(n, listDepth - 1) : 1;
             m.text(row.moveText);

@@ -35,9 +35,7 @@ unsigned legalMoves(ChessBoardNode& node, ChessMove* out) {
     }
     unsigned legal = 0;
     for (unsigned i = 0; i < n; i++) {
-        node.makeMove(list[i].move);
-        if (!node.isAttacked(node.kingSquare[node.xside], node.side)) out[legal++] = list[i].move;
-        node.unMakeMove(list[i].move);
+        if (isLegalMove(node, list[i].move)) out[legal++] = list[i].move;
     }
     return legal;
 }

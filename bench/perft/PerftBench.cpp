@@ -25,7 +25,7 @@ unsigned long long countLeaves(ChessBoardNode& node, int depth) {
     for (unsigned i = 0; i < n; i++) {
         const ChessMove m = list[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side)))
+        if (!moverKingAttacked(node))
             total += depth <= 1 ? 1 : countLeaves(node, depth - 1);
         node.unMakeMove(m);
     }

@@ -153,9 +153,7 @@ TEST(AttackTests, ValidMoveAgainstGeneratedAndForeignMoves) {
                 for (unsigned i = 0; i < n; i++) {
                     ASSERT_EQ(node->validMove(list[i].move), 1) << c.fen;
                     pool.push_back(list[i].move);
-                    node->makeMove(list[i].move);
-                    if (!node->isAttacked(node->kingSquare[node->xside], int(node->side))) legal.push_back(list[i].move);
-                    node->unMakeMove(list[i].move);
+                    if (isLegalMove(*node, list[i].move)) legal.push_back(list[i].move);
                 }
                 *snapshot = *node;
                 for (int k = 0; k < 40 && !pool.empty(); k++) {

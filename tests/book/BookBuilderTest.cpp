@@ -63,10 +63,7 @@ bool isLegal(ChessBoard& engine, ChessMove move) {
     for (unsigned i = 0; i < n; i++)
         listed |= (list[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == (move.moveInt & ~ChessMove::CHECK_MARK_MASK);
     if (!listed) return false;
-    node.makeMove(move);
-    const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);
-    node.unMakeMove(move);
-    return legal;
+    return isLegalMove(node, move);
 }
 
 // The book as replaying every beginning from the start position, in list

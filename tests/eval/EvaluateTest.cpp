@@ -151,9 +151,7 @@ bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
     ChessMove legal[MAX_LIST_MOVES];
     unsigned legalCount = 0;
     for (unsigned i = 0; i < count; i++) {
-        n.makeMove(list[i].move);
-        if (!n.isAttacked(n.kingSquare[n.xside], n.side)) legal[legalCount++] = list[i].move;
-        n.unMakeMove(list[i].move);
+        if (isLegalMove(n, list[i].move)) legal[legalCount++] = list[i].move;
     }
     if (legalCount == 0) return false;
     n.makeMove(legal[rng() % legalCount]);
