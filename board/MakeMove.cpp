@@ -6,7 +6,6 @@
 #include "board/Zobrist.h"
 #include "board/PieceSquareTables.h"
 
-const u8 castleInit[2] = {0xF3, 0xFC};
 const u32 castleTowerFrom[2][8] = {{0, 0, 56, 0, 0, 0, 63, 0}, {0, 0, 0, 0, 0, 0, 7, 0}};
 const u32 castleTowerTo[2][8] = {{0, 0, 59, 0, 0, 0, 61, 0}, {0, 0, 3, 0, 0, 0, 5, 0}};
 const i32 EnPassantOffset[2] = {8, -8};
