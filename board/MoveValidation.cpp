@@ -1,3 +1,5 @@
+// Pins, and the check of a move that did not come from this position's
+// generators (a hash-table or book move) before makeMove may be trusted with it.
 #include "board/BitCount.h"
 #include "board/ChessBoardNode.h"
 
@@ -50,7 +52,7 @@ struct CastleRule {
     u32 safe1, safe2;
 };
 
-// White short, white long, black short, black long.
+// By colour (black first, as Color numbers them), then short and long.
 const CastleRule castleRules[2][2] = {
     {{60, 62, 1ULL << 61, CASTLE_BLACK_SHORT, 63, 61, 62}, {60, 58, (1ULL << 59) | (1ULL << 57), CASTLE_BLACK_LONG, 56, 59, 58}},
     {{4, 6, 1ULL << 5, CASTLE_WHITE_SHORT, 7, 5, 6}, {4, 2, (1ULL << 3) | (1ULL << 1), CASTLE_WHITE_LONG, 0, 3, 2}},
