@@ -7,8 +7,12 @@ constexpr u32 PIECE_SHIFT = 12, CAPTURE_SHIFT = 15, PROMOTION_SHIFT = 18;
 constexpr u32 PAWN_BITS = u32(PAWN) << PIECE_SHIFT;
 constexpr u32 EN_PASSANT_BITS = ChessMove::EN_PASSANT_FLAG | (u32(PAWN) << CAPTURE_SHIFT) | PAWN_BITS;
 
-constexpr u32 WHITE_SHORT_CASTLE = 0x206184, WHITE_LONG_CASTLE = 0x206084;
-constexpr u32 BLACK_SHORT_CASTLE = 0x206FBC, BLACK_LONG_CASTLE = 0x206EBC;
+// The squares between king and rook, which castling needs empty.
+constexpr u64 WHITE_SHORT_PATH = (1ULL << SQ_F1) | (1ULL << SQ_G1);
+constexpr u64 WHITE_LONG_PATH = (1ULL << SQ_B1) | (1ULL << SQ_C1) | (1ULL << SQ_D1);
+constexpr u64 BLACK_SHORT_PATH = (1ULL << SQ_F8) | (1ULL << SQ_G8);
+constexpr u64 BLACK_LONG_PATH = (1ULL << SQ_B8) | (1ULL << SQ_C8) | (1ULL << SQ_D8);
+static_assert(WHITE_SHORT_PATH == 0x60 && WHITE_LONG_PATH == 0x0e && BLACK_LONG_PATH == 0x0eULL << 56);
 
 inline void put(ChessMoveSort* list, unsigned& n, u32 value) { list[n++].move.moveInt = value; }
 
@@ -75,7 +79,7 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
         putPawnMoves(list, n, pieceAt, (pawns << 7) & enemy & ~(BB_FILE_H | BB_RANK_1), 7, BB_RANK_8, 0);
         putPawnMoves(list, n, pieceAt, (pawns << 9) & enemy & ~(BB_FILE_A | BB_RANK_1), 9, BB_RANK_8, 0);
         if (enPassant) {
-            const u32 target = 39 + enPassant;
+            const u32 target = enPassantTarget(WHITE, enPassant);
             for (u64 b = bbPawnAttack[BLACK][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
         }
     } else {
@@ -83,7 +87,7 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
         putPawnMoves(list, n, pieceAt, (pawns >> 7) & enemy & ~(BB_FILE_A | BB_RANK_8), -7, BB_RANK_1, 0);
         putPawnMoves(list, n, pieceAt, (pawns >> 9) & enemy & ~(BB_FILE_H | BB_RANK_8), -9, BB_RANK_1, 0);
         if (enPassant) {
-            const u32 target = 15 + enPassant;
+            const u32 target = enPassantTarget(BLACK, enPassant);
             for (u64 b = bbPawnAttack[WHITE][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
         }
     }
@@ -98,19 +102,19 @@ unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
 
     if (castle) {
         if (c == WHITE) {
-            if ((castle & CASTLE_WHITE_SHORT) && !(occ & 0x60ULL) && !isAttacked(4, o) && !isAttacked(5, o) &&
-                !isAttacked(6, o))
-                put(list, n, WHITE_SHORT_CASTLE);
-            if ((castle & CASTLE_WHITE_LONG) && !(occ & 0x0eULL) && !isAttacked(4, o) && !isAttacked(3, o) &&
-                !isAttacked(2, o))
-                put(list, n, WHITE_LONG_CASTLE);
+            if ((castle & CASTLE_WHITE_SHORT) && !(occ & WHITE_SHORT_PATH) && !isAttacked(SQ_E1, o) &&
+                !isAttacked(SQ_F1, o) && !isAttacked(SQ_G1, o))
+                put(list, n, WHITE_SHORT_CASTLE.moveInt);
+            if ((castle & CASTLE_WHITE_LONG) && !(occ & WHITE_LONG_PATH) && !isAttacked(SQ_E1, o) &&
+                !isAttacked(SQ_D1, o) && !isAttacked(SQ_C1, o))
+                put(list, n, WHITE_LONG_CASTLE.moveInt);
         } else {
-            if ((castle & CASTLE_BLACK_SHORT) && !(occ & 0x6000000000000000ULL) && !isAttacked(60, o) &&
-                !isAttacked(61, o) && !isAttacked(62, o))
-                put(list, n, BLACK_SHORT_CASTLE);
-            if ((castle & CASTLE_BLACK_LONG) && !(occ & 0x0e00000000000000ULL) && !isAttacked(60, o) &&
-                !isAttacked(59, o) && !isAttacked(58, o))
-                put(list, n, BLACK_LONG_CASTLE);
+            if ((castle & CASTLE_BLACK_SHORT) && !(occ & BLACK_SHORT_PATH) && !isAttacked(SQ_E8, o) &&
+                !isAttacked(SQ_F8, o) && !isAttacked(SQ_G8, o))
+                put(list, n, BLACK_SHORT_CASTLE.moveInt);
+            if ((castle & CASTLE_BLACK_LONG) && !(occ & BLACK_LONG_PATH) && !isAttacked(SQ_E8, o) &&
+                !isAttacked(SQ_D8, o) && !isAttacked(SQ_C8, o))
+                put(list, n, BLACK_LONG_CASTLE.moveInt);
         }
     }
 
@@ -233,7 +237,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
         else put(list, n, base);
     }
     if (enPassant) {
-        const u32 target = c == WHITE ? 39u + enPassant : 15u + enPassant;
+        const u32 target = enPassantTarget(u32(c), enPassant);
         const u32 pawnSquare = c == WHITE ? target - 8 : target + 8;
         if (q == pawnSquare)
             for (u64 b = mine[PAWN] & bbPawnAttack[o][target]; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
@@ -250,7 +254,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
     return n;
 }
 
-unsigned ChessBoardNode::generateMoves(ChessMoveSort* list, int inCheck) {
+unsigned ChessBoardNode::generateMoves(ChessMoveSort* list, bool inCheck) {
     if (inCheck) return generateKingEvasion(list);
     const unsigned n = generateMovesC(list);
     return n + generateMovesNC(list + n);

@@ -12,8 +12,11 @@ extern const u64 matCountMask[2][8];
 extern i32 piece_square_table_middlegame[2][8][64];
 extern i32 piece_square_table_endgame[2][8][64];
 
-// Phase class (0 opening .. 3 bare kings) of a phase-weight sum; sums above 31
-// only arise after promotions and read as 31.
+// Phase classes, by the pieces (not pawns) left on the board.
+enum GamePhase : i32 { PHASE_OPENING = 0, PHASE_MIDDLEGAME = 1, PHASE_ENDGAME = 2, PHASE_PAWNS_ONLY = 3 };
+
+// Phase class of a phase-weight sum; sums above 31 only arise after
+// promotions and read as 31.
 inline i32 gamePhaseOf(int phaseSum) { return GamePhaseValue[phaseSum > 31 ? 31 : phaseSum]; }
 
 void initEval();

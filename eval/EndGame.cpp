@@ -12,7 +12,7 @@ constexpr u64 sig(int wp, int wn, int wb, int wr, int bp, int bn, int bb, int br
 
 // 0: a draw; otherwise the factor in 32nds that the side ahead keeps.
 constexpr int DRAWN = 0;
-constexpr int NOT_LISTED = 32;
+constexpr int NOT_LISTED = FULL_SCALE;
 
 constexpr int endGameScale(u64 signature) {
     switch (signature) {
@@ -61,7 +61,7 @@ constexpr int endGameScale(u64 signature) {
 }  // namespace
 
 bool evalEndGames(const ChessBoardNode& node, int& score, int& scale) {
-    scale = 32;
+    scale = FULL_SCALE;
     if (insufficientMaterial(node)) {
         score = 0;
         return true;

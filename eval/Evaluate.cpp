@@ -3,16 +3,15 @@
 // non-pawn material left on the board.
 #include "eval/Evaluate.h"
 
+#include "board/PieceSquareTables.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 
 void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
     for (int c = BLACK; c <= WHITE; c++) {
         ctx.adjustedMaterial[c] = node.material[c];
-        // Four-bit piece counts of the colour, pawns in the lowest field.
-        const u64 counts = node.matCount >> (c == WHITE ? 32 : 0);
-        if (((counts >> 8) & 0xf) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
-        if ((counts & 0xf) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
+        if (node.pieceCount(c, BISHOP) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
+        if (node.pieceCount(c, PAWN) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
     }
 
     const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
@@ -29,8 +28,8 @@ void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
 }
 
 int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
-    int scale = 32;
-    if (node.gamePhase >= 2) {
+    int scale = FULL_SCALE;
+    if (node.gamePhase >= PHASE_ENDGAME) {
         int drawScore;
         if (evalEndGames(node, drawScore, scale)) return drawScore;
     }
@@ -52,6 +51,6 @@ int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
     const i32 phaseSum = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];
     const i32 phase = phaseSum > maxGamePhase ? maxGamePhase : (phaseSum < 0 ? 0 : phaseSum);
     i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
-    if (scale != 32) score = score * scale / 32;
+    if (scale != FULL_SCALE) score = score * scale / FULL_SCALE;
     return node.side == WHITE ? score : -score;
 }

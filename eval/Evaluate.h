@@ -2,6 +2,9 @@
 // The static evaluation of a position, from the side to move's point of view.
 #include "board/ChessBoardNode.h"
 
+// The scale of a score that the material leaves whole, in 32nds.
+inline constexpr int FULL_SCALE = 32;
+
 // With `lazy`, a material balance that lies far enough outside alpha..beta is
 // returned as it is, without the positional terms.
 int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy);
