@@ -16,12 +16,38 @@ static_assert(WHITE_SHORT_PATH == 0x60 && WHITE_LONG_PATH == 0x0e && BLACK_LONG_
 
 inline void put(ChessMoveSort* list, unsigned& n, u32 value) { list[n++].move.moveInt = value; }
 
-// Every destination of one origin, lowest first; the captured type comes from
-// the board (0 on an empty square).
+// Every destination of one origin, lowest first. With Captures the captured
+// type comes from the board (0 on an empty square); a list of quiet moves
+// skips that lookup.
+template <bool Captures>
 inline void putTargets(ChessMoveSort* list, unsigned& n, const u8* pieceAt, u32 from, u64 targets, u32 pieceBits) {
     while (targets) {
         const u32 to = u32(popLsb(targets));
-        put(list, n, from | (to << 6) | pieceBits | (u32(pieceAt[to]) << CAPTURE_SHIFT));
+        u32 move = from | (to << 6) | pieceBits;
+        if constexpr (Captures) move |= u32(pieceAt[to]) << CAPTURE_SHIFT;
+        put(list, n, move);
+    }
+}
+
+// The moves of every knight, bishop, rook and queen of one side onto the
+// squares in `allowed`, in that order of types.
+template <bool Captures>
+inline void putPieceMoves(ChessMoveSort* list, unsigned& n, const u8* pieceAt, const u64* own, u64 occ, u64 allowed) {
+    for (u64 b = own[KNIGHT]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, bbKnightAttack[f] & allowed, u32(KNIGHT) << PIECE_SHIFT);
+    }
+    for (u64 b = own[BISHOP]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, bishopMagicAttack(f, occ) & allowed, u32(BISHOP) << PIECE_SHIFT);
+    }
+    for (u64 b = own[ROOK]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, rookMagicAttack(f, occ) & allowed, u32(ROOK) << PIECE_SHIFT);
+    }
+    for (u64 b = own[QUEEN]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, queenMagicAttack(f, occ) & allowed, u32(QUEEN) << PIECE_SHIFT);
     }
 }
 
@@ -52,25 +78,10 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
     const u64 enemy = bbColor[o], occ = bbOccupied;
     const u64* own = bbPiece[c];
 
-    for (u64 b = own[KNIGHT]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, bbKnightAttack[f] & enemy, u32(KNIGHT) << PIECE_SHIFT);
-    }
-    for (u64 b = own[BISHOP]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & enemy, u32(BISHOP) << PIECE_SHIFT);
-    }
-    for (u64 b = own[ROOK]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & enemy, u32(ROOK) << PIECE_SHIFT);
-    }
-    for (u64 b = own[QUEEN]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & enemy, u32(QUEEN) << PIECE_SHIFT);
-    }
+    putPieceMoves<true>(list, n, pieceAt, own, occ, enemy);
     {
         const u32 k = kingSquare[c];
-        putTargets(list, n, pieceAt, k, bbKingAttack[k] & enemy, u32(KING) << PIECE_SHIFT);
+        putTargets<true>(list, n, pieceAt, k, bbKingAttack[k] & enemy, u32(KING) << PIECE_SHIFT);
     }
 
     const u64 pawns = own[PAWN];
@@ -118,27 +129,10 @@ unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
         }
     }
 
-    for (u64 b = own[KNIGHT]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = bbKnightAttack[f] & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(KNIGHT) << PIECE_SHIFT));
-    }
-    for (u64 b = own[BISHOP]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = bishopMagicAttack(f, occ) & empty; t;)
-            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(BISHOP) << PIECE_SHIFT));
-    }
-    for (u64 b = own[ROOK]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = rookMagicAttack(f, occ) & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(ROOK) << PIECE_SHIFT));
-    }
-    for (u64 b = own[QUEEN]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = queenMagicAttack(f, occ) & empty; t;)
-            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(QUEEN) << PIECE_SHIFT));
-    }
+    putPieceMoves<false>(list, n, pieceAt, own, occ, empty);
     {
         const u32 k = kingSquare[c];
-        for (u64 t = bbKingAttack[k] & empty; t;) put(list, n, k | (u32(popLsb(t)) << 6) | (u32(KING) << PIECE_SHIFT));
+        putTargets<false>(list, n, pieceAt, k, bbKingAttack[k] & empty, u32(KING) << PIECE_SHIFT);
     }
 
     const u64 pawns = own[PAWN];
@@ -209,22 +203,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
                 putPawnMoves(list, n, pieceAt, single & blocks, -8, BB_RANK_1, 0);
                 putPawnMoves(list, n, pieceAt, ((single & BB_RANK_6) >> 8) & empty & blocks, -16, 0, ChessMove::PAWN_DOUBLE);
             }
-            for (u64 b = mine[KNIGHT]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, bbKnightAttack[f] & blocks, u32(KNIGHT) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[BISHOP]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & blocks, u32(BISHOP) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[ROOK]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & blocks, u32(ROOK) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[QUEEN]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & blocks, u32(QUEEN) << PIECE_SHIFT);
-            }
+            putPieceMoves<true>(list, n, pieceAt, mine, occ, blocks);
         }
     }
 
