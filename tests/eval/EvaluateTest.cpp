@@ -1,4 +1,3 @@
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -131,33 +130,6 @@ TEST(Evaluate, BoardsNoGameReaches) {
     }
 }
 
-std::vector<std::string> readEpdPositions(const std::string& name) {
-    std::vector<std::string> fens;
-    std::ifstream in(std::string(VARDEK_TEST_DATA) + "/" + name);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t cut = line.find(';');
-        if (cut != std::string::npos) line.resize(cut);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) fens.push_back(line + " ");
-    }
-    return fens;
-}
-
-// Plays a random legal move; false when there is none.
-bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
-    ChessMoveSort list[MAX_LIST_MOVES];
-    const unsigned count = n.generateMoves(list, n.inCheck());
-    ChessMove legal[MAX_LIST_MOVES];
-    unsigned legalCount = 0;
-    for (unsigned i = 0; i < count; i++) {
-        if (isLegalMove(n, list[i].move)) legal[legalCount++] = list[i].move;
-    }
-    if (legalCount == 0) return false;
-    n.makeMove(legal[rng() % legalCount]);
-    return true;
-}
-
 // A position and its colour mirror get the same value from the side to
 // move's point of view, with and without the lazy exit.
 void expectMirrorEqual(EvalBoard& b, EvalBoard& mirror, std::mt19937& rng) {
@@ -174,7 +146,7 @@ TEST(EvalSymmetry, PerftPositionsAndRandomPlayouts) {
     std::mt19937 rng(4242);
     int checked = 0;
     for (const char* file : {"perft.epd", "perft-random.epd"}) {
-        const std::vector<std::string> fens = readEpdPositions(file);
+        const std::vector<std::string> fens = readEpdFens(std::string(VARDEK_TEST_DATA) + "/" + file);
         ASSERT_FALSE(fens.empty()) << file;
         for (const std::string& fen : fens) {
             for (int playout = 0; playout < 4; playout++) {
