@@ -1,4 +1,5 @@
 #include "board/BitCount.h"
+#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
 namespace {
@@ -6,13 +7,6 @@ namespace {
 constexpr u32 PIECE_SHIFT = 12, CAPTURE_SHIFT = 15, PROMOTION_SHIFT = 18;
 constexpr u32 PAWN_BITS = u32(PAWN) << PIECE_SHIFT;
 constexpr u32 EN_PASSANT_BITS = ChessMove::EN_PASSANT_FLAG | (u32(PAWN) << CAPTURE_SHIFT) | PAWN_BITS;
-
-// The squares between king and rook, which castling needs empty.
-constexpr u64 WHITE_SHORT_PATH = (1ULL << SQ_F1) | (1ULL << SQ_G1);
-constexpr u64 WHITE_LONG_PATH = (1ULL << SQ_B1) | (1ULL << SQ_C1) | (1ULL << SQ_D1);
-constexpr u64 BLACK_SHORT_PATH = (1ULL << SQ_F8) | (1ULL << SQ_G8);
-constexpr u64 BLACK_LONG_PATH = (1ULL << SQ_B8) | (1ULL << SQ_C8) | (1ULL << SQ_D8);
-static_assert(WHITE_SHORT_PATH == 0x60 && WHITE_LONG_PATH == 0x0e && BLACK_LONG_PATH == 0x0eULL << 56);
 
 inline void put(ChessMoveSort* list, unsigned& n, u32 value) { list[n++].move.moveInt = value; }
 
@@ -112,21 +106,10 @@ unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
     const u64* own = bbPiece[c];
 
     if (castle) {
-        if (c == WHITE) {
-            if ((castle & CASTLE_WHITE_SHORT) && !(occ & WHITE_SHORT_PATH) && !isAttacked(SQ_E1, o) &&
-                !isAttacked(SQ_F1, o) && !isAttacked(SQ_G1, o))
-                put(list, n, WHITE_SHORT_CASTLE.moveInt);
-            if ((castle & CASTLE_WHITE_LONG) && !(occ & WHITE_LONG_PATH) && !isAttacked(SQ_E1, o) &&
-                !isAttacked(SQ_D1, o) && !isAttacked(SQ_C1, o))
-                put(list, n, WHITE_LONG_CASTLE.moveInt);
-        } else {
-            if ((castle & CASTLE_BLACK_SHORT) && !(occ & BLACK_SHORT_PATH) && !isAttacked(SQ_E8, o) &&
-                !isAttacked(SQ_F8, o) && !isAttacked(SQ_G8, o))
-                put(list, n, BLACK_SHORT_CASTLE.moveInt);
-            if ((castle & CASTLE_BLACK_LONG) && !(occ & BLACK_LONG_PATH) && !isAttacked(SQ_E8, o) &&
-                !isAttacked(SQ_D8, o) && !isAttacked(SQ_C8, o))
-                put(list, n, BLACK_LONG_CASTLE.moveInt);
-        }
+        for (const CastleRule& r : castleRules[c])
+            if ((castle & r.right) && !(occ & r.path) && !isAttacked(r.kingFrom, o) && !isAttacked(r.crossed, o) &&
+                !isAttacked(r.kingTo, o))
+                put(list, n, r.move.moveInt);
     }
 
     putPieceMoves<false>(list, n, pieceAt, own, occ, empty);

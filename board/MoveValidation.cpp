@@ -1,6 +1,7 @@
 // Pins, and the check of a move that did not come from this position's
 // generators (a hash-table or book move) before makeMove may be trusted with it.
 #include "board/BitCount.h"
+#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
 bool ChessBoardNode::isPinned(unsigned square, int color) const {
@@ -41,26 +42,6 @@ u64 ChessBoardNode::findPinnedPieces(int color) const {
     }
     return pinned;
 }
-
-namespace {
-
-struct CastleRule {
-    u32 from, to;
-    u64 mustBeEmpty;
-    u8 right;
-    u32 rookSquare;
-    u32 safe1, safe2;
-};
-
-// By colour (black first, as Color numbers them), then short and long.
-const CastleRule castleRules[2][2] = {
-    {{SQ_E8, SQ_G8, 1ULL << SQ_F8, CASTLE_BLACK_SHORT, SQ_H8, SQ_F8, SQ_G8},
-     {SQ_E8, SQ_C8, (1ULL << SQ_D8) | (1ULL << SQ_B8), CASTLE_BLACK_LONG, SQ_A8, SQ_D8, SQ_C8}},
-    {{SQ_E1, SQ_G1, 1ULL << SQ_F1, CASTLE_WHITE_SHORT, SQ_H1, SQ_F1, SQ_G1},
-     {SQ_E1, SQ_C1, (1ULL << SQ_D1) | (1ULL << SQ_B1), CASTLE_WHITE_LONG, SQ_A1, SQ_D1, SQ_C1}},
-};
-
-}  // namespace
 
 bool ChessBoardNode::validMove(const ChessMove& move) const {
     const u32 m = move.moveInt;
@@ -110,12 +91,12 @@ bool ChessBoardNode::validMove(const ChessMove& move) const {
             if (isAttacked(kingSquare[c], o)) return false;
             const CastleRule* rule = nullptr;
             for (const CastleRule& r : castleRules[c])
-                if (r.to == t) rule = &r;
-            if (!rule || f != rule->from || pieceAt[rule->from] != KING) return false;
-            if (bbOccupied & rule->mustBeEmpty) return false;
+                if (r.kingTo == t) rule = &r;
+            if (!rule || f != rule->kingFrom || pieceAt[rule->kingFrom] != KING) return false;
+            if (bbOccupied & rule->path) return false;
             if (!(castle & rule->right)) return false;
             if (!(bbPiece[c][ROOK] & (1ULL << rule->rookSquare))) return false;
-            if (isAttacked(rule->safe1, o) || isAttacked(rule->safe2, o)) return false;
+            if (isAttacked(rule->crossed, o) || isAttacked(rule->kingTo, o)) return false;
         }
         break;
     default:
