@@ -8,16 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "board/BitBoards.h"
-#include "board/ChessBoardNode.h"
-#include "board/FenString.h"
-#include "eval/PieceSquareTables.h"
+#include "eval/Evaluate.h"
+#include "tests/support/BoardSupport.h"
 
 namespace {
 
@@ -27,34 +23,6 @@ constexpr size_t kPositionBytes = offsetof(ChessBoardNode, undoCount);
 struct Snapshot {
     unsigned char bytes[kPositionBytes];
 };
-
-std::vector<std::string> readFens(const std::string& path) {
-    std::vector<std::string> fens;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t cut = line.find(';');
-        if (cut != std::string::npos) line.resize(cut);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) fens.push_back(line + " ");
-    }
-    return fens;
-}
-
-bool randomMove(ChessBoardNode& n, std::mt19937& rng) {
-    ChessMoveSort list[MAX_LIST_MOVES];
-    ChessMove legal[MAX_LIST_MOVES];
-    const unsigned count = n.generateMoves(list, n.inCheck());
-    unsigned legalCount = 0;
-    for (unsigned i = 0; i < count; i++) {
-        n.makeMove(list[i].move);
-        if (!n.isAttacked(n.kingSquare[n.xside], int(n.side))) legal[legalCount++] = list[i].move;
-        n.unMakeMove(list[i].move);
-    }
-    if (!legalCount) return false;
-    n.makeMove(legal[rng() % legalCount]);
-    return true;
-}
 
 void collect(ChessBoardNode& n, std::vector<Snapshot>& out) {
     Snapshot s;
@@ -67,21 +35,16 @@ void collect(ChessBoardNode& n, std::vector<Snapshot>& out) {
 int main(int argc, char** argv) {
     const std::string dataDir = argc > 1 ? argv[1] : VARDEK_BENCH_DATA;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
-    initBitBoards();
-    initEval();
-    auto node = std::make_unique<ChessBoardNode>();
+    auto node = newNode();
 
     std::vector<Snapshot> positions;
     std::mt19937 rng(20261215);
     for (const char* file : {"/perft.epd", "/perft-random.epd"}) {
-        for (const std::string& fen : readFens(dataDir + file)) {
+        for (const std::string& fen : readEpdFens(dataDir + file)) {
             for (int playout = 0; playout < 8; playout++) {
-                char board[64];
-                int side, castle, ep, fullMove, halfMove;
-                if (!setFENString(fen.c_str(), board, side, castle, ep, fullMove, halfMove)) continue;
-                node->setPosition(board, side, castle, ep, halfMove);
+                if (!setupFromFen(*node, fen.c_str())) continue;
                 if (playout == 0) collect(*node, positions);
-                for (int ply = 0; ply < 60 && randomMove(*node, rng); ply++) collect(*node, positions);
+                for (int ply = 0; ply < 60 && playRandomMove(*node, rng); ply++) collect(*node, positions);
             }
         }
     }
@@ -94,8 +57,8 @@ int main(int argc, char** argv) {
     unsigned long long checksum = 1469598103934665603ULL;
     for (const Snapshot& s : positions) {
         std::memcpy(static_cast<void*>(node.get()), s.bytes, kPositionBytes);
-        const int full = node->evaluate(-32000, 32000, 0);
-        const int lazy = node->evaluate(-50, 50, 1);
+        const int full = evaluate(*node, -32000, 32000, 0);
+        const int lazy = evaluate(*node, -50, 50, 1);
         checksum = (checksum ^ unsigned(full)) * 1099511628211ULL;
         checksum = (checksum ^ unsigned(lazy)) * 1099511628211ULL;
     }
@@ -108,7 +71,7 @@ int main(int argc, char** argv) {
     do {
         for (const Snapshot& s : positions) {
             std::memcpy(static_cast<void*>(node.get()), s.bytes, kPositionBytes);
-            sink += node->evaluate(-32000, 32000, 0);
+            sink += evaluate(*node, -32000, 32000, 0);
         }
         evaluations += positions.size();
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();

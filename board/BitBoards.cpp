@@ -3,7 +3,6 @@
 #include <cstring>
 
 u64 bbMask[64];
-u64 bbClear[64];
 u64 bbPawnAttack[2][64];
 u64 bbKnightAttack[64];
 u64 bbKingAttack[64];
@@ -26,18 +25,6 @@ const u64 bbFileAround[8] = {
     (BB_FILE_A << 4) | (BB_FILE_A << 6),
     (BB_FILE_A << 5) | (BB_FILE_A << 7),
     BB_FILE_A << 6,
-};
-
-namespace {
-
-constexpr u32 makeFlip(int s) { return u32(s ^ 56); }
-}  // namespace
-
-const u32 flipSquare[64] = {
-#define F8(r) makeFlip(r * 8 + 0), makeFlip(r * 8 + 1), makeFlip(r * 8 + 2), makeFlip(r * 8 + 3), \
-              makeFlip(r * 8 + 4), makeFlip(r * 8 + 5), makeFlip(r * 8 + 6), makeFlip(r * 8 + 7)
-    F8(0), F8(1), F8(2), F8(3), F8(4), F8(5), F8(6), F8(7)
-#undef F8
 };
 
 namespace {
@@ -161,7 +148,6 @@ void initBitBoards() {
     static const int knightJumps[8][2] = {{2, 1}, {2, -1}, {-2, 1}, {-2, -1}, {1, 2}, {1, -2}, {-1, 2}, {-1, -2}};
     for (int sq = 0; sq < 64; sq++) {
         bbMask[sq] = 1ULL << sq;
-        bbClear[sq] = ~(1ULL << sq);
         const int r = sq >> 3, f = sq & 7;
         if (r < 7) {
             if (f > 0) bbPawnAttack[WHITE][sq] |= 1ULL << (sq + 7);

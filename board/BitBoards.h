@@ -19,7 +19,6 @@ constexpr int MAGIC_ROOK_ENTRIES = 102400;
 enum LineKind : u8 { LINE_NONE = 0, LINE_FILE = 1, LINE_RANK = 2, LINE_DIAGONAL = 3, LINE_ANTIDIAGONAL = 4 };
 
 extern u64 bbMask[64];
-extern u64 bbClear[64];
 extern u64 bbPawnAttack[2][64];
 extern u64 bbKnightAttack[64];
 extern u64 bbKingAttack[64];
@@ -32,7 +31,6 @@ extern u64 magicTableBishop[MAGIC_BISHOP_ENTRIES];
 extern u64 magicTableRook[MAGIC_ROOK_ENTRIES];
 extern const u64 bbFile[8];
 extern const u64 bbFileAround[8];
-extern const u32 flipSquare[64];
 
 constexpr u64 BB_FILE_A = 0x0101010101010101ULL;
 constexpr u64 BB_FILE_H = 0x8080808080808080ULL;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "board/BitCount.h"
+#include "board/PieceSquareTables.h"
 #include "board/Zobrist.h"
-#include "eval/PieceSquareTables.h"
 
 void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRights, int enPassantFile,
                                  int halfMoves) {
@@ -44,21 +44,20 @@ void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRi
     xside = side ^ 1;
 
     // Keep only rights that makeMove can honour: king and rook at home.
-    int rights = castleRights & 15;
+    int rights = castleRights & CASTLE_ALL;
     const u64 wk = bbPiece[WHITE][KING], wr = bbPiece[WHITE][ROOK];
     const u64 bk = bbPiece[BLACK][KING], br = bbPiece[BLACK][ROOK];
-    if (!(wk & bbMask[4]) || !(wr & bbMask[7])) rights &= ~CASTLE_WHITE_SHORT;
-    if (!(wk & bbMask[4]) || !(wr & bbMask[0])) rights &= ~CASTLE_WHITE_LONG;
-    if (!(bk & bbMask[60]) || !(br & bbMask[63])) rights &= ~CASTLE_BLACK_SHORT;
-    if (!(bk & bbMask[60]) || !(br & bbMask[56])) rights &= ~CASTLE_BLACK_LONG;
+    if (!(wk & bbMask[SQ_E1]) || !(wr & bbMask[SQ_H1])) rights &= ~CASTLE_WHITE_SHORT;
+    if (!(wk & bbMask[SQ_E1]) || !(wr & bbMask[SQ_A1])) rights &= ~CASTLE_WHITE_LONG;
+    if (!(bk & bbMask[SQ_E8]) || !(br & bbMask[SQ_H8])) rights &= ~CASTLE_BLACK_SHORT;
+    if (!(bk & bbMask[SQ_E8]) || !(br & bbMask[SQ_A8])) rights &= ~CASTLE_BLACK_LONG;
     castle = u8(rights);
 
     // An en-passant capture removes the pawn behind the target square, so the
     // pawn must be there and the target empty.
     enPassant = 0;
     if (enPassantFile >= 1 && enPassantFile <= 8) {
-        const int file = enPassantFile - 1;
-        const int target = side == WHITE ? 40 + file : 16 + file;
+        const int target = int(enPassantTarget(side, u32(enPassantFile)));
         const int pawnSquare = side == WHITE ? target - 8 : target + 8;
         if ((bbPiece[xside][PAWN] & bbMask[pawnSquare]) && !(bbOccupied & bbMask[target]))
             enPassant = u8(enPassantFile);
@@ -68,11 +67,11 @@ void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRi
     hashKey = createHashKey();
 }
 
-int ChessBoardNode::isPlayable() const {
-    if (popCount(bbPiece[WHITE][KING]) != 1 || popCount(bbPiece[BLACK][KING]) != 1) return 0;
+bool ChessBoardNode::isPlayable() const {
+    if (popCount(bbPiece[WHITE][KING]) != 1 || popCount(bbPiece[BLACK][KING]) != 1) return false;
     if (kingSquare[WHITE] != u32(lsb(bbPiece[WHITE][KING])) || kingSquare[BLACK] != u32(lsb(bbPiece[BLACK][KING])))
-        return 0;
-    return isAttacked(kingSquare[xside], int(side)) ? 0 : 1;
+        return false;
+    return !isAttacked(kingSquare[xside], int(side));
 }
 
 u64 ChessBoardNode::createHashKey() const {
@@ -84,7 +83,7 @@ u64 ChessBoardNode::createHashKey() const {
         else if (bbColor[BLACK] & bbMask[s]) key ^= hashkey_piece[hashPieceIndex(t, BLACK, s)];
     }
     if (enPassant) key ^= hashkey_enpassant[(enPassant - 1) & 7];
-    key ^= hashkey_castling[castle & 15];
+    key ^= hashkey_castling[castle & CASTLE_ALL];
     if (side == BLACK) key ^= hashkey_side;
     return key;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One position with everything needed to walk forward and back from it.
 #include "board/BitBoards.h"
+#include "board/BoardLimits.h"
 #include "board/ChessMove.h"
-#include "search/SearchRecords.h"
 
 constexpr int MAX_UNDO = 2048 + MAX_PLY;  // a game of 2048 moves and a full search from its end
 
@@ -29,8 +29,14 @@ public:
     i32 phaseMaterial[2];
     i32 pstMid[2];
     i32 pstEnd[2];
+    // Piece counts in four-bit fields, black from bit 0 and white from bit 32:
+    // pawns in bits 0-3 (32-35), then knights, bishops, rooks and queens. The
+    // whole value is the material signature that the ending table switches on.
     u64 matCount;
+    // CastleRight bits of the rights still held (CASTLE_ALL at the start).
     u8 castle;
+    // File of the en-passant target square plus one (1 = a .. 8 = h), 0 when
+    // the last move was no double step.
     u8 enPassant;
     u8 halfMoveClock;
     u32 kingSquare[2];
@@ -46,9 +52,9 @@ public:
     // that made the double step (or with its target square occupied), are
     // dropped: the generators and makeMove trust both.
     void setPosition(const char* board, int side, int castle, int enPassant, int halfMoveClock);
-    // 1 when each colour has exactly one king and the side not to move is not
-    // in check: the positions the generators can be run on.
-    int isPlayable() const;
+    // Each colour has exactly one king and the side not to move is not in
+    // check: the positions the generators can be run on.
+    bool isPlayable() const;
 
     // Position key computed from scratch.
     u64 createHashKey() const;
@@ -62,35 +68,56 @@ public:
     void makeSpecialMove(ChessMove move);
     void unMakeSpecialMove(ChessMove move);
 
-    unsigned generateMoves(ChessMoveSort* list, int inCheck);
+    unsigned generateMoves(ChessMoveSort* list, bool inCheck);
     unsigned generateMovesC(ChessMoveSort* list);
     unsigned generateMovesNC(ChessMoveSort* list);
     unsigned generateKingEvasion(ChessMoveSort* list);
 
-    int isAttacked(unsigned square, int color) const;
-    int isPinned(unsigned square, int color) const;
+    bool isAttacked(unsigned square, int color) const;
+    bool isPinned(unsigned square, int color) const;
     u64 findPinnedPieces(int color) const;
-    int validMove(const ChessMove& move) const;
+    bool validMove(const ChessMove& move) const;
+
+    // Pieces of one colour and type (not kings), read from matCount.
+    int pieceCount(int color, int type) const { return int((matCount >> (32 * color + 4 * (type - 1))) & 0xf); }
 
     // The side to move is in check.
-    int inCheck() const { return isAttacked(kingSquare[side], int(xside)); }
-
-    int evaluate(int alpha, int beta, int lazy);
-    int evalEndGames(int& score, int& scale);
-    int evaluateDraw();
+    bool inCheck() const { return isAttacked(kingSquare[side], int(xside)); }
 };
 
 // Inline because the legality test after every made move runs it: cheapest
 // tables first, stopping at the first hit. A slider lookup is only made when
 // some slider stands on the square's lines at all.
-inline int ChessBoardNode::isAttacked(unsigned square, int color) const {
+inline bool ChessBoardNode::isAttacked(unsigned square, int color) const {
     const u64* p = bbPiece[color];
-    if (bbPawnAttack[color ^ 1][square] & p[PAWN]) return 1;
-    if (bbKnightAttack[square] & p[KNIGHT]) return 1;
+    if (bbPawnAttack[color ^ 1][square] & p[PAWN]) return true;
+    if (bbKnightAttack[square] & p[KNIGHT]) return true;
     const u64 diagonal = p[BISHOP] | p[QUEEN];
-    if ((bbBishopRays[square] & diagonal) && (bishopMagicAttack(square, bbOccupied) & diagonal)) return 1;
+    if ((bbBishopRays[square] & diagonal) && (bishopMagicAttack(square, bbOccupied) & diagonal)) return true;
     const u64 straight = p[ROOK] | p[QUEEN];
-    if ((bbRookRays[square] & straight) && (rookMagicAttack(square, bbOccupied) & straight)) return 1;
-    if (bbKingAttack[square] & p[KING]) return 1;
-    return 0;
+    if ((bbRookRays[square] & straight) && (rookMagicAttack(square, bbOccupied) & straight)) return true;
+    if (bbKingAttack[square] & p[KING]) return true;
+    return false;
+}
+
+// The square a pawn of `color` captures en passant onto, from the node's
+// enPassant value (file + 1, not 0): on the sixth rank for white, the third
+// for black.
+inline constexpr u32 enPassantTarget(u32 color, u32 enPassantFile) {
+    return (color == WHITE ? u32(SQ_A6) : u32(SQ_A3)) + enPassantFile - 1;
+}
+
+// After makeMove: the side that just moved left its own king attacked, so the
+// move was not legal.
+inline bool moverKingAttacked(const ChessBoardNode& node) {
+    return node.isAttacked(node.kingSquare[node.xside], int(node.side));
+}
+
+// A generated move that does not leave the mover's king attacked; the node
+// is left as it was.
+inline bool isLegalMove(ChessBoardNode& node, ChessMove move) {
+    node.makeMove(move);
+    const bool legal = !moverKingAttacked(node);
+    node.unMakeMove(move);
+    return legal;
 }

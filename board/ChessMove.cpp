@@ -26,8 +26,8 @@ char* putTail(char* p, const ChessMove& m) {
         *p++ = '=';
         *p++ = pieceLetter(m.promotion());
     }
-    if (m.checkMark() == 1) *p++ = '+';
-    else if (m.checkMark() == 2) *p++ = '#';
+    if (m.checkMark() == ChessMove::MARK_CHECK) *p++ = '+';
+    else if (m.checkMark() == ChessMove::MARK_MATE) *p++ = '#';
     *p = 0;
     return p;
 }

@@ -1,6 +1,17 @@
 #pragma once
 // The packed 32-bit move. Book files and the transposition table store these
-// values and compare them whole, so the bit layout is fixed.
+// values and compare them whole, so the bit layout is fixed:
+//
+//  31    26 25   24    23      22      21   20   18 17   15 14   12 11    6 5     0
+// +--------+-------+-------+-------+-------+-------+-------+-------+-------+-------+
+// | unused | check |  e.p. |  dbl  |  cast | promo |  capt | piece |   to  |  from |
+// +--------+-------+-------+-------+-------+-------+-------+-------+-------+-------+
+//
+// from, to: squares 0 (a1) .. 63 (h8). piece, capt, promo: PieceType codes, 0
+// for none. e.p.: an en-passant capture (capt is PAWN, to the empty target
+// square). dbl: a pawn's double step. cast: castling, written as the king's
+// move. check: a "+" (1) or "#" (2) mark that a stored move may carry; the
+// generators leave it 0, and moves from outside are compared with it masked off.
 #include "board/ChessTypes.h"
 
 class ChessMoveSort;
@@ -16,6 +27,9 @@ public:
     static constexpr u32 PAWN_DOUBLE = 0x400000;
     static constexpr u32 EN_PASSANT_FLAG = 0x800000;
     static constexpr u32 CHECK_MARK_MASK = 0x3000000;
+    // Values of checkMark().
+    static constexpr u32 MARK_CHECK = 1;
+    static constexpr u32 MARK_MATE = 2;
 
     u32 moveInt = 0;
 
@@ -53,6 +67,13 @@ public:
 };
 
 extern const ChessMove emptyMove;
+
+// The four castlings as the generators list them.
+inline constexpr ChessMove WHITE_SHORT_CASTLE = ChessMove::make(SQ_E1, SQ_G1, KING, 0, 0, ChessMove::CASTLE_FLAG);
+inline constexpr ChessMove WHITE_LONG_CASTLE = ChessMove::make(SQ_E1, SQ_C1, KING, 0, 0, ChessMove::CASTLE_FLAG);
+inline constexpr ChessMove BLACK_SHORT_CASTLE = ChessMove::make(SQ_E8, SQ_G8, KING, 0, 0, ChessMove::CASTLE_FLAG);
+inline constexpr ChessMove BLACK_LONG_CASTLE = ChessMove::make(SQ_E8, SQ_C8, KING, 0, 0, ChessMove::CASTLE_FLAG);
+static_assert(WHITE_SHORT_CASTLE.moveInt == 0x206184 && BLACK_LONG_CASTLE.moveInt == 0x206EBC);
 
 // Formats a position key as 16 lower-case hexadecimal digits; returns 16.
 int getTextZobristHash(const unsigned long long& key, char* out);

@@ -30,8 +30,8 @@ int digitsToInt(const char* digits, int count) {
 
 // One reader for both entry points: board == nullptr only validates, and then
 // also refuses pawns on the first and last rank.
-int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
-    if (!fen) return 0;
+bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
+    if (!fen) return false;
     const bool validateOnly = board == nullptr;
     if (board) std::memset(board, 0, 64);
     side = 1;
@@ -50,7 +50,7 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
 
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(fen); *p; p++) {
         const unsigned char ch = *p;
-        if (ch < ' ') return 0;
+        if (ch < ' ') return false;
         switch (state) {
         case BOARD: {
             int color = BLACK;
@@ -61,19 +61,19 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
             }
             if (type >= 0) {
                 const int n = ++counts[color][type];
-                if ((type == KING && n >= 2) || (type == PAWN && n >= 9) || n >= 10) return 0;
-                if (file > 7 || rank < 0) return 0;
-                if (validateOnly && type == PAWN && (rank == 7 || rank == 0)) return 0;
+                if ((type == KING && n >= 2) || (type == PAWN && n >= 9) || n >= 10) return false;
+                if (file > 7 || rank < 0) return false;
+                if (validateOnly && type == PAWN && (rank == 7 || rank == 0)) return false;
                 if (board) board[rank * 8 + file] = char(color == WHITE ? type : -type);
                 file++;
             } else if (ch >= '1' && ch <= '8') {
                 file += ch - '0';
-                if (file > 8) return 0;
+                if (file > 8) return false;
             } else if (ch == '/') {
                 rank--;
                 file = 0;
             } else {
-                return 0;
+                return false;
             }
             if (file == 8) {
                 if (rank == 0) {
@@ -93,17 +93,17 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
             } else if (ch == ' ') {
                 state = SIDE;
             } else {
-                return 0;
+                return false;
             }
             break;
         case SEPARATOR:
-            if (ch != ' ') return 0;
+            if (ch != ' ') return false;
             state = afterSeparator;
             break;
         case SIDE:
             if (ch == 'w') side = 1;
             else if (ch == 'b') side = 0;
-            else return 0;
+            else return false;
             state = SEPARATOR;
             afterSeparator = CASTLING;
             break;
@@ -113,7 +113,7 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
             else if (ch == 'k') castle |= CASTLE_BLACK_SHORT;
             else if (ch == 'q') castle |= CASTLE_BLACK_LONG;
             else if (ch == ' ') state = EN_PASSANT;
-            else if (ch != '-') return 0;
+            else if (ch != '-') return false;
             break;
         case EN_PASSANT:
             if (ch == '-') {
@@ -127,12 +127,12 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
                 if (ep < 0) ep = epCount ? epChars[0] - 'a' + 1 : 0;
                 state = HALF_MOVE;
             } else {
-                return 0;
+                return false;
             }
             break;
         case HALF_MOVE:
             if (ch >= '0' && ch <= '9') {
-                if (digitCount >= MAX_NUMBER_DIGITS) return 0;
+                if (digitCount >= MAX_NUMBER_DIGITS) return false;
                 digits[digitCount++] = char(ch);
             } else if (ch == ' ') {
                 halfMove = digitsToInt(digits, digitCount);
@@ -144,7 +144,7 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
             break;
         case FULL_MOVE:
             if (ch >= '0' && ch <= '9') {
-                if (digitCount >= MAX_NUMBER_DIGITS) return 0;
+                if (digitCount >= MAX_NUMBER_DIGITS) return false;
                 digits[digitCount++] = char(ch);
             } else {
                 if (ch == ' ') fullMove = digitsToInt(digits, digitCount);
@@ -155,12 +155,12 @@ int readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& 
             break;
         }
     }
-    if (state != HALF_MOVE && state != FULL_MOVE && state != REST) return 0;
+    if (state != HALF_MOVE && state != FULL_MOVE && state != REST) return false;
     // A FEN line usually ends with its last number: it counts as much as one
     // that a blank closes.
     if (state == HALF_MOVE && digitCount > 0) halfMove = digitsToInt(digits, digitCount);
     if (state == FULL_MOVE && digitCount > 0) fullMove = digitsToInt(digits, digitCount);
-    return 1;
+    return true;
 }
 
 char swapCase(char ch) {
@@ -171,21 +171,21 @@ char swapCase(char ch) {
 
 }  // namespace
 
-int setFENString(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
-    if (!board) return 0;
+bool setFENString(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
+    if (!board) return false;
     char scratch[64];
     int s, c, e, fm, hm;
-    if (!readFen(fen, scratch, s, c, e, fm, hm)) return 0;
+    if (!readFen(fen, scratch, s, c, e, fm, hm)) return false;
     std::memcpy(board, scratch, 64);
     side = s;
     castle = c;
     ep = e;
     fullMove = fm;
     halfMove = hm;
-    return 1;
+    return true;
 }
 
-int checkFENString(const char* fen) {
+bool checkFENString(const char* fen) {
     int s, c, e, fm, hm;
     return readFen(fen, nullptr, s, c, e, fm, hm);
 }
@@ -211,7 +211,7 @@ int getFENString(char* out, const char* board, int side, int castle, int ep, int
     *p++ = ' ';
     *p++ = side ? 'w' : 'b';
     *p++ = ' ';
-    if (castle & 15) {
+    if (castle & CASTLE_ALL) {
         if (castle & CASTLE_WHITE_SHORT) *p++ = 'K';
         if (castle & CASTLE_WHITE_LONG) *p++ = 'Q';
         if (castle & CASTLE_BLACK_SHORT) *p++ = 'k';
@@ -230,8 +230,8 @@ int getFENString(char* out, const char* board, int side, int castle, int ep, int
     return 1;
 }
 
-int reverseFENString(const char* fen, char* out) {
-    if (!fen || !out) return 0;
+bool reverseFENString(const char* fen, char* out) {
+    if (!fen || !out) return false;
     // Board field: up to the first blank after the seventh '/'.
     const char* rankStart[9];
     int slashes = 0;
@@ -241,7 +241,7 @@ int reverseFENString(const char* fen, char* out) {
         if (*p == '/' && slashes < 7) rankStart[++slashes] = p + 1;
         else if (*p == ' ' && slashes == 7) break;
     }
-    if (*p != ' ') return 0;
+    if (*p != ' ') return false;
     rankStart[8] = p + 1;  // one past the blank, so every rank ends one before the next start
 
     char* q = out;
@@ -259,5 +259,5 @@ int reverseFENString(const char* fen, char* out) {
         *q++ = ch;
     }
     *q = 0;
-    return 1;
+    return true;
 }

@@ -3,27 +3,32 @@
 #include <cassert>
 
 #include "board/ChessBoardNode.h"
+#include "board/PieceSquareTables.h"
 #include "board/Zobrist.h"
-#include "eval/PieceSquareTables.h"
 
-const u8 castleInit[2] = {0xF3, 0xFC};
-const u32 castleTowerFrom[2][8] = {{0, 0, 56, 0, 0, 0, 63, 0}, {0, 0, 0, 0, 0, 0, 7, 0}};
-const u32 castleTowerTo[2][8] = {{0, 0, 59, 0, 0, 0, 61, 0}, {0, 0, 3, 0, 0, 0, 5, 0}};
+const u32 castleTowerFrom[2][8] = {{0, 0, SQ_A8, 0, 0, 0, SQ_H8, 0}, {0, 0, SQ_A1, 0, 0, 0, SQ_H1, 0}};
+const u32 castleTowerTo[2][8] = {{0, 0, SQ_D8, 0, 0, 0, SQ_F8, 0}, {0, 0, SQ_D1, 0, 0, 0, SQ_F1, 0}};
 const i32 EnPassantOffset[2] = {8, -8};
+
+namespace {
+constexpr u8 ALL = CASTLE_ALL;
+}  // namespace
 
 // A move from or to a corner or a king's home square loses the rights tied to
 // it. While rights are only held with king and rook at home (setPosition
 // drops the others), this equals the rules "a rook leaves or is captured on
 // its corner" and "the king moves".
 const u8 castleSquareMask[64] = {
-    15 & ~CASTLE_WHITE_LONG, 15, 15, 15, 15 & ~(CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG), 15, 15, 15 & ~CASTLE_WHITE_SHORT,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15 & ~CASTLE_BLACK_LONG, 15, 15, 15, 15 & ~(CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG), 15, 15, 15 & ~CASTLE_BLACK_SHORT,
+    ALL & ~CASTLE_WHITE_LONG, ALL, ALL, ALL, ALL & ~(CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG), ALL, ALL,
+    ALL & ~CASTLE_WHITE_SHORT,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
+    ALL & ~CASTLE_BLACK_LONG, ALL, ALL, ALL, ALL & ~(CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG), ALL, ALL,
+    ALL & ~CASTLE_BLACK_SHORT,
 };
 
 namespace {

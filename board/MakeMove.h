@@ -2,7 +2,7 @@
 // Constant tables of making and unmaking moves.
 #include "board/ChessTypes.h"
 
-extern const u8 castleInit[2];
+// The rook's squares in a castling, by colour and the king's destination file.
 extern const u32 castleTowerFrom[2][8];
 extern const u32 castleTowerTo[2][8];
 extern const i32 EnPassantOffset[2];

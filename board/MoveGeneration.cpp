@@ -1,4 +1,5 @@
 #include "board/BitCount.h"
+#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
 namespace {
@@ -7,17 +8,40 @@ constexpr u32 PIECE_SHIFT = 12, CAPTURE_SHIFT = 15, PROMOTION_SHIFT = 18;
 constexpr u32 PAWN_BITS = u32(PAWN) << PIECE_SHIFT;
 constexpr u32 EN_PASSANT_BITS = ChessMove::EN_PASSANT_FLAG | (u32(PAWN) << CAPTURE_SHIFT) | PAWN_BITS;
 
-constexpr u32 WHITE_SHORT_CASTLE = 0x206184, WHITE_LONG_CASTLE = 0x206084;
-constexpr u32 BLACK_SHORT_CASTLE = 0x206FBC, BLACK_LONG_CASTLE = 0x206EBC;
-
 inline void put(ChessMoveSort* list, unsigned& n, u32 value) { list[n++].move.moveInt = value; }
 
-// Every destination of one origin, lowest first; the captured type comes from
-// the board (0 on an empty square).
+// Every destination of one origin, lowest first. With Captures the captured
+// type comes from the board (0 on an empty square); a list of quiet moves
+// skips that lookup.
+template <bool Captures>
 inline void putTargets(ChessMoveSort* list, unsigned& n, const u8* pieceAt, u32 from, u64 targets, u32 pieceBits) {
     while (targets) {
         const u32 to = u32(popLsb(targets));
-        put(list, n, from | (to << 6) | pieceBits | (u32(pieceAt[to]) << CAPTURE_SHIFT));
+        u32 move = from | (to << 6) | pieceBits;
+        if constexpr (Captures) move |= u32(pieceAt[to]) << CAPTURE_SHIFT;
+        put(list, n, move);
+    }
+}
+
+// The moves of every knight, bishop, rook and queen of one side onto the
+// squares in `allowed`, in that order of types.
+template <bool Captures>
+inline void putPieceMoves(ChessMoveSort* list, unsigned& n, const u8* pieceAt, const u64* own, u64 occ, u64 allowed) {
+    for (u64 b = own[KNIGHT]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, bbKnightAttack[f] & allowed, u32(KNIGHT) << PIECE_SHIFT);
+    }
+    for (u64 b = own[BISHOP]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, bishopMagicAttack(f, occ) & allowed, u32(BISHOP) << PIECE_SHIFT);
+    }
+    for (u64 b = own[ROOK]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, rookMagicAttack(f, occ) & allowed, u32(ROOK) << PIECE_SHIFT);
+    }
+    for (u64 b = own[QUEEN]; b;) {
+        const u32 f = u32(popLsb(b));
+        putTargets<Captures>(list, n, pieceAt, f, queenMagicAttack(f, occ) & allowed, u32(QUEEN) << PIECE_SHIFT);
     }
 }
 
@@ -48,25 +72,10 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
     const u64 enemy = bbColor[o], occ = bbOccupied;
     const u64* own = bbPiece[c];
 
-    for (u64 b = own[KNIGHT]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, bbKnightAttack[f] & enemy, u32(KNIGHT) << PIECE_SHIFT);
-    }
-    for (u64 b = own[BISHOP]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & enemy, u32(BISHOP) << PIECE_SHIFT);
-    }
-    for (u64 b = own[ROOK]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & enemy, u32(ROOK) << PIECE_SHIFT);
-    }
-    for (u64 b = own[QUEEN]; b;) {
-        const u32 f = u32(popLsb(b));
-        putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & enemy, u32(QUEEN) << PIECE_SHIFT);
-    }
+    putPieceMoves<true>(list, n, pieceAt, own, occ, enemy);
     {
         const u32 k = kingSquare[c];
-        putTargets(list, n, pieceAt, k, bbKingAttack[k] & enemy, u32(KING) << PIECE_SHIFT);
+        putTargets<true>(list, n, pieceAt, k, bbKingAttack[k] & enemy, u32(KING) << PIECE_SHIFT);
     }
 
     const u64 pawns = own[PAWN];
@@ -75,7 +84,7 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
         putPawnMoves(list, n, pieceAt, (pawns << 7) & enemy & ~(BB_FILE_H | BB_RANK_1), 7, BB_RANK_8, 0);
         putPawnMoves(list, n, pieceAt, (pawns << 9) & enemy & ~(BB_FILE_A | BB_RANK_1), 9, BB_RANK_8, 0);
         if (enPassant) {
-            const u32 target = 39 + enPassant;
+            const u32 target = enPassantTarget(WHITE, enPassant);
             for (u64 b = bbPawnAttack[BLACK][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
         }
     } else {
@@ -83,7 +92,7 @@ unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
         putPawnMoves(list, n, pieceAt, (pawns >> 7) & enemy & ~(BB_FILE_A | BB_RANK_8), -7, BB_RANK_1, 0);
         putPawnMoves(list, n, pieceAt, (pawns >> 9) & enemy & ~(BB_FILE_H | BB_RANK_8), -9, BB_RANK_1, 0);
         if (enPassant) {
-            const u32 target = 15 + enPassant;
+            const u32 target = enPassantTarget(BLACK, enPassant);
             for (u64 b = bbPawnAttack[WHITE][target] & pawns; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
         }
     }
@@ -97,44 +106,16 @@ unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
     const u64* own = bbPiece[c];
 
     if (castle) {
-        if (c == WHITE) {
-            if ((castle & CASTLE_WHITE_SHORT) && !(occ & 0x60ULL) && !isAttacked(4, o) && !isAttacked(5, o) &&
-                !isAttacked(6, o))
-                put(list, n, WHITE_SHORT_CASTLE);
-            if ((castle & CASTLE_WHITE_LONG) && !(occ & 0x0eULL) && !isAttacked(4, o) && !isAttacked(3, o) &&
-                !isAttacked(2, o))
-                put(list, n, WHITE_LONG_CASTLE);
-        } else {
-            if ((castle & CASTLE_BLACK_SHORT) && !(occ & 0x6000000000000000ULL) && !isAttacked(60, o) &&
-                !isAttacked(61, o) && !isAttacked(62, o))
-                put(list, n, BLACK_SHORT_CASTLE);
-            if ((castle & CASTLE_BLACK_LONG) && !(occ & 0x0e00000000000000ULL) && !isAttacked(60, o) &&
-                !isAttacked(59, o) && !isAttacked(58, o))
-                put(list, n, BLACK_LONG_CASTLE);
-        }
+        for (const CastleRule& r : castleRules[c])
+            if ((castle & r.right) && !(occ & r.path) && !isAttacked(r.kingFrom, o) && !isAttacked(r.crossed, o) &&
+                !isAttacked(r.kingTo, o))
+                put(list, n, r.move.moveInt);
     }
 
-    for (u64 b = own[KNIGHT]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = bbKnightAttack[f] & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(KNIGHT) << PIECE_SHIFT));
-    }
-    for (u64 b = own[BISHOP]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = bishopMagicAttack(f, occ) & empty; t;)
-            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(BISHOP) << PIECE_SHIFT));
-    }
-    for (u64 b = own[ROOK]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = rookMagicAttack(f, occ) & empty; t;) put(list, n, f | (u32(popLsb(t)) << 6) | (u32(ROOK) << PIECE_SHIFT));
-    }
-    for (u64 b = own[QUEEN]; b;) {
-        const u32 f = u32(popLsb(b));
-        for (u64 t = queenMagicAttack(f, occ) & empty; t;)
-            put(list, n, f | (u32(popLsb(t)) << 6) | (u32(QUEEN) << PIECE_SHIFT));
-    }
+    putPieceMoves<false>(list, n, pieceAt, own, occ, empty);
     {
         const u32 k = kingSquare[c];
-        for (u64 t = bbKingAttack[k] & empty; t;) put(list, n, k | (u32(popLsb(t)) << 6) | (u32(KING) << PIECE_SHIFT));
+        putTargets<false>(list, n, pieceAt, k, bbKingAttack[k] & empty, u32(KING) << PIECE_SHIFT);
     }
 
     const u64 pawns = own[PAWN];
@@ -205,22 +186,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
                 putPawnMoves(list, n, pieceAt, single & blocks, -8, BB_RANK_1, 0);
                 putPawnMoves(list, n, pieceAt, ((single & BB_RANK_6) >> 8) & empty & blocks, -16, 0, ChessMove::PAWN_DOUBLE);
             }
-            for (u64 b = mine[KNIGHT]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, bbKnightAttack[f] & blocks, u32(KNIGHT) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[BISHOP]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, bishopMagicAttack(f, occ) & blocks, u32(BISHOP) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[ROOK]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, rookMagicAttack(f, occ) & blocks, u32(ROOK) << PIECE_SHIFT);
-            }
-            for (u64 b = mine[QUEEN]; b;) {
-                const u32 f = u32(popLsb(b));
-                putTargets(list, n, pieceAt, f, queenMagicAttack(f, occ) & blocks, u32(QUEEN) << PIECE_SHIFT);
-            }
+            putPieceMoves<true>(list, n, pieceAt, mine, occ, blocks);
         }
     }
 
@@ -233,7 +199,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
         else put(list, n, base);
     }
     if (enPassant) {
-        const u32 target = c == WHITE ? 39u + enPassant : 15u + enPassant;
+        const u32 target = enPassantTarget(u32(c), enPassant);
         const u32 pawnSquare = c == WHITE ? target - 8 : target + 8;
         if (q == pawnSquare)
             for (u64 b = mine[PAWN] & bbPawnAttack[o][target]; b;) put(list, n, u32(popLsb(b)) | (target << 6) | EN_PASSANT_BITS);
@@ -250,7 +216,7 @@ unsigned ChessBoardNode::generateKingEvasion(ChessMoveSort* list) {
     return n;
 }
 
-unsigned ChessBoardNode::generateMoves(ChessMoveSort* list, int inCheck) {
+unsigned ChessBoardNode::generateMoves(ChessMoveSort* list, bool inCheck) {
     if (inCheck) return generateKingEvasion(list);
     const unsigned n = generateMovesC(list);
     return n + generateMovesNC(list + n);

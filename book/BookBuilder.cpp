@@ -62,7 +62,7 @@ struct BookReplay {
             if (!readGeneratedMove(collector.text(collector.entries[child].text), move)) continue;
             const u64 key = node.hashKey;
             node.makeMove(move);
-            if (!node.isAttacked(node.kingSquare[node.xside], node.side)) {
+            if (!moverKingAttacked(node)) {
                 keys[child] = key;
                 moves[child] = move;
                 playable[child] = 1;

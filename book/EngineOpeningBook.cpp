@@ -29,10 +29,7 @@ ChessMove findBookMove(ChessBoard& engine) {
     for (u32 i = 0; i < search.rootMoveCount; i++) {
         const ChessMove move = search.rootMoves[i].move;
         if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
-        node.makeMove(move);
-        const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);
-        node.unMakeMove(move);
-        return legal ? move : ChessMove();
+        return isLegalMove(node, move) ? move : ChessMove();
     }
     return ChessMove();
 }

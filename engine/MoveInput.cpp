@@ -107,11 +107,11 @@ int ChessBoard::setMoveSquareList(const char* text) {
 int ChessBoard::createMove(char* text, ChessMove& move) {
     if (!text) return 0;
     if (std::strcmp(text, "O-O") == 0) {
-        move = ChessMove(node.side == WHITE ? 0x206184u : 0x206FBCu);
+        move = node.side == WHITE ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
         return 1;
     }
     if (std::strcmp(text, "O-O-O") == 0) {
-        move = ChessMove(node.side == WHITE ? 0x206084u : 0x206EBCu);
+        move = node.side == WHITE ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
         return 1;
     }
 

@@ -1,15 +1,10 @@
 // Recognition of drawn and hard-to-win endings by the exact material of both
 // sides, read from the node's material signature.
-#include "board/ChessBoardNode.h"
+#include "eval/Evaluate.h"
 
 namespace {
 
-// Four-bit count fields of the signature: black in the low half, white from
-// bit 32; pawns, knights, bishops, rooks, queens in that order.
-constexpr u64 PAWN_FIELDS = 0xf0000000fULL;
-// A single minor piece is worth 325: anything more is not insufficient.
-constexpr i32 MAX_DRAWN_MATERIAL = 325;
-
+// The matCount of a position with these counts (kings and queens left out).
 constexpr u64 sig(int wp, int wn, int wb, int wr, int bp, int bn, int bb, int br) {
     return (u64(wp) << 32) | (u64(wn) << 36) | (u64(wb) << 40) | (u64(wr) << 44) | u64(bp) |
            (u64(bn) << 4) | (u64(bb) << 8) | (u64(br) << 12);
@@ -17,7 +12,7 @@ constexpr u64 sig(int wp, int wn, int wb, int wr, int bp, int bn, int bb, int br
 
 // 0: a draw; otherwise the factor in 32nds that the side ahead keeps.
 constexpr int DRAWN = 0;
-constexpr int NOT_LISTED = 32;
+constexpr int NOT_LISTED = FULL_SCALE;
 
 constexpr int endGameScale(u64 signature) {
     switch (signature) {
@@ -65,21 +60,17 @@ constexpr int endGameScale(u64 signature) {
 
 }  // namespace
 
-int ChessBoardNode::evaluateDraw() {
-    return (matCount & PAWN_FIELDS) == 0 && material[WHITE] + material[BLACK] <= MAX_DRAWN_MATERIAL;
-}
-
-int ChessBoardNode::evalEndGames(int& score, int& scale) {
-    scale = 32;
-    if (evaluateDraw()) {
+bool evalEndGames(const ChessBoardNode& node, int& score, int& scale) {
+    scale = FULL_SCALE;
+    if (insufficientMaterial(node)) {
         score = 0;
-        return 1;
+        return true;
     }
-    const int s = endGameScale(matCount);
+    const int s = endGameScale(node.matCount);
     if (s == DRAWN) {
         score = 0;
-        return 1;
+        return true;
     }
     scale = s;
-    return 0;
+    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Working values of one evaluation, passed between its passes. Lives on the
-// stack of ChessBoardNode::evaluate; nothing here outlives a call.
+// stack of evaluate(); nothing here outlives a call.
 #include "board/ChessBoardNode.h"
 
 struct EvalContext {

@@ -1,17 +1,17 @@
 // Tapered static evaluation: every term is scored for the middlegame and the
 // endgame from white's point of view, and the two sums are blended by the
 // non-pawn material left on the board.
-#include "board/ChessBoardNode.h"
+#include "eval/Evaluate.h"
+
+#include "board/PieceSquareTables.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 
 void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
     for (int c = BLACK; c <= WHITE; c++) {
         ctx.adjustedMaterial[c] = node.material[c];
-        // Four-bit piece counts of the colour, pawns in the lowest field.
-        const u64 counts = node.matCount >> (c == WHITE ? 32 : 0);
-        if (((counts >> 8) & 0xf) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
-        if ((counts & 0xf) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
+        if (node.pieceCount(c, BISHOP) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
+        if (node.pieceCount(c, PAWN) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
     }
 
     const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
@@ -27,30 +27,30 @@ void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
     }
 }
 
-int ChessBoardNode::evaluate(int alpha, int beta, int lazy) {
-    int scale = 32;
-    if (gamePhase >= 2) {
+int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
+    int scale = FULL_SCALE;
+    if (node.gamePhase >= PHASE_ENDGAME) {
         int drawScore;
-        if (evalEndGames(drawScore, scale)) return drawScore;
+        if (evalEndGames(node, drawScore, scale)) return drawScore;
     }
 
     if (lazy) {
-        int m = material[WHITE] - material[BLACK];
-        if (side == BLACK) m = -m;
+        int m = node.material[WHITE] - node.material[BLACK];
+        if (node.side == BLACK) m = -m;
         if (m + LAZY_EVAL_MARGIN <= alpha || m - LAZY_EVAL_MARGIN >= beta) return m;
     }
 
     EvalContext ctx;
-    evalMaterial(*this, ctx);
-    evalBlockedPieces(*this, ctx);
-    evalPawnStructure(*this, ctx);
-    evalPieces(*this, ctx);
-    evalKingSafety(*this, ctx);
+    evalMaterial(node, ctx);
+    evalBlockedPieces(node, ctx);
+    evalPawnStructure(node, ctx);
+    evalPieces(node, ctx);
+    evalKingSafety(node, ctx);
 
     // Promoted pieces can push the phase past its full value; both weights stay in 0..maxGamePhase.
-    const i32 phaseSum = phaseMaterial[BLACK] + phaseMaterial[WHITE];
+    const i32 phaseSum = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];
     const i32 phase = phaseSum > maxGamePhase ? maxGamePhase : (phaseSum < 0 ? 0 : phaseSum);
     i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
-    if (scale != 32) score = score * scale / 32;
-    return side == WHITE ? score : -score;
+    if (scale != FULL_SCALE) score = score * scale / FULL_SCALE;
+    return node.side == WHITE ? score : -score;
 }

@@ -3,6 +3,7 @@
 // sorties. The piece pass also gathers the attack unions for king safety.
 #include "board/BitBoards.h"
 #include "board/BitCount.h"
+#include "board/PieceSquareTables.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 #include "eval/TuneValues.h"
@@ -163,7 +164,7 @@ inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx, Piec
             sum.mid += EVAL_QUEEN_ON_7TH[0];
             sum.end += EVAL_QUEEN_ON_7TH[1];
         }
-        if (node.gamePhase == 0 && s != home) {
+        if (node.gamePhase == PHASE_OPENING && s != home) {
             sum.mid -= EVAL_EARLY_QUEEN_MOVE;
             sum.end -= EVAL_EARLY_QUEEN_MOVE;
         }

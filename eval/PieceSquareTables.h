@@ -1,19 +1,4 @@
 #pragma once
-// Material, game-phase and piece-square values that the position node keeps as
-// running sums, so the evaluation never recounts them.
-#include "board/ChessTypes.h"
-
-extern const i32 PieceCaptureValue[8];
-extern const i32 PieceGamePhaseValue[8];
-extern const i32 GamePhaseValue[32];
-extern const u64 matCountMask[2][8];
-
-// [colour][piece type][square]; the white half is derived by initEval().
-extern i32 piece_square_table_middlegame[2][8][64];
-extern i32 piece_square_table_endgame[2][8][64];
-
-// Phase class (0 opening .. 3 bare kings) of a phase-weight sum; sums above 31
-// only arise after promotions and read as 31.
-inline i32 gamePhaseOf(int phaseSum) { return GamePhaseValue[phaseSum > 31 ? 31 : phaseSum]; }
-
-void initEval();
+// The running-sum tables live in board/ now; engine/ChessBoard.cpp still
+// includes them by this name until it is moved over.
+#include "board/PieceSquareTables.h"

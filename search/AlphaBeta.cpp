@@ -121,7 +121,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     bool futile = false;
     int futilityValue = 0;
     if (depth < 4 * ONE_PLY && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
-        futilityValue = n.evaluate(alpha, beta, 1) + FUTILITY_MARGIN[depth / ONE_PLY];
+        futilityValue = evaluate(n, alpha, beta, 1) + FUTILITY_MARGIN[depth / ONE_PLY];
         futile = futilityValue <= alpha;
     }
 

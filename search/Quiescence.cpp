@@ -24,7 +24,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);
     } else {
-        int standPat = n.evaluate(alpha, beta, !pvNode);
+        int standPat = evaluate(n, alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;

@@ -31,9 +31,7 @@ ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
     n.makeMove(move);
     const HashEntry* e = hashTable.slot(n.hashKey);
     if (e->key == n.hashKey && !e->move.isEmpty() && n.validMove(e->move)) {
-        n.makeMove(e->move);
-        if (!moverKingAttacked(n)) reply = e->move;
-        n.unMakeMove(e->move);
+        if (isLegalMove(n, e->move)) reply = e->move;
     }
     n.unMakeMove(move);
     return reply;

@@ -5,19 +5,10 @@
 #include "board/BitBoards.h"
 #include "board/BitCount.h"
 #include "board/MakeMove.h"
+#include "board/PieceSquareTables.h"
 #include "board/Zobrist.h"
+#include "eval/Evaluate.h"
 #include "search/Search.h"
-#include "eval/PieceSquareTables.h"
-
-// After makeMove: the player who just moved left his own king attacked.
-inline bool moverKingAttacked(const ChessBoardNode& n) {
-    return n.isAttacked(n.kingSquare[n.xside], int(n.side));
-}
-
-// Neither side has a pawn and the pieces left cannot mate.
-inline bool insufficientMaterial(const ChessBoardNode& n) {
-    return (n.matCount & 0xf0000000fULL) == 0 && n.material[0] + n.material[1] < 326;
-}
 
 // One earlier occurrence of the position with the same side to move, inside
 // the reversible part of the history, counts as a draw.

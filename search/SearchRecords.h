@@ -1,10 +1,9 @@
 #pragma once
 // Fixed-size records of the search that the node and the engine object embed.
+#include "board/BoardLimits.h"
 #include "board/ChessMove.h"
 
-constexpr int MAX_PLY = 128;          // plies of search (pickers, killers, PV lines)
 constexpr int MAX_LINE_MOVES = 127;   // entries a PLine may hold
-constexpr int MAX_LIST_MOVES = 256;   // moves per position list
 
 struct PLine {
     ChessMoveSort moves[128];

@@ -20,9 +20,7 @@ namespace {
 unsigned keepLegalMoves(ChessBoardNode& n, const ChessMoveSort* list, unsigned count, ChessMoveSort* legal) {
     unsigned kept = 0;
     for (unsigned i = 0; i < count && kept < unsigned(MAX_LIST_MOVES); i++) {
-        n.makeMove(list[i].move);
-        if (!n.isAttacked(n.kingSquare[n.xside], int(n.side))) legal[kept++] = list[i];
-        n.unMakeMove(list[i].move);
+        if (isLegalMove(n, list[i].move)) legal[kept++] = list[i];
     }
     return kept;
 }

@@ -76,9 +76,7 @@ u64 countLegalLeaves(ChessBoardNode& n, const ChessMoveSort* list, unsigned coun
             // king on its square hides no attack on its destination.
             legal += n.isAttacked(to, int(n.xside)) ? 0 : 1;
         } else if (m.enPassantFlag()) {
-            n.makeMove(m);
-            legal += n.isAttacked(n.kingSquare[n.xside], int(n.side)) ? 0 : 1;
-            n.unMakeMove(m);
+            legal += isLegalMove(n, m) ? 1 : 0;
         } else if (pinned & (1ULL << from)) {
             legal += direction[from][k] == direction[to][k] ? 1 : 0;
         } else {
@@ -118,7 +116,7 @@ void perft(ChessBoard& engine, int depth) {
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+        if (!moverKingAttacked(node)) {
             if (depth == 1)
                 countnode++;
             else
@@ -138,7 +136,7 @@ void perftd(ChessBoard& engine, int depth) {
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) {
+        if (!moverKingAttacked(node)) {
             if (depth > 1) {
                 perftd(engine, depth - 1);
             } else {
@@ -154,9 +152,7 @@ void perftd(ChessBoard& engine, int depth) {
                     bool escape = false;
                     for (unsigned j = 0; j < r && !escape; j++) {
                         ChessMove e = replies[j].move;
-                        node.makeMove(e);
-                        escape = !node.isAttacked(node.kingSquare[node.xside], int(node.side));
-                        node.unMakeMove(e);
+                        escape = isLegalMove(node, e);
                     }
                     if (!escape) countmate++;
                 }
@@ -175,7 +171,7 @@ u64 searchAllMoves(ChessBoard& engine, ChessBoardNode* n, int depth) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) total += depth < 2 ? 1 : searchAllMoves(engine, n, depth - 1);
+        if (!moverKingAttacked(*n)) total += depth < 2 ? 1 : searchAllMoves(engine, n, depth - 1);
         n->unMakeMove(m);
     }
     return total;
@@ -190,7 +186,7 @@ void divide(ChessBoard& engine, ChessBoardNode* n, int depth) {
     for (unsigned i = 0; i < count && nbDivide < 256; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!n->isAttacked(n->kingSquare[n->xside], int(n->side))) {
+        if (!moverKingAttacked(*n)) {
             DivideEntry& row = listDivide[nbDivide++];
             row.count = depth >= 2 ? searchAllMoves(engine, n, listDepth - 1) : 1;
             m.text(row.moveText);

@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "board/BitBoards.h"
-#include "board/ChessBoardNode.h"
-#include "eval/PieceSquareTables.h"
+#include "tests/support/BoardSupport.h"
 
 namespace {
 
@@ -22,24 +19,6 @@ u64 nextRandom() {  // splitmix64
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
-}
-
-unsigned legalMoves(ChessBoardNode& node, ChessMove* out) {
-    ChessMoveSort list[MAX_LIST_MOVES];
-    unsigned n;
-    if (node.inCheck()) {
-        n = node.generateKingEvasion(list);
-    } else {
-        n = node.generateMovesC(list);
-        n += node.generateMovesNC(list + n);
-    }
-    unsigned legal = 0;
-    for (unsigned i = 0; i < n; i++) {
-        node.makeMove(list[i].move);
-        if (!node.isAttacked(node.kingSquare[node.xside], node.side)) out[legal++] = list[i].move;
-        node.unMakeMove(list[i].move);
-    }
-    return legal;
 }
 
 void square(std::string& s, unsigned sq) {
@@ -87,7 +66,7 @@ std::string san(ChessBoardNode& node, ChessMove m, const ChessMove* legal, unsig
     node.makeMove(m);
     if (node.inCheck()) {
         ChessMove replies[MAX_LIST_MOVES];
-        s += legalMoves(node, replies) ? '+' : '#';
+        s += listLegalMoves(node, replies) ? '+' : '#';
     }
     node.unMakeMove(m);
     return s;
@@ -102,23 +81,21 @@ int main(int argc, char** argv) {
     }
     const long games = std::atol(argv[1]);
     rngState = std::strtoull(argv[2], nullptr, 10);
-    initBitBoards();
-    initEval();
     static const char start[64] = {4, 2, 3, 5, 6, 3, 2, 4, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0,
                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                    0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -4, -2, -3, -5, -6, -3, -2, -4};
     static const char* results[3] = {"1-0", "0-1", "1/2-1/2"};
-    auto node = std::make_unique<ChessBoardNode>();
+    auto node = newNode();
     std::string text;
     for (long g = 1; g <= games; g++) {
-        node->setPosition(start, WHITE, 15, 0, 0);
+        node->setPosition(start, WHITE, CASTLE_ALL, 0, 0);
         const unsigned length = 20 + nextRandom() % 61;
         const char* result = results[nextRandom() % 3];
         text.clear();
         std::string line;
         ChessMove legal[MAX_LIST_MOVES];
         for (unsigned ply = 0; ply < length; ply++) {
-            const unsigned count = legalMoves(*node, legal);
+            const unsigned count = listLegalMoves(*node, legal);
             if (count == 0) {
                 result = node->inCheck() ? (node->side == WHITE ? "0-1" : "1-0") : "1/2-1/2";
                 break;

@@ -20,7 +20,7 @@ void tryShortAlgebraic(ChessBoardUCI& engine, std::string word) {
         if ((m.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
         if (!engine.gameRecordHasRoom()) return;
         engine.node.makeMove(m);
-        if (engine.node.isAttacked(engine.node.kingSquare[engine.node.xside], int(engine.node.side)))
+        if (moverKingAttacked(engine.node))
             engine.node.unMakeMove(m);
         else
             engine.recordGameMove(m);

@@ -77,11 +77,7 @@ TEST(BitBoards, StepTables) {
     EXPECT_EQ(bbKnightAttack[63], sq(53) | sq(46));
     EXPECT_EQ(bbKingAttack[63], sq(62) | sq(54) | sq(55));
     EXPECT_EQ(popCount(bbKingAttack[27]), 8);
-    for (int s = 0; s < 64; s++) {
-        EXPECT_EQ(bbMask[s], sq(s));
-        EXPECT_EQ(bbClear[s], ~sq(s));
-        EXPECT_EQ(flipSquare[s], u32(s ^ 56));
-    }
+    for (int s = 0; s < 64; s++) EXPECT_EQ(bbMask[s], sq(s));
     for (int f = 0; f < 8; f++) {
         EXPECT_EQ(bbFile[f], BB_FILE_A << f);
         const u64 around = (f > 0 ? BB_FILE_A << (f - 1) : 0) | (f < 7 ? BB_FILE_A << (f + 1) : 0);

@@ -1,63 +1,10 @@
 #pragma once
-// Shared helpers of the board tests: tables initialised once, nodes set up
-// from FEN, and a plain recursive move-tree counter.
-#include <memory>
+// Shared helpers of the board tests: the set-up and counting helpers that the
+// benchmarks use too, perft files and node comparisons.
 #include <string>
 #include <vector>
 
-#include "board/BitBoards.h"
-#include "board/ChessBoardNode.h"
-#include "board/FenString.h"
-#include "eval/PieceSquareTables.h"
-
-inline void initBoardTables() {
-    static bool done = false;
-    if (!done) {
-        initBitBoards();
-        initEval();
-        done = true;
-    }
-}
-
-// The node is large; keep it off the stack.
-inline std::unique_ptr<ChessBoardNode> newNode() {
-    initBoardTables();
-    return std::make_unique<ChessBoardNode>();
-}
-
-inline bool setupFromFen(ChessBoardNode& node, const char* fen) {
-    char board[64];
-    int side, castle, ep, fullMove, halfMove;
-    if (!setFENString(fen, board, side, castle, ep, fullMove, halfMove)) return false;
-    node.setPosition(board, side, castle, ep, halfMove);
-    return true;
-}
-
-inline std::unique_ptr<ChessBoardNode> nodeFromFen(const char* fen) {
-    auto node = newNode();
-    if (!setupFromFen(*node, fen)) return nullptr;
-    return node;
-}
-
-// Leaves `depth` plies below the node: generate, make, legality test, unmake.
-inline unsigned long long countLeaves(ChessBoardNode& node, int depth, std::vector<ChessMoveSort>& buffers) {
-    ChessMoveSort* list = &buffers[size_t(depth) * MAX_LIST_MOVES];
-    const unsigned n = node.generateMoves(list, node.inCheck());
-    unsigned long long total = 0;
-    for (unsigned i = 0; i < n; i++) {
-        const ChessMove m = list[i].move;
-        node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side)))
-            total += depth <= 1 ? 1 : countLeaves(node, depth - 1, buffers);
-        node.unMakeMove(m);
-    }
-    return total;
-}
-
-inline unsigned long long countLeaves(ChessBoardNode& node, int depth) {
-    std::vector<ChessMoveSort> buffers(size_t(depth + 1) * MAX_LIST_MOVES);
-    return countLeaves(node, depth, buffers);
-}
+#include "tests/support/BoardSupport.h"
 
 struct PerftCase {
     std::string fen;

@@ -40,7 +40,7 @@ TEST(MakeMove, RandomPlayoutsRoundTrip) {
                     node->makeMove(m);
                     EXPECT_EQ(node->undoCount, snapshot->undoCount + 1);
                     EXPECT_EQ(node->historyKey[snapshot->historyCount], snapshot->hashKey);
-                    if (!node->isAttacked(node->kingSquare[node->xside], int(node->side))) legal.push_back(m);
+                    if (!moverKingAttacked(*node)) legal.push_back(m);
                     expectConsistent(*node, c.fen.c_str());
                     node->unMakeMove(m);
                     expectSameNode(*node, *snapshot, c.fen.c_str());

@@ -172,10 +172,7 @@ TEST(MoveGeneration, EvasionsMatchFullListWhenLegal) {
                 auto legalSet = [&](ChessMoveSort* list, unsigned n) {
                     std::vector<u32> out;
                     for (unsigned i = 0; i < n; i++) {
-                        node->makeMove(list[i].move);
-                        if (!node->isAttacked(node->kingSquare[node->xside], int(node->side)))
-                            out.push_back(list[i].move.moveInt);
-                        node->unMakeMove(list[i].move);
+                        if (isLegalMove(*node, list[i].move)) out.push_back(list[i].move.moveInt);
                     }
                     std::sort(out.begin(), out.end());
                     return out;
@@ -187,7 +184,7 @@ TEST(MoveGeneration, EvasionsMatchFullListWhenLegal) {
             const unsigned n = node->generateMoves(list, node->inCheck());
             for (unsigned i = 0; i < n; i++) {
                 node->makeMove(list[i].move);
-                if (!node->isAttacked(node->kingSquare[node->xside], int(node->side))) walk(depth - 1);
+                if (!moverKingAttacked(*node)) walk(depth - 1);
                 node->unMakeMove(list[i].move);
             }
         };

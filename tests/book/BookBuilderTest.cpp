@@ -10,6 +10,7 @@
 #include "book/QuietEngine.h"
 #include "book/BookBuilder.h"
 #include "book/SaveGame.h"
+#include "tests/support/BoardSupport.h"
 
 namespace {
 
@@ -49,26 +50,13 @@ protected:
     ScratchFile bookFile{"build.bin"};
 };
 
-// The move is one the position's generator lists and it does not leave the
-// mover's king attacked.
+// The move, check mark aside, is one of the position's legal moves.
 bool isLegal(ChessBoard& engine, ChessMove move) {
-    ChessBoardNode& node = engine.node;
-    ChessMoveSort list[MAX_LIST_MOVES];
-    unsigned n;
-    if (node.inCheck()) {
-        n = node.generateKingEvasion(list);
-    } else {
-        n = node.generateMovesC(list);
-        n += node.generateMovesNC(list + n);
-    }
-    bool listed = false;
+    ChessMove legal[MAX_LIST_MOVES];
+    const unsigned n = listLegalMoves(engine.node, legal);
     for (unsigned i = 0; i < n; i++)
-        listed |= (list[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == (move.moveInt & ~ChessMove::CHECK_MARK_MASK);
-    if (!listed) return false;
-    node.makeMove(move);
-    const bool legal = !node.isAttacked(node.kingSquare[node.xside], node.side);
-    node.unMakeMove(move);
-    return legal;
+        if ((legal[i].moveInt & ~ChessMove::CHECK_MARK_MASK) == (move.moveInt & ~ChessMove::CHECK_MARK_MASK)) return true;
+    return false;
 }
 
 // The book as replaying every beginning from the start position, in list

@@ -103,13 +103,13 @@ TEST(EndGame, MaterialTable) {
             b.load(fen);
             ASSERT_EQ(b.node().matCount, row.signature) << fen;
             int score = 12345, scale = -1;
-            const int drawn = b.node().evalEndGames(score, scale);
+            const int drawn = evalEndGames(b.node(), score, scale);
             if (row.scale == 0) {
                 EXPECT_EQ(drawn, 1) << fen;
                 EXPECT_EQ(score, 0) << fen;
                 EXPECT_EQ(scale, 32) << fen;
                 EXPECT_EQ(b.eval(), 0) << fen;
-                EXPECT_EQ(b.node().evaluate(-FULL_WINDOW, FULL_WINDOW, 1), 0) << fen;
+                EXPECT_EQ(evaluate(b.node(), -FULL_WINDOW, FULL_WINDOW, 1), 0) << fen;
             } else {
                 EXPECT_EQ(drawn, 0) << fen;
                 EXPECT_EQ(score, 12345) << fen << " score is written only for a draw";
@@ -119,18 +119,25 @@ TEST(EndGame, MaterialTable) {
     }
 }
 
-TEST(EndGame, EvaluateDraw) {
+TEST(EndGame, InsufficientMaterial) {
+    struct Case {
+        const char* fen;
+        bool insufficient;
+    };
+    const Case cases[] = {
+        {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", true},
+        {"8/8/4k3/8/8/3KB3/8/8 b - - 0 1", true},
+        {"8/8/4kn2/8/8/3K4/8/8 w - - 0 1", true},
+        {"8/8/4k3/8/8/3KP3/8/8 w - - 0 1", false},  // a pawn is never a draw here
+        {"8/8/4k3/8/8/3KR3/8/8 w - - 0 1", false},  // the least material above one minor
+        {"8/8/4k3/8/8/3KBN2/8/8 w - - 0 1", false},
+        {"8/8/4kn2/8/8/3KB3/8/8 w - - 0 1", false},  // two minors, drawn by the table
+    };
     EvalBoard b;
-    b.load("8/8/4k3/8/8/3K4/8/8 w - - 0 1");
-    EXPECT_EQ(b.node().evaluateDraw(), 1);
-    b.load("8/8/4k3/8/8/3KB3/8/8 b - - 0 1");
-    EXPECT_EQ(b.node().evaluateDraw(), 1);
-    b.load("8/8/4k3/8/8/3KP3/8/8 w - - 0 1");  // a pawn is never a draw here
-    EXPECT_EQ(b.node().evaluateDraw(), 0);
-    b.load("8/8/4k3/8/8/3KBN2/8/8 w - - 0 1");
-    EXPECT_EQ(b.node().evaluateDraw(), 0);
-    b.load("8/8/4kn2/8/8/3KB3/8/8 w - - 0 1");  // two minors, drawn by the table
-    EXPECT_EQ(b.node().evaluateDraw(), 0);
+    for (const Case& c : cases) {
+        b.load(c.fen);
+        EXPECT_EQ(insufficientMaterial(b.node()), c.insufficient) << c.fen;
+    }
 }
 
 // Rook against bishop: the full value, then 8/32 of it, truncated toward

@@ -10,6 +10,7 @@
 
 #include "board/BoardTestSupport.h"
 #include "eval/EvalContext.h"
+#include "eval/Evaluate.h"
 #include "eval/TuneValues.h"
 
 namespace evaltest {
@@ -64,7 +65,7 @@ public:
         return out;
     }
 
-    int eval() { return node_->evaluate(-FULL_WINDOW, FULL_WINDOW, 0); }
+    int eval() { return evaluate(*node_, -FULL_WINDOW, FULL_WINDOW, 0); }
 
 private:
     std::unique_ptr<ChessBoardNode> node_;

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -52,21 +51,21 @@ TEST(Evaluate, LazyExitReturnsTheMaterialBalance) {
     ChessBoardNode& n = b.node();
     const int full = b.eval();
     ASSERT_NE(full, 500);
-    EXPECT_EQ(n.evaluate(800, 900, 1), 500);
-    EXPECT_EQ(n.evaluate(799, 900, 1), full);
-    EXPECT_EQ(n.evaluate(-1000, 200, 1), 500);
-    EXPECT_EQ(n.evaluate(-1000, 201, 1), full);
-    EXPECT_EQ(n.evaluate(800, 900, 0), full);
-    EXPECT_EQ(n.evaluate(-1000, 200, 0), full);
+    EXPECT_EQ(evaluate(n, 800, 900, 1), 500);
+    EXPECT_EQ(evaluate(n, 799, 900, 1), full);
+    EXPECT_EQ(evaluate(n, -1000, 200, 1), 500);
+    EXPECT_EQ(evaluate(n, -1000, 201, 1), full);
+    EXPECT_EQ(evaluate(n, 800, 900, 0), full);
+    EXPECT_EQ(evaluate(n, -1000, 200, 0), full);
 
     b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQk - 0 1");
-    EXPECT_EQ(n.evaluate(-200, -100, 1), -500);
-    EXPECT_EQ(n.evaluate(-201, -100, 1), b.eval());
+    EXPECT_EQ(evaluate(n, -200, -100, 1), -500);
+    EXPECT_EQ(evaluate(n, -201, -100, 1), b.eval());
 
     // The lazy value is not scaled in a scaled ending (rook against bishop).
     b.load("7b/8/5k2/8/8/2K5/8/R7 w - - 0 1");
-    EXPECT_EQ(n.evaluate(475, 500, 1), 175);
-    EXPECT_EQ(n.evaluate(-32000, 32000, 1), 72);
+    EXPECT_EQ(evaluate(n, 475, 500, 1), 175);
+    EXPECT_EQ(evaluate(n, -32000, 32000, 1), 72);
 }
 
 // With more than the initial pieces on the board the phase passes its full
@@ -96,7 +95,7 @@ TEST(Evaluate, WritesNothingIntoTheNode) {
         std::vector<unsigned char> before(sizeof(ChessBoardNode));
         std::memcpy(before.data(), &b.node(), before.size());
         b.eval();
-        b.node().evaluate(0, 1, 1);
+        evaluate(b.node(), 0, 1, 1);
         EXPECT_EQ(std::memcmp(before.data(), &b.node(), before.size()), 0) << fen;
     }
 }
@@ -117,7 +116,7 @@ TEST(Evaluate, BoardsNoGameReaches) {
         const int value = b.eval();
         mirror.loadMirrorOf(b.node());
         EXPECT_EQ(mirror.eval(), value) << fen;
-        EXPECT_EQ(b.node().evaluate(-10, 10, 1), mirror.node().evaluate(-10, 10, 1)) << fen;
+        EXPECT_EQ(evaluate(b.node(), -10, 10, 1), evaluate(mirror.node(), -10, 10, 1)) << fen;
     }
     for (const char* fen : {
              "8/8/8/8/8/8/8/8 w - - 0 1",
@@ -127,37 +126,8 @@ TEST(Evaluate, BoardsNoGameReaches) {
          }) {
         b.load(fen);
         b.eval();
-        b.node().evaluate(-10, 10, 1);
+        evaluate(b.node(), -10, 10, 1);
     }
-}
-
-std::vector<std::string> readEpdPositions(const std::string& name) {
-    std::vector<std::string> fens;
-    std::ifstream in(std::string(VARDEK_TEST_DATA) + "/" + name);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t cut = line.find(';');
-        if (cut != std::string::npos) line.resize(cut);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) fens.push_back(line + " ");
-    }
-    return fens;
-}
-
-// Plays a random legal move; false when there is none.
-bool playRandomMove(ChessBoardNode& n, std::mt19937& rng) {
-    ChessMoveSort list[MAX_LIST_MOVES];
-    const unsigned count = n.generateMoves(list, n.inCheck());
-    ChessMove legal[MAX_LIST_MOVES];
-    unsigned legalCount = 0;
-    for (unsigned i = 0; i < count; i++) {
-        n.makeMove(list[i].move);
-        if (!n.isAttacked(n.kingSquare[n.xside], n.side)) legal[legalCount++] = list[i].move;
-        n.unMakeMove(list[i].move);
-    }
-    if (legalCount == 0) return false;
-    n.makeMove(legal[rng() % legalCount]);
-    return true;
 }
 
 // A position and its colour mirror get the same value from the side to
@@ -168,7 +138,7 @@ void expectMirrorEqual(EvalBoard& b, EvalBoard& mirror, std::mt19937& rng) {
     ASSERT_EQ(b.eval(), mirror.eval()) << fen << " / " << mirror.fen();
     const int alpha = int(rng() % 1601) - 800;
     const int beta = alpha + 1 + int(rng() % 100);
-    ASSERT_EQ(b.node().evaluate(alpha, beta, 1), mirror.node().evaluate(alpha, beta, 1)) << fen;
+    ASSERT_EQ(evaluate(b.node(), alpha, beta, 1), evaluate(mirror.node(), alpha, beta, 1)) << fen;
 }
 
 TEST(EvalSymmetry, PerftPositionsAndRandomPlayouts) {
@@ -176,7 +146,7 @@ TEST(EvalSymmetry, PerftPositionsAndRandomPlayouts) {
     std::mt19937 rng(4242);
     int checked = 0;
     for (const char* file : {"perft.epd", "perft-random.epd"}) {
-        const std::vector<std::string> fens = readEpdPositions(file);
+        const std::vector<std::string> fens = readEpdFens(std::string(VARDEK_TEST_DATA) + "/" + file);
         ASSERT_FALSE(fens.empty()) << file;
         for (const std::string& fen : fens) {
             for (int playout = 0; playout < 4; playout++) {

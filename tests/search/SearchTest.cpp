@@ -5,6 +5,7 @@
 #include "book/EngineOpeningBook.h"
 #include "book/OpeningBook.h"
 #include "common/Console.h"
+#include "eval/Evaluate.h"
 #include "tests/search/SearchTestSupport.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST(Search, QuiescenceBasics) {
     b->search.searchMode = SEARCH_DEPTH;
     b->search.stopSearch = 0;
     EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
-    int stand = b->node.evaluate(-INFINITE_SCORE, INFINITE_SCORE, 0);
+    int stand = evaluate(b->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
     EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
     EXPECT_EQ(b->search.search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }

@@ -1,7 +1,10 @@
+// Pins, and the check of a move that did not come from this position's
+// generators (a hash-table or book move) before makeMove may be trusted with it.
 #include "board/BitCount.h"
+#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
-int ChessBoardNode::isPinned(unsigned square, int color) const {
+bool ChessBoardNode::isPinned(unsigned square, int color) const {
     const u64* enemy = bbPiece[color ^ 1];
     u64 seen, sliders;
     switch (direction[square][kingSquare[color]]) {
@@ -16,9 +19,9 @@ int ChessBoardNode::isPinned(unsigned square, int color) const {
         sliders = enemy[BISHOP] | enemy[QUEEN];
         break;
     default:
-        return 0;
+        return false;
     }
-    return (seen & bbPiece[color][KING]) && (seen & sliders) ? 1 : 0;
+    return (seen & bbPiece[color][KING]) && (seen & sliders);
 }
 
 u64 ChessBoardNode::findPinnedPieces(int color) const {
@@ -40,88 +43,70 @@ u64 ChessBoardNode::findPinnedPieces(int color) const {
     return pinned;
 }
 
-namespace {
-
-struct CastleRule {
-    u32 from, to;
-    u64 mustBeEmpty;
-    u8 right;
-    u32 rookSquare;
-    u32 safe1, safe2;
-};
-
-// White short, white long, black short, black long.
-const CastleRule castleRules[2][2] = {
-    {{60, 62, 1ULL << 61, CASTLE_BLACK_SHORT, 63, 61, 62}, {60, 58, (1ULL << 59) | (1ULL << 57), CASTLE_BLACK_LONG, 56, 59, 58}},
-    {{4, 6, 1ULL << 5, CASTLE_WHITE_SHORT, 7, 5, 6}, {4, 2, (1ULL << 3) | (1ULL << 1), CASTLE_WHITE_LONG, 0, 3, 2}},
-};
-
-}  // namespace
-
-int ChessBoardNode::validMove(const ChessMove& move) const {
+bool ChessBoardNode::validMove(const ChessMove& move) const {
     const u32 m = move.moveInt;
-    if (m == 0) return 0;
+    if (m == 0) return false;
     const int c = int(side), o = int(xside);
     const u32 f = move.from(), t = move.to();
     const int p = int(move.piece()), k = int(move.capture()), promo = int(move.promotion());
-    if (p < PAWN || p > KING) return 0;
-    if (!(bbPiece[c][p] & (1ULL << f))) return 0;
+    if (p < PAWN || p > KING) return false;
+    if (!(bbPiece[c][p] & (1ULL << f))) return false;
 
     // Flags that only a pawn or a king can carry, checked so that a stray value
     // (a key collision in the transposition table, a damaged book entry) can
     // never make makeMove touch a square that does not hold what it expects.
     if (promo && (p != PAWN || promo < KNIGHT || promo > QUEEN || !((c == WHITE ? BB_RANK_8 : BB_RANK_1) & (1ULL << t))))
-        return 0;
-    if (move.enPassantFlag() && (p != PAWN || k != PAWN)) return 0;
-    if (move.pawnDouble() && (p != PAWN || move.enPassantFlag() || k)) return 0;
-    if (move.castleFlag() && (p != KING || k || promo)) return 0;
+        return false;
+    if (move.enPassantFlag() && (p != PAWN || k != PAWN)) return false;
+    if (move.pawnDouble() && (p != PAWN || move.enPassantFlag() || k)) return false;
+    if (move.castleFlag() && (p != KING || k || promo)) return false;
 
     switch (p) {
     case PAWN:
         if (move.enPassantFlag()) {
-            if (enPassant != (t & 7) + 1) return 0;
+            if (enPassant != (t & 7) + 1) return false;
             const u32 victim = c == WHITE ? t - 8 : t + 8;
-            if (c == WHITE ? (t >> 3) != 5 : (t >> 3) != 2) return 0;
-            if (!(bbPiece[o][PAWN] & (1ULL << victim))) return 0;
+            if (c == WHITE ? (t >> 3) != 5 : (t >> 3) != 2) return false;
+            if (!(bbPiece[o][PAWN] & (1ULL << victim))) return false;
         }
         if (move.pawnDouble()) {
-            if (c == WHITE ? ((f >> 3) != 1 || t != f + 16) : ((f >> 3) != 6 || t + 16 != f)) return 0;
+            if (c == WHITE ? ((f >> 3) != 1 || t != f + 16) : ((f >> 3) != 6 || t + 16 != f)) return false;
             const u32 passed = c == WHITE ? t - 8 : t + 8;
-            if (pieceAt[passed]) return 0;
+            if (pieceAt[passed]) return false;
         }
         break;
     case KNIGHT:
         break;
     case BISHOP:
-        if (!(bishopMagicAttack(f, bbOccupied) & (1ULL << t))) return 0;
+        if (!(bishopMagicAttack(f, bbOccupied) & (1ULL << t))) return false;
         break;
     case ROOK:
-        if (!(rookMagicAttack(f, bbOccupied) & (1ULL << t))) return 0;
+        if (!(rookMagicAttack(f, bbOccupied) & (1ULL << t))) return false;
         break;
     case QUEEN:
-        if (!(queenMagicAttack(f, bbOccupied) & (1ULL << t))) return 0;
+        if (!(queenMagicAttack(f, bbOccupied) & (1ULL << t))) return false;
         break;
     case KING:
         if (move.castleFlag()) {
-            if (isAttacked(kingSquare[c], o)) return 0;
+            if (isAttacked(kingSquare[c], o)) return false;
             const CastleRule* rule = nullptr;
             for (const CastleRule& r : castleRules[c])
-                if (r.to == t) rule = &r;
-            if (!rule || f != rule->from || pieceAt[rule->from] != KING) return 0;
-            if (bbOccupied & rule->mustBeEmpty) return 0;
-            if (!(castle & rule->right)) return 0;
-            if (!(bbPiece[c][ROOK] & (1ULL << rule->rookSquare))) return 0;
-            if (isAttacked(rule->safe1, o) || isAttacked(rule->safe2, o)) return 0;
+                if (r.kingTo == t) rule = &r;
+            if (!rule || f != rule->kingFrom || pieceAt[rule->kingFrom] != KING) return false;
+            if (bbOccupied & rule->path) return false;
+            if (!(castle & rule->right)) return false;
+            if (!(bbPiece[c][ROOK] & (1ULL << rule->rookSquare))) return false;
+            if (isAttacked(rule->crossed, o) || isAttacked(rule->kingTo, o)) return false;
         }
         break;
     default:
-        return 0;
+        return false;
     }
 
     if (k && !move.enPassantFlag()) {
-        if (k == KING || !(bbPiece[o][k] & (1ULL << t))) return 0;
+        if (k == KING || !(bbPiece[o][k] & (1ULL << t))) return false;
     } else if (pieceAt[t]) {
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

@@ -1,4 +1,4 @@
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 const i32 PieceCaptureValue[8] = {0, 100, 325, 325, 500, 975, 0, 0};
 const i32 PieceGamePhaseValue[8] = {0, 0, 1, 1, 2, 4, 0, 0};

@@ -12,7 +12,7 @@ ChessMove mv(u32 from, u32 to, u32 piece, u32 capture = 0, u32 promotion = 0, u3
 
 }  // namespace
 
-TEST(AttackTests, IsAttacked) {
+TEST(MoveValidation, IsAttacked) {
     auto start = nodeFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_TRUE(start->isAttacked(20, WHITE));   // e3: pawns d2, f2
     EXPECT_FALSE(start->isAttacked(20, BLACK));
@@ -42,7 +42,7 @@ TEST(AttackTests, IsAttacked) {
     for (const auto& c : cases) EXPECT_EQ(bool(nodeFromFen(c.fen)->isAttacked(c.square, c.by)), c.attacked) << c.fen;
 }
 
-TEST(AttackTests, PinsOnFileAndRank) {
+TEST(MoveValidation, PinsOnFileAndRank) {
     auto file = nodeFromFen("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1");
     EXPECT_EQ(file->isPinned(12, WHITE), 1);
     EXPECT_EQ(file->findPinnedPieces(WHITE), 1ULL << 12);
@@ -64,7 +64,7 @@ TEST(AttackTests, PinsOnFileAndRank) {
     EXPECT_EQ(black->findPinnedPieces(BLACK), 1ULL << 52);
 }
 
-TEST(AttackTests, ValidMoveRejections) {
+TEST(MoveValidation, ValidMoveRejections) {
     auto node = nodeFromFen("r3k2r/pppq1ppp/2n5/3pP3/8/2N2B2/PPPP1PPP/R3K2R w KQkq d6 0 1");
     struct Case {
         ChessMove move;
@@ -106,7 +106,7 @@ TEST(AttackTests, ValidMoveRejections) {
     EXPECT_EQ(node->validMove(mv(21, 14, BISHOP)), 0);
 }
 
-TEST(AttackTests, ValidMoveCastlingRules) {
+TEST(MoveValidation, ValidMoveCastlingRules) {
     const ChessMove shortW = ChessMove(0x206184), longW = ChessMove(0x206084);
     const ChessMove shortB = ChessMove(0x206FBC), longB = ChessMove(0x206EBC);
     struct Case {
@@ -137,7 +137,7 @@ TEST(AttackTests, ValidMoveCastlingRules) {
 // Every generated move is valid in its own position; moves from other
 // positions that validMove accepts can be made and unmade without breaking
 // the node (the transposition-table and killer case).
-TEST(AttackTests, ValidMoveAgainstGeneratedAndForeignMoves) {
+TEST(MoveValidation, ValidMoveAgainstGeneratedAndForeignMoves) {
     std::mt19937 rng(4242);
     auto node = newNode();
     auto snapshot = newNode();
@@ -153,9 +153,7 @@ TEST(AttackTests, ValidMoveAgainstGeneratedAndForeignMoves) {
                 for (unsigned i = 0; i < n; i++) {
                     ASSERT_EQ(node->validMove(list[i].move), 1) << c.fen;
                     pool.push_back(list[i].move);
-                    node->makeMove(list[i].move);
-                    if (!node->isAttacked(node->kingSquare[node->xside], int(node->side))) legal.push_back(list[i].move);
-                    node->unMakeMove(list[i].move);
+                    if (isLegalMove(*node, list[i].move)) legal.push_back(list[i].move);
                 }
                 *snapshot = *node;
                 for (int k = 0; k < 40 && !pool.empty(); k++) {
