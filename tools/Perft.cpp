@@ -99,15 +99,29 @@ int perftSpeed(u64 nodes, double microseconds) {
     return int(float(double(nodes) * 1000.0 / microseconds));
 }
 
-// Every counting level: pseudo-legal moves into the picker list of its own
-// depth, each kept only when the mover's king is not left attacked.
+namespace {
+
+// The pseudo-legal moves of one counting level, in the picker list of its own depth.
+struct LevelMoves {
+    ChessMoveSort* list;
+    unsigned count;
+    bool inCheck;
+};
+
+LevelMoves generateLevel(ChessBoard& engine, int depth) {
+    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
+    const bool inCheck = engine.node.inCheck();
+    return {list, engine.node.generateMoves(list, inCheck), inCheck};
+}
+
+}  // namespace
+
+// Every counting level keeps a move only when the mover's king is not left attacked.
 void perft(ChessBoard& engine, int depth) {
-    ChessBoardNode& node = engine.node;
     if (depth < 1) return;
     depth = clampDepth(depth);
-    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
-    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
-    unsigned n = node.generateMoves(list, inCheck);
+    ChessBoardNode& node = engine.node;
+    const auto [list, n, inCheck] = generateLevel(engine, depth);
     // The last ply is most of the tree: count it without making the moves.
     if (depth == 1 && !inCheck) {
         countnode += countLegalLeaves(node, list, n);
@@ -127,12 +141,10 @@ void perft(ChessBoard& engine, int depth) {
 }
 
 void perftd(ChessBoard& engine, int depth) {
-    ChessBoardNode& node = engine.node;
     if (depth < 1) return;
     depth = clampDepth(depth);
-    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
-    int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
-    unsigned n = node.generateMoves(list, inCheck);
+    ChessBoardNode& node = engine.node;
+    const auto [list, n, inCheck] = generateLevel(engine, depth);
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
@@ -145,7 +157,7 @@ void perftd(ChessBoard& engine, int depth) {
                 if (m.enPassantFlag()) countep++;
                 if (m.promotion()) countpromotion++;
                 if (m.castleFlag()) countcastle++;
-                if (node.isAttacked(node.kingSquare[node.side], int(node.xside))) {
+                if (node.inCheck()) {
                     countcheck++;
                     ChessMoveSort* replies = engine.search.moveOrder[0].moves;
                     unsigned r = node.generateKingEvasion(replies);
