@@ -9,20 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "board/MoveCoordinates.h"
 #include "engine/ChessBoard.h"
 
 namespace {
-
-std::string coordinates(ChessMove m) {
-    if (m.isEmpty()) return "0000";
-    std::string s;
-    s += char('a' + m.from() % 8);
-    s += char('1' + m.from() / 8);
-    s += char('a' + m.to() % 8);
-    s += char('1' + m.to() / 8);
-    if (m.promotion()) s += " pnbrqk"[m.promotion()];
-    return s;
-}
 
 class BenchBoard : public ChessBoard, public EngineEvents {
 public:
@@ -81,8 +71,10 @@ int main(int argc, char** argv) {
         double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         totalNodes += countNodes;
         totalUs += us;
+        char move[8] = "0000";
+        if (!b->lastMove.isEmpty()) moveToCoordinate(b->lastMove, move);
         std::printf("vardek depth %2d nodes %10llu time %8.0f us nps %9.0f move %s\n", b->lastDepth, countNodes, us,
-                    double(countNodes) * 1e6 / us, coordinates(b->lastMove).c_str());
+                    double(countNodes) * 1e6 / us, move);
     }
     std::printf("vardek total nodes %llu time %.0f us nps %.0f\n", totalNodes, totalUs, double(totalNodes) * 1e6 / totalUs);
     b->free();

@@ -73,7 +73,7 @@ i32 piece_square_table_middlegame[2][8][64] = {
         },
         {},  // unused
     },
-    {},  // white: filled by initEval()
+    {},  // white: filled by initPieceSquareTables()
 };
 
 i32 piece_square_table_endgame[2][8][64] = {
@@ -127,10 +127,10 @@ i32 piece_square_table_endgame[2][8][64] = {
         },
         {},  // unused
     },
-    {},  // white: filled by initEval()
+    {},  // white: filled by initPieceSquareTables()
 };
 
-void initEval() {
+void initPieceSquareTables() {
     for (int t = 0; t < 8; t++) {
         for (int s = 0; s < 64; s++) {
             piece_square_table_middlegame[WHITE][t][s] = piece_square_table_middlegame[BLACK][t][s ^ 56];

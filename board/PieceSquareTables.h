@@ -8,7 +8,7 @@ extern const i32 PieceGamePhaseValue[8];
 extern const i32 GamePhaseValue[32];
 extern const u64 matCountMask[2][8];
 
-// [colour][piece type][square]; the white half is derived by initEval().
+// [colour][piece type][square]; the white half is derived by initPieceSquareTables().
 extern i32 piece_square_table_middlegame[2][8][64];
 extern i32 piece_square_table_endgame[2][8][64];
 
@@ -19,4 +19,4 @@ enum GamePhase : i32 { PHASE_OPENING = 0, PHASE_MIDDLEGAME = 1, PHASE_ENDGAME = 
 // promotions and read as 31.
 inline i32 gamePhaseOf(int phaseSum) { return GamePhaseValue[phaseSum > 31 ? 31 : phaseSum]; }
 
-void initEval();
+void initPieceSquareTables();

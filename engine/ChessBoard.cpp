@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/BitBoards.h"
-#include "eval/PieceSquareTables.h"
+#include "board/PieceSquareTables.h"
 
 static_assert(MAX_UNDO >= MAX_GAME_MOVES + MAX_PLY,
               "the undo stack must hold a full game plus a full search");
@@ -28,7 +28,7 @@ ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, sile
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), true);
     (void)tablesFilled;
-    initEval();
+    initPieceSquareTables();
 }
 
 ChessBoard::~ChessBoard() = default;

@@ -59,7 +59,7 @@ static int playInputMove(ChessBoard& b) {
     for (unsigned i = 0; i < count && !generated; i++) generated = list[i].move == m;
     if (!generated) return 0;
     n.makeMove(m);
-    if (n.isAttacked(n.kingSquare[n.xside], int(n.side))) {
+    if (moverKingAttacked(n)) {
         n.unMakeMove(m);
         return 0;
     }

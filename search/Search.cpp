@@ -53,7 +53,7 @@ int Search::countLegalMoves() {
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = rootMoves[i].move;
         node.makeMove(m);
-        if (!node.isAttacked(node.kingSquare[node.xside], int(node.side))) legal++;
+        if (!moverKingAttacked(node)) legal++;
         node.unMakeMove(m);
     }
     return legal;

@@ -132,7 +132,7 @@ TEST(PieceSquareTables, WhiteHalfMirrorsBlack) {
     EXPECT_EQ(piece_square_table_endgame[BLACK][KING][63], -50);
     EXPECT_EQ(piece_square_table_middlegame[WHITE][ROOK][3], 0);
     EXPECT_EQ(piece_square_table_middlegame[WHITE][ROOK][56], -4);
-    initEval();  // running it again changes nothing
+    initPieceSquareTables();  // running it again changes nothing
     EXPECT_EQ(piece_square_table_middlegame[WHITE][PAWN][28], 12);
     EXPECT_EQ(gamePhaseOf(0), 3);
     EXPECT_EQ(gamePhaseOf(8), 2);

@@ -17,7 +17,7 @@ inline void initBoardTables() {
     static bool done = false;
     if (!done) {
         initBitBoards();
-        initEval();
+        initPieceSquareTables();
         done = true;
     }
 }
