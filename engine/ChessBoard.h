@@ -11,8 +11,11 @@
 class EngineEvents : public SearchEvents {
 public:
     virtual void onPromotionMode() {}
+    // A search (or a book move) begins, after the root was found to have a move.
     virtual void onComputerStartPlaying() {}
-    virtual void onComputerFinishPlaying(int) {}
+    // The move is decided and, unless pondering, played; `stopCode` says how it ended.
+    virtual void onComputerFinishPlaying(int /*stopCode*/) {}
+    // The side to move changed: a move was played or taken back.
     virtual void onNextPlayer() {}
     virtual void onComputerClearPV() {}
     virtual void onMateFound(int, int) {}

@@ -46,13 +46,21 @@ struct MultiPVScore {
 class SearchEvents {
 public:
     virtual ~SearchEvents() = default;
-    virtual void onComputerThinkPV(int, PLine&, unsigned long long, double, unsigned, int) {}
-    virtual void onComputerThinkMultiPV(int, int, PLine&, unsigned long long, double, unsigned, int) {}
-    virtual void onSendHashFull(int) {}
-    virtual void onSendInfoDepth(int) {}
+    // A line of thinking; `time` in microseconds, `bound` a HashBound.
+    virtual void onComputerThinkPV(int /*depth*/, PLine& /*line*/, unsigned long long /*nodes*/, double /*time*/,
+                                   unsigned /*selDepth*/, int /*bound*/) {}
+    // Line `lineNumber` (from 1) of a multi-line search.
+    virtual void onComputerThinkMultiPV(int /*lineNumber*/, int /*depth*/, PLine& /*line*/,
+                                        unsigned long long /*nodes*/, double /*time*/, unsigned /*selDepth*/,
+                                        int /*bound*/) {}
+    // Per mille of the table in use, after each completed iteration.
+    virtual void onSendHashFull(int /*permill*/) {}
+    // A new iteration starts, once the search has run long enough to say so.
+    virtual void onSendInfoDepth(int /*depth*/) {}
     // A line of input is waiting: handle it. Its answer (0 for quit) goes back to the search.
     virtual int onParseInputCommand() { return 1; }
-    virtual void onSearchRootMove(ChessMove, int) {}
+    // The root starts on its `moveNumber`th move (from 1).
+    virtual void onSearchRootMove(ChessMove /*move*/, int /*moveNumber*/) {}
 };
 
 class Search {
