@@ -59,8 +59,6 @@ public:
     // Position key computed from scratch.
     u64 createHashKey() const;
     void printPieceAscii() const;
-    void printPiece() const {}
-    void printPieceArray() const {}
 
     void makeMove(ChessMove move);
     void unMakeMove(ChessMove move);
