@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardTestSupport.h"
 #include "protocol/ChessBoardUCI.h"
 
 class CountingEngine : public ChessBoardUCI {
@@ -34,28 +35,4 @@ protected:
         return text;
     }
     void setFen(const char* text) { ASSERT_EQ(engine->setFENPosition(text), 1) << text; }
-
-    // Every field that a move or a take-back must restore.
-    static void expectSameNode(const ChessBoardNode& a, const ChessBoardNode& b) {
-        EXPECT_EQ(a.bbOccupied, b.bbOccupied);
-        EXPECT_EQ(0, std::memcmp(a.bbPiece, b.bbPiece, sizeof a.bbPiece));
-        EXPECT_EQ(0, std::memcmp(a.bbColor, b.bbColor, sizeof a.bbColor));
-        EXPECT_EQ(0, std::memcmp(a.pieceAt, b.pieceAt, sizeof a.pieceAt));
-        EXPECT_EQ(a.hashKey, b.hashKey);
-        EXPECT_EQ(a.side, b.side);
-        EXPECT_EQ(a.xside, b.xside);
-        EXPECT_EQ(a.castle, b.castle);
-        EXPECT_EQ(a.enPassant, b.enPassant);
-        EXPECT_EQ(a.halfMoveClock, b.halfMoveClock);
-        EXPECT_EQ(a.material[0], b.material[0]);
-        EXPECT_EQ(a.material[1], b.material[1]);
-        EXPECT_EQ(a.pstMid[0], b.pstMid[0]);
-        EXPECT_EQ(a.pstEnd[1], b.pstEnd[1]);
-        EXPECT_EQ(a.matCount, b.matCount);
-        EXPECT_EQ(a.gamePhase, b.gamePhase);
-        EXPECT_EQ(a.kingSquare[0], b.kingSquare[0]);
-        EXPECT_EQ(a.kingSquare[1], b.kingSquare[1]);
-        EXPECT_EQ(a.undoCount, b.undoCount);
-        EXPECT_EQ(a.historyCount, b.historyCount);
-    }
 };

@@ -120,7 +120,7 @@ TEST_F(EngineTest, TakeBackRestoresTheSetUpPosition) {
     ChessBoardNode* before = new ChessBoardNode(engine->node);
     ASSERT_EQ(engine->setMoveSquare("g1f3"), 1);
     EXPECT_EQ(engine->takeBack(), 1);
-    expectSameNode(engine->node, *before);
+    expectSameNode(engine->node, *before, "after the take-back");
     EXPECT_EQ(engine->game.count, 0u);
     EXPECT_EQ(engine->game.cursor, 0u);
     EXPECT_TRUE(engine->lastMove.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(EngineTest, ReplayAndPlayingAfterPreviousMoveDiscardsTheRest) {
     EXPECT_EQ(engine->lastMove, engine->game.moves[1].move);
     EXPECT_EQ(engine->nextMove(), 1);
     EXPECT_EQ(engine->nextMove(), 0);
-    expectSameNode(engine->node, *after);
+    expectSameNode(engine->node, *after, "after the replay");
     EXPECT_EQ(engine->lastMove, third);
     EXPECT_EQ(engine->nextPlayerCalls, 2);
 

@@ -44,7 +44,7 @@ TEST_F(EngineTest, PerftCountsByDepth) {
         countPerft(*engine, 4);
         for (int d = 1; d <= 4; d++) EXPECT_EQ(perftNode[4 - d + 1].nodes, c.counts[d - 1]) << c.fen << " depth " << d;
         EXPECT_EQ(searchAllMoves(*engine, &engine->node, 3), c.counts[2]) << c.fen;
-        expectSameNode(engine->node, *before);
+        expectSameNode(engine->node, *before, c.fen);
         delete before;
     }
 }
