@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "protocol/ChessBoardUCI.h"
+#include "protocol/CommandLoop.h"
 #include "protocol/StartupSettings.h"
 #include "common/Log.h"
 
@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         Log::close();
-        configuredMoveOverheadMs = 0;
         fs::current_path(home);
         fs::remove_all(dir);
     }
@@ -54,12 +53,21 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        configuredMoveOverheadMs = 77;
         writeIni(c.ini);
-        readStartupSettings();
-        EXPECT_EQ(configuredMoveOverheadMs, c.expected);
-        auto engine = std::make_unique<ChessBoardUCI>();
-        EXPECT_EQ(engine->search.moveOverhead, c.expected);
+        SessionSettings settings = readStartupSettings();
+        EXPECT_EQ(settings.moveOverheadMs, c.expected);
+        settings.hashLimitMB = 1;
+        // Both protocols' engines start with it.
+        for (const char* protocol : {"uci", "xboard"}) {
+            CommandLoop loop(settings);
+            std::string line = protocol;
+            testing::internal::CaptureStdout();
+            loop.waitForGui(line.data());
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(loop.session(), nullptr);
+            ASSERT_NE(loop.session()->engine(), nullptr);
+            EXPECT_EQ(loop.session()->engine()->search.moveOverhead, c.expected) << protocol;
+        }
     }
 }
 

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/MoveCoordinates.h"
 #include "engine/ChessBoard.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/ProtocolState.h"
 #include "support/EngineProcess.h"
 #include "support/ScriptCheck.h"
 
@@ -21,7 +20,7 @@ const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk
 // A position and its legal moves, kept on the test's own engine object.
 class Referee {
 public:
-    Referee() : b(std::make_unique<ChessBoardUCI>()) { b->setStartPosition(); }
+    Referee() : b(std::make_unique<ChessBoard>()) { b->setStartPosition(); }
 
     bool setFen(const std::string& fen) { return b->setFENPosition(fen.c_str()) == 1; }
     void startpos() { b->setStartPosition(); }
@@ -50,10 +49,10 @@ public:
             if (m == move) return true;
         return false;
     }
-    ChessBoardUCI& engine() { return *b; }
+    ChessBoard& engine() { return *b; }
 
 private:
-    std::unique_ptr<ChessBoardUCI> b;
+    std::unique_ptr<ChessBoard> b;
 };
 
 std::vector<std::string> words(const std::string& line) {
