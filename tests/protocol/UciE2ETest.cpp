@@ -209,28 +209,12 @@ TEST(UciE2E, IllegalMoveInPositionIsReportedAndRestIgnored) {
     EXPECT_EQ(out[1].rfind("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w", 0), 0u) << out[1];
 }
 
-// A scripted session: the lines sent, then the lines that must come in that
-// order (regular expressions, each matching a whole line) before the engine
-// answers isready, and patterns that no line may match meanwhile.
-struct ScriptCase {
-    const char* what;
-    std::vector<std::string> script;
-    std::vector<std::string> expected;
-    std::vector<std::string> absent;
-};
-
+// Synchronised by isready.
 void runScript(const ScriptCase& c) {
     SCOPED_TRACE(c.what);
     constexpr int WAIT_MS = 20000;
     START_SESSION(s);
-    for (const std::string& line : c.script) s.send(line);
-    std::vector<std::string> seen;
-    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
-    if (::testing::Test::HasFatalFailure()) return;
-    for (const std::string& line : s.sync()) seen.push_back(line);
-    expectNoLineMatches(c.absent, seen);
-    s.send("quit");
-    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+    playScript(s, c, WAIT_MS);
 }
 
 TEST(UciE2E, ScriptedSessions) {

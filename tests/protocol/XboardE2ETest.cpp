@@ -197,28 +197,12 @@ TEST(XboardE2E, UndoTakesBackOneMoveAtATime) {
     EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
 }
 
-// A scripted session: the lines sent, then the lines that must come in that
-// order (regular expressions, each matching a whole line) before the engine
-// answers a ping, and patterns that no line may match meanwhile.
-struct ScriptCase {
-    const char* what;
-    std::vector<std::string> script;
-    std::vector<std::string> expected;
-    std::vector<std::string> absent;
-};
-
+// Synchronised by a ping.
 void runScript(const ScriptCase& c) {
     SCOPED_TRACE(c.what);
     XboardSession s;
     ASSERT_EQ(s.start(), FEATURE_LINE);
-    for (const std::string& line : c.script) s.send(line);
-    std::vector<std::string> seen;
-    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
-    if (::testing::Test::HasFatalFailure()) return;
-    for (const std::string& line : s.sync()) seen.push_back(line);
-    expectNoLineMatches(c.absent, seen);
-    s.send("quit");
-    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+    playScript(s, c, WAIT_MS);
 }
 
 TEST(XboardE2E, ScriptedSessions) {
