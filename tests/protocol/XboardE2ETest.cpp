@@ -323,22 +323,23 @@ TEST(XboardE2E, SdAndStLimitTheSearch) {
     EXPECT_LE(spent, 5000);
 }
 
-// Vardek plays black with pondering on; returns its first move and hint.
+// Starts a session where Vardek plays black with pondering on; its first
+// move and hint must both come.
 void firstMoveWithHint(XboardSession& s, std::string& move, std::string& hint) {
+    s.start();
     s.send("hard");
     s.send("st 1");
     s.send("e2e4");
     move = s.waitMove(WAIT_MS);
     hint = s.waitHint();
+    ASSERT_NE(move, "");
+    ASSERT_NE(hint, "");
 }
 
 TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
     XboardSession s;
-    s.start();
     std::string move, hint;
-    firstMoveWithHint(s, move, hint);
-    ASSERT_NE(move, "");
-    ASSERT_NE(hint, "");
+    ASSERT_NO_FATAL_FAILURE(firstMoveWithHint(s, move, hint));
     // Pondering has already used up the one second: a hit moves at once,
     // where a fresh search would think for a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
@@ -357,11 +358,8 @@ TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
 
 TEST(XboardE2E, PonderMissSearchesTheRealPosition) {
     XboardSession s;
-    s.start();
     std::string move, hint;
-    firstMoveWithHint(s, move, hint);
-    ASSERT_NE(move, "");
-    ASSERT_NE(hint, "");
+    ASSERT_NO_FATAL_FAILURE(firstMoveWithHint(s, move, hint));
     std::string other;
     for (const char* candidate : {"g1f3", "b1c3", "a2a3", "h2h3"})
         if (hint != candidate) {
