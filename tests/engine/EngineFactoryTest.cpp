@@ -2,38 +2,21 @@
 // what each kind of caller gets when memory is short.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
 #include "engine/EngineFactory.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr u32 ENTRIES_PER_MB = 65536;
 constexpr size_t THREE_MB = 3u << 20;
 
-// Runs in a scratch working directory, as the factory reads vardek.ini from there.
-class EngineFactoryTest : public ::testing::Test {
+class EngineFactoryTest : public InScratchDirectory {
 protected:
-    void SetUp() override {
-        home = fs::current_path();
-        dir = fs::path(testing::TempDir()) / ("vardek-factory-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
     void TearDown() override {
         HashTable::allocate = HashTable::allocateZeroed;
         hashTable.init(4);  // later tests expect a table
-        fs::current_path(home);
-        fs::remove_all(dir);
+        InScratchDirectory::TearDown();
     }
-    void writeIni(const std::string& text) { std::ofstream("vardek.ini") << text; }
     // Creates an engine with the table's complaints kept off the test output.
     std::unique_ptr<ChessBoard> create(const EngineSizing& sizing) {
         testing::internal::CaptureStderr();
@@ -41,7 +24,6 @@ protected:
         testing::internal::GetCapturedStderr();
         return engine;
     }
-    fs::path home, dir;
 };
 
 TEST_F(EngineFactoryTest, TableSizeComesFromTheConfigurationOnlyWhenAskedAndStaysInItsBounds) {

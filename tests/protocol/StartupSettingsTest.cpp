@@ -2,37 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "common/Log.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/StartupSettings.h"
-#include "common/Log.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a scratch working directory, as the program reads vardek.ini from there.
-class StartupSettings : public ::testing::Test {
+class StartupSettings : public InScratchDirectory {
 protected:
-    void SetUp() override {
-        home = fs::current_path();
-        dir = fs::path(testing::TempDir()) / ("vardek-startup-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
     void TearDown() override {
         Log::close();
-        fs::current_path(home);
-        fs::remove_all(dir);
+        InScratchDirectory::TearDown();
     }
-    void writeIni(const std::string& text) { std::ofstream("vardek.ini") << text; }
-    fs::path home, dir;
 };
 
 TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
