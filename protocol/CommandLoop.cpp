@@ -5,76 +5,32 @@
 #include <cstring>
 #include <string>
 
-#include "eval/TuneValues.h"
-#include "protocol/ChessBoardUCI.h"
 #include "common/Console.h"
-#include "protocol/ProtocolState.h"
-#include "protocol/Protocols.h"
+#include "eval/TuneValues.h"
+#include "protocol/UciSession.h"
+#include "protocol/XboardSession.h"
 
+CommandLoop::CommandLoop(const SessionSettings& s) : settings(s) {}
 
-ChessBoardUCI* board = nullptr;
-char* command = nullptr;
-int guiMode = GUI_WAITING;
-int Quit = 0;
-char archi[8] = "64 bits";
-char ownbook[256] = "vardekopenbook.bin";
-int useownbook = 0;
+void sendBanner() { sendCommandf("Vardek %s (%s) by Jaltemir", VARDEK_VERSION, ARCHI); }
 
-namespace {
-
-bool endOfInputHandled = false;
-
-int dispatchLine(char* line) {
-    switch (guiMode) {
-        case GUI_UCI: return parseUCI(line);
-        case GUI_XBOARD: return parseWinboard(line);
-        default: return parseWaitGUI(line);
-    }
+int CommandLoop::step() {
+    if (current) return current->readLine();
+    return readAndHandleLine(inputEnded, quit, [this](char* line) { return waitForGui(line); });
 }
 
-}  // namespace
+bool CommandLoop::finished() const { return quit || (current && current->quitRequested()); }
 
-int allocateCommand() {
-    if (!command) command = static_cast<char*>(std::calloc(COMMAND_SIZE, 1));
-    return command != nullptr;
-}
-
-void releaseCommand() {
-    std::free(command);
-    command = nullptr;
-}
-
-void sendBanner() { sendCommandf("Vardek %s (%s) by Jaltemir", VARDEK_VERSION, archi); }
-
-int parseCommand() {
-    if (!command) return 0;
-    std::string line;  // each nesting level keeps its own line while handlers re-enter from a search
-    if (!readInputLine(line)) {
-        // End of input acts as "quit", once, through the current handler, so that
-        // a running search is aborted the same way.
-        if (!endOfInputHandled) {
-            endOfInputHandled = true;
-            char quit[] = "quit";
-            if (!dispatchLine(quit)) Quit = 1;
-        }
-        return 0;
-    }
-    std::snprintf(command, COMMAND_SIZE, "%s", line.c_str());
-    if (line.c_str()[0] == '\0') return 1;
-    if (!dispatchLine(line.data())) Quit = 1;
-    return 1;
-}
-
-int parseWaitGUI(char* line) {
+int CommandLoop::waitForGui(char* line) {
     if (!line) return 1;
     if (std::strcmp(line, "uci") == 0) {
-        guiMode = GUI_UCI;
-        parseUCI(line);
+        current = std::make_unique<UciSession>(settings);
+        current->receive(line);
         return 1;
     }
     if (std::strcmp(line, "xboard") == 0) {
-        guiMode = GUI_XBOARD;
-        parseWinboard(line);
+        current = std::make_unique<XboardSession>(settings);
+        current->receive(line);
         return 1;
     }
     if (std::strncmp(line, "setvalue ", 9) == 0) {
@@ -116,24 +72,10 @@ void normaliseBlanks(char* line, const char* keepAfter) {
     *out = 0;
 }
 
-void runCommandLoop() {
+void CommandLoop::run() {
     // A failed read means input has ended for good; stop instead of asking again.
-    while (!Quit)
-        if (!parseCommand()) Quit = 1;
+    while (!finished())
+        if (!step()) quit = true;
 }
 
-void restartInput() {
-    consoleInput() = LineReader(0);
-    endOfInputHandled = false;
-}
-
-void releaseEngine() {
-    if (!board) return;
-    pondering = 0;
-    board->search.ponderSearch = 0;
-    board->search.ponderMove = ChessMove();
-    if (board->search.searching) board->search.stopSearch = 3;
-    board->free();
-    delete board;
-    board = nullptr;
-}
+void restartInput() { consoleInput() = LineReader(0); }

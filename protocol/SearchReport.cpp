@@ -1,14 +1,9 @@
-// What the console engine prints while it thinks and when it has decided:
-// UCI "info"/"bestmove" lines, xboard thinking and "move" lines.
-#include <cstdio>
-#include <cstring>
-
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "common/Console.h"
-#include "protocol/ProtocolState.h"
 #include "protocol/SearchReport.h"
-#include "protocol/XboardProtocol.h"
+
+#include <cstdio>
+
+#include "board/MoveCoordinates.h"
+#include "common/Console.h"
 
 namespace {
 
@@ -21,9 +16,9 @@ int clampBound(int bound) { return bound >= 0 && bound <= 2 ? bound : 0; }
 // moves, -(XBOARD_MATE + N) for being mated in N.
 constexpr int XBOARD_MATE = 100000;
 
-int xboardScore(ChessBoard& b, int score) {
-    if (score >= MATE_BOUND) return XBOARD_MATE + b.calcMateValue(score);
-    if (score <= -MATE_BOUND) return -(XBOARD_MATE + b.calcMateValue(score));
+int xboardScore(int score) {
+    if (score >= MATE_BOUND) return XBOARD_MATE + ChessBoard::calcMateValue(score);
+    if (score <= -MATE_BOUND) return -(XBOARD_MATE + ChessBoard::calcMateValue(score));
     return score;
 }
 
@@ -62,25 +57,13 @@ ThinkingFigures uciFigures(unsigned long long nodes, double time) {
 
 }  // namespace
 
-void resetNewGame() {
-    if (board) {
-        board->newGame();
-        board->search.movesToGo = 40;
-    }
-    analyzeMode = 0;
-    uciRemainingMoves = 40;
-    uciMaxGameMoves = 40;
-    countHalfMove = 0;
-    firstThink = 0;
-}
-
-void uciScore(ChessBoard& b, int score, int& isMate, int& value) {
+void uciScore(int score, int& isMate, int& value) {
     if (score <= -MATE_BOUND) {
         isMate = 1;
-        value = -b.calcMateValue(score);
+        value = -ChessBoard::calcMateValue(score);
     } else if (score >= MATE_BOUND) {
         isMate = 1;
-        value = b.calcMateValue(score);
+        value = ChessBoard::calcMateValue(score);
     } else {
         isMate = 0;
         value = score;
@@ -110,187 +93,22 @@ int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
     return std::snprintf(out, 32, "bestmove %s ponder %s", m, p);
 }
 
-void ChessBoardUCI::onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time,
-                                      unsigned selDepth, int bound) {
-    if (!showthinking) return;
+void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                     unsigned selDepth, int bound) {
     bound = clampBound(bound);
-    static char pv[LINE_TEXT];
-    int score = line.moves[0].score;
-    if (guiMode == 1) {
-        int isMate, value;
-        uciScore(*this, score, isMate, value);
-        ThinkingFigures f = uciFigures(nodes, time);
-        coordinateLine(line, pv);
-        sendCommandf("info depth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", depth, int(selDepth),
-                     strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
-    } else if (guiMode == 2) {
-        coordinateLine(line, pv);
-        sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
-    }
+    char pv[LINE_TEXT];
+    int isMate, value;
+    uciScore(line.moves[0].score, isMate, value);
+    ThinkingFigures f = uciFigures(nodes, time);
+    coordinateLine(line, pv);
+    char multiPV[24] = "";
+    if (lineNumber > 0) std::snprintf(multiPV, sizeof multiPV, "multipv %d ", lineNumber);
+    sendCommandf("info %sdepth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", multiPV, depth,
+                 int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
 }
 
-void ChessBoardUCI::onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes,
-                                           double time, unsigned selDepth, int bound) {
-    if (!showthinking) return;
-    bound = clampBound(bound);
-    static char pv[LINE_TEXT];
-    int score = line.moves[0].score;
-    if (guiMode == 1) {
-        int isMate, value;
-        uciScore(*this, score, isMate, value);
-        ThinkingFigures f = uciFigures(nodes, time);
-        coordinateLine(line, pv);
-        sendCommandf("info multipv %d depth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", lineNumber,
-                     depth, int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
-    } else if (guiMode == 2) {
-        coordinateLine(line, pv);
-        sendCommandf("%d %d %d %llu %s", depth, xboardScore(*this, score), clampToInt(time * 0.0001), nodes, pv);
-    }
-}
-
-void ChessBoardUCI::onSendHashFull(int permill) {
-    if (guiMode == 1) sendCommandf("info hashfull %d", permill);
-}
-
-void ChessBoardUCI::onSendInfoDepth(int depth) {
-    if (guiMode == 1) sendCommandf("info depth %d", depth);
-}
-
-void ChessBoardUCI::onSearchRootMove(ChessMove move, int moveNumber) {
-    if (guiMode != 1 || !showthinking) return;
-    char m[8];
-    moveToCoordinate(move, m);
-    sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
-}
-
-namespace {
-
-// UCI end of a search. Every "go" gets exactly one "bestmove", and that move
-// is legal in the position the interface asked about.
-void finishUci(ChessBoardUCI& b, int stopCode) {
-    char text[32];
-    uciSearchReported = 1;
-    if (stopCode == 3) {
-        // An abort plays nothing and leaves lastMove at the game's last move,
-        // which is the opponent's: report the best move found so far instead.
-        ChessMove best = b.search.lastPV.count > 0 ? b.search.lastPV.moves[0].move : ChessMove();
-        if (best.isEmpty()) best = firstLegalMove(b);
-        if (analyzeMode) {
-            analyzeMode = 0;
-            formatBestmove(best, ChessMove(), text);
-        } else {
-            ChessMove ponder = pondering && b.search.lastPV.count > 1 ? b.search.lastPV.moves[1].move : ChessMove();
-            movePonder = ponder;
-            formatBestmove(best, ponder, text);
-        }
-        sendCommand(text);
-        if (asknewgame) {
-            // A new game was asked for during the search: its "go" has had
-            // its one bestmove, and the game starts afresh.
-            asknewgame = 0;
-            resetNewGame();
-        }
-        return;
-    }
-    if (stopCode == 2) {
-        if (!pondering) pondernextmove = 0;
-        if (uciPonderAwaiting) {
-            // The ponder search ended by itself: the interface must not see a
-            // bestmove before it says "ponderhit" or "stop".
-            uciPonderAwaiting = 0;
-            formatBestmove(b.lastMove, b.search.ponderMove, uciHeldLine);
-            uciBestmoveHeld = 1;
-            return;
-        }
-        // Stopped: the driver has taken the expected reply back and left the
-        // ponder search's own choice in lastMove.
-        formatBestmove(b.lastMove, ChessMove(), text);
-        sendCommand(text);
-        return;
-    }
-    // The driver always leaves a searched move when the root has one; the
-    // first legal move is only a guard.
-    ChessMove best = b.lastMove;
-    ChessMove ponder;
-    if (best.isEmpty()) {
-        best = firstLegalMove(b);
-        movePonder = ChessMove();
-    } else if (pondering) {
-        movePonder = b.search.ponderMove;
-        ponder = b.search.ponderMove;
-    } else {
-        movePonder = ChessMove();
-    }
-    formatBestmove(best, ponder, text);
-    sendCommand(text);
-}
-
-void finishXboard(ChessBoardUCI& b, int stopCode) {
-    char m[8];
-    if (stopCode == 3) {
-        if (asknewgame) {
-            asknewgame = 0;
-            resetNewGame();
-            return;
-        }
-        analyzeMode = 0;
-        // An abort plays no move, and lastMove still holds the opponent's last
-        // one: nothing may be announced as ours.
-        return;
-    } else if (stopCode == 2) {
-        if (!pondering) {
-            pondernextmove = 0;
-            return;
-        }
-        // The stored reply is played once; a later ponder search that ends by
-        // itself must not find it again.
-        char reply[sizeof pondernewmove];
-        std::memcpy(reply, pondernewmove, sizeof reply);
-        reply[sizeof reply - 1] = 0;
-        pondernewmove[0] = 0;
-        if (b.setMoveSquare(reply)) {
-            pondernextmove = 0;
-            b.computerPlay(0);
-        } else if (reply[0]) {
-            reportIllegalMove(reply);
-        }
-        return;
-    }
-    // An analysis that ends by itself has nothing to play: it is not our move.
-    if (analyzeMode) return;
-    // Playing neither side, or the game is over: a move would be refused.
-    if (winboard_forcemode) return;
-    movePonder = pondering ? b.search.ponderMove : ChessMove();
-    if (stopCode == 1 && uciMaxGameMoves != 0) {
-        if (uciRemainingMoves == 1)
-            uciRemainingMoves = uciMaxGameMoves;
-        else
-            uciRemainingMoves--;
-        // The next search is for our next move: the ponder search below, or
-        // the one after a different reply.
-        b.search.movesToGo = uciRemainingMoves;
-    }
-    moveToCoordinate(b.lastMove, m);
-    sendCommandf("move %s", m);
-    if (pondering) {
-        pondernextmove = 0;
-        if (!movePonder.isEmpty()) {
-            char p[8];
-            moveToCoordinate(movePonder, p);
-            sendCommandf("Hint: %s", p);
-            if (b.setMoveSquare(p)) {
-                pondernextmove = 1;
-                b.computerPlay(1);
-            }
-        }
-    }
-}
-
-}  // namespace
-
-void ChessBoardUCI::onComputerFinishPlaying(int stopCode) {
-    if (guiMode == 1)
-        finishUci(*this, stopCode);
-    else if (guiMode == 2)
-        finishXboard(*this, stopCode);
+void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time) {
+    char pv[LINE_TEXT];
+    coordinateLine(line, pv);
+    sendCommandf("%d %d %d %llu %s", depth, xboardScore(line.moves[0].score), clampToInt(time * 0.0001), nodes, pv);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Helpers of the search reports that the protocol parsers share.
+// What the sessions print while the engine thinks and when it has decided.
 #include "engine/ChessBoard.h"
 
 // UCI score of a line: mate in moves (negative when mated) or centipawns.
-void uciScore(ChessBoard& b, int score, int& isMate, int& value);
+void uciScore(int score, int& isMate, int& value);
 
 // The first legal move of the engine's position, 0 when there is none.
 // Overwrites the engine's root move list.
@@ -12,3 +12,10 @@ ChessMove firstLegalMove(ChessBoard& b);
 // "bestmove <move>[ ponder <move>]" into out (at least 32 bytes); an empty
 // move is written as the null move 0000.
 int formatBestmove(ChessMove move, ChessMove ponder, char* out);
+
+// The thinking line of a search that reports one line (lineNumber 0) or
+// several ("info multipv <lineNumber> ...").
+void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                     unsigned selDepth, int bound);
+// xboard shows every line of a search the same way.
+void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time);

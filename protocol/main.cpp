@@ -120,8 +120,7 @@ int runCommandLineTool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::snprintf(archi, sizeof archi, "%s", "64 bits");
-    readStartupSettings();
+    const SessionSettings settings = readStartupSettings();
 
 #ifdef VARDEK_POPCOUNT
     if (!processorHasPopcount()) {
@@ -138,22 +137,11 @@ int main(int argc, char** argv) {
     int status = runCommandLineTool(argc, argv);
     if (status != START_ENGINE) return status;
 
-    if (!allocateCommand()) {
-        std::fputs("out of memory\n", stderr);
-        return EXIT_FAILURE;
-    }
-    useownbook = 0;
-    std::snprintf(ownbook, sizeof ownbook, "%s", "vardekopenbook.bin");
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    guiMode = GUI_WAITING;
-    std::memset(command, 0, COMMAND_SIZE);
 
     sendBanner();
-    runCommandLoop();
-
-    releaseEngine();
-    releaseCommand();
+    CommandLoop(settings).run();
     // "quit" and the end of input are the normal ends of a session.
     return EXIT_SUCCESS;
 }

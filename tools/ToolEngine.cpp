@@ -1,20 +1,18 @@
 #include "tools/ToolEngine.h"
 
-#include "common/Config.h"
 #include "common/Log.h"
-#include "engine/ChessBoard.h"
+#include "engine/EngineFactory.h"
 
 ChessBoard* createToolEngine(EngineEvents* events) {
-    int hash = 128;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
-    return createToolEngine(unsigned(hash < 0 ? 0 : hash), events);
+    EngineSizing sizing;
+    sizing.readHashKey = true;
+    return createEngine(sizing, events).release();
 }
 
 ChessBoard* createToolEngine(unsigned hashMegabytes, EngineEvents* events) {
-    ChessBoard* engine = new ChessBoard(events);
-    engine->init(hashMegabytes);
-    engine->newGame();
-    return engine;
+    EngineSizing sizing;
+    sizing.hashMB = hashMegabytes > unsigned(INT_MAX) ? INT_MAX : int(hashMegabytes);
+    return createEngine(sizing, events).release();
 }
 
 void releaseToolEngine(ChessBoard* engine) {

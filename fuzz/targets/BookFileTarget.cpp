@@ -8,7 +8,7 @@ int fuzzBookFile(const uint8_t* data, size_t size) {
     const std::string file = fuzzScratchFile("book.bin", data, size);
     openingBook.clear();
     if (openingBook.load(file)) {
-        ChessBoardUCI& engine = fuzzEngine();
+        ChessBoard& engine = fuzzEngine();
         openingBook.findMove(engine.node.hashKey);
         openingBook.findPositionFast(engine.node.hashKey);
         for (const ChessOpeningBookNode& n : openingBook.nodes) {

@@ -30,7 +30,7 @@ int fuzzFen(const uint8_t* data, size_t size) {
         fuzzCheck(std::memcmp(board, again, 64) == 0 && side == side2, "FEN round trip changed the position");
     }
 
-    ChessBoardUCI& engine = fuzzEngine();
+    ChessBoard& engine = fuzzEngine();
     if (engine.setFENPosition(fen)) {
         char out[FEN_BUFFER_SIZE];
         engine.getFENPosition(out);

@@ -22,9 +22,9 @@ std::string fuzzScratchFile(const char* tag, const uint8_t* data, size_t size) {
     return path;
 }
 
-ChessBoardUCI& fuzzEngine() {
-    static ChessBoardUCI* engine = [] {
-        auto* e = new ChessBoardUCI();
+ChessBoard& fuzzEngine() {
+    static ChessBoard* engine = [] {
+        auto* e = new ChessBoard();
         e->init(1);
         return e;
     }();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/ChessBoardUCI.h"
+#include "engine/ChessBoard.h"
 
 // The input as a NUL-terminated text (bytes after an inner NUL included).
 std::string fuzzText(const uint8_t* data, size_t size);
@@ -15,6 +15,6 @@ std::string fuzzScratchFile(const char* tag, const uint8_t* data, size_t size);
 std::string fuzzScratchPath(const char* tag);
 // One engine object with a small table, created on first use and kept for
 // every later input; each input starts it on a new game.
-ChessBoardUCI& fuzzEngine();
+ChessBoard& fuzzEngine();
 // Stops the process when a property that must hold does not: a finding.
 void fuzzCheck(bool condition, const char* what);

@@ -9,7 +9,7 @@
 
 namespace {
 
-void tryShortAlgebraic(ChessBoardUCI& engine, std::string word) {
+void tryShortAlgebraic(ChessBoard& engine, std::string word) {
     engine.countLegalMoves();  // the short-algebraic reader picks among these
     ChessMove move;
     if (!engine.createMove(word.data(), move)) return;
@@ -36,7 +36,7 @@ int fuzzMoveInput(const uint8_t* data, size_t size) {
     const std::string fen = text.substr(0, feed);
     const std::string rest = feed == std::string::npos ? "" : text.substr(feed + 1);
 
-    ChessBoardUCI& engine = fuzzEngine();
+    ChessBoard& engine = fuzzEngine();
     if (!engine.setFENPosition(fen.c_str())) engine.setStartPosition();
 
     std::istringstream words(rest);

@@ -20,7 +20,7 @@ int fuzzPgn(const uint8_t* data, size_t size) {
     const int depth = size ? 1 + data[0] % 12 : 6;
     const int count = size > 1 ? 1 + data[1] % 3 : 1;
     openingBook.clear();
-    ChessBoardUCI& engine = fuzzEngine();
+    ChessBoard& engine = fuzzEngine();
     if (buildOpeningBook(engine, pgn, book, depth, count)) {
         const size_t built = openingBook.size();
         fuzzCheck(openingBook.load(book) == 1, "built book not read back");

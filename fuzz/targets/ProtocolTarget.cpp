@@ -14,7 +14,6 @@
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
 #include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
 
 namespace {
 
@@ -65,19 +64,18 @@ void runSession(const char* protocol, const uint8_t* data, size_t size) {
     close(fds[0]);
 
     restartInput();
-    fuzzCheck(allocateCommand() == 1, "no command buffer");
-    Quit = 0;
-    guiMode = GUI_WAITING;
-    startHashLimitMB = 1;
-    // The command loop, with the engine polling its input often: every search
-    // then ends within a few hundred nodes once input has ended.
-    while (!Quit) {
-        if (board) board->search.pollInterval = POLL_INTERVAL;
-        if (!parseCommand()) Quit = 1;
+    {
+        SessionSettings settings;
+        settings.hashLimitMB = 1;
+        CommandLoop loop(settings);
+        // The command loop, with the engine polling its input often: every search
+        // then ends within a few hundred nodes once input has ended.
+        bool ended = false;
+        while (!ended && !loop.finished()) {
+            if (loop.session() && loop.session()->engine()) loop.session()->engine()->search.pollInterval = POLL_INTERVAL;
+            if (!loop.step()) ended = true;
+        }
     }
-    releaseEngine();
-    Quit = 0;
-    guiMode = GUI_WAITING;
 
     dup2(savedInput, 0);
     close(savedInput);

@@ -8,8 +8,8 @@
 
 #include "book/BookTestFiles.h"
 #include "book/OpeningBook.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/ProtocolState.h"
+#include "board/MoveCoordinates.h"
+#include "engine/ChessBoard.h"
 #include "support/EngineProcess.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int TIMEOUT = 60000;
 
 // Coordinate texts of the book's moves for the start position.
 std::set<std::string> startMoves(const std::string& bookFile) {
-    auto engine = std::make_unique<ChessBoardUCI>();
+    auto engine = std::make_unique<ChessBoard>();
     engine->init(1);
     engine->newGame();
     ChessOpeningBook book;

@@ -1,5 +1,5 @@
 #pragma once
-// A console engine on the heap with a small table, counting side changes.
+// An engine on the heap with a small table, counting side changes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,10 +7,11 @@
 #include <string>
 
 #include "board/BoardTestSupport.h"
-#include "protocol/ChessBoardUCI.h"
+#include "engine/ChessBoard.h"
 
-class CountingEngine : public ChessBoardUCI {
+class CountingEngine : public ChessBoard, public EngineEvents {
 public:
+    CountingEngine() { setEvents(this); }
     int nextPlayerCalls = 0;
     void onNextPlayer() override { nextPlayerCalls++; }
 };

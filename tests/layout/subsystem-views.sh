@@ -11,7 +11,7 @@ CXX=${CXX:-c++}
 
 declare -A HEADER=(
   [common]=common/Log.h [board]=board/ChessMove.h [eval]=eval/EvalWeights.h [search]=search/Search.h
-  [engine]=engine/ChessBoard.h [book]=book/OpeningBook.h [tools]=tools/Perft.h [protocol]=protocol/Protocols.h)
+  [engine]=engine/ChessBoard.h [book]=book/OpeningBook.h [tools]=tools/Perft.h [protocol]=protocol/Session.h)
 declare -A SEES=(
   [common]="common"
   [board]="common board"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "eval/TuneValues.h"
-#include "protocol/ChessBoardUCI.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProcessorCheck.h"
 
@@ -20,12 +19,12 @@ protected:
     void TearDown() override {
         std::memcpy(FUTILITY_MARGIN, futility, sizeof futility);
         std::memcpy(EVAL_DOUBLED_PAWN, doubled, sizeof doubled);
-        guiMode = GUI_WAITING;
     }
-    static int handle(const char* text) {
+    int handle(const char* text) {
         std::string line(text);
-        return parseWaitGUI(line.data());
+        return loop.waitForGui(line.data());
     }
+    CommandLoop loop{SessionSettings{}};
     i32 futility[8];
     i32 doubled[2];
 };
@@ -43,7 +42,7 @@ TEST_F(WaitForGui, SetValueLinesKeepWaiting) {
     EXPECT_EQ(FUTILITY_MARGIN[2], 600);
     EXPECT_EQ(handle("setvalue futility2 junk"), 1);
     EXPECT_EQ(FUTILITY_MARGIN[2], 0);
-    EXPECT_EQ(guiMode, GUI_WAITING);
+    EXPECT_EQ(loop.session(), nullptr);
 }
 
 TEST_F(WaitForGui, SetValueWithoutSecondBlankDoesNothing) {
@@ -61,17 +60,27 @@ TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {
     for (const char* line : {"quit", "isready", "UCI", "uci ", " uci", "xboard2", "setvalue", "setvaluefutility1 5",
                              "\x01\xff"}) {
         EXPECT_EQ(handle(line), 0) << line;
-        EXPECT_EQ(guiMode, GUI_WAITING);
+        EXPECT_EQ(loop.session(), nullptr);
     }
 }
 
-TEST(ReleaseEngine, FreesTheEngineAndClearsTheGlobal) {
-    releaseEngine();  // nothing to release
-    EXPECT_EQ(board, nullptr);
-    board = new ChessBoardUCI();
-    ASSERT_EQ(board->init(1), 1);
-    releaseEngine();
-    EXPECT_EQ(board, nullptr);
+TEST(CommandLoop, ProtocolLineStartsItsSessionWhichReleasesTheEngineAtTheEnd) {
+    SessionSettings settings;
+    settings.hashLimitMB = 1;
+    for (const char* protocol : {"uci", "xboard"}) {
+        {
+            CommandLoop loop(settings);
+            std::string line = protocol;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(loop.waitForGui(line.data()), 1);
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(loop.session(), nullptr) << protocol;
+            ASSERT_NE(loop.session()->engine(), nullptr) << protocol;
+            EXPECT_NE(hashTable.entries, nullptr);
+            EXPECT_FALSE(loop.finished());
+        }
+        EXPECT_EQ(hashTable.entries, nullptr) << protocol;
+    }
 }
 
 TEST(ProcessorCheck, PopcountBitOfLeafOne) {

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
+#include "protocol/UciSession.h"
+#include "protocol/XboardSession.h"
 #include "support/ReportCapture.h"
 
 namespace {
@@ -16,38 +15,37 @@ const ChessMove E2E4 = ChessMove::make(12, 28, PAWN, 0, 0, ChessMove::PAWN_DOUBL
 const ChessMove E7E5 = ChessMove::make(52, 36, PAWN, 0, 0, ChessMove::PAWN_DOUBLE);
 const ChessMove E7E8Q = ChessMove::make(52, 60, PAWN, 0, QUEEN);
 
+enum Protocol { UCI, XBOARD };
+
+// One session at a time: the sessions' engines share the transposition table.
 class SearchReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedBoard = board;
-        savedGuiMode = guiMode;
-        engine = std::make_unique<ChessBoardUCI>();
-        engine->init(4);
-        engine->newGame();
-        board = engine.get();
-        showthinking = 1;
-        pondering = 0;
-        analyzeMode = 0;
-        asknewgame = 0;
+    void start(Protocol protocol) {
+        session.reset();
+        SessionSettings settings;
+        settings.hashLimitMB = 4;
+        if (protocol == UCI)
+            session = std::make_unique<UciSession>(settings);
+        else
+            session = std::make_unique<XboardSession>(settings);
+        std::string line = protocol == UCI ? "uci" : "xboard";
+        capturedLines([&] { session->receive(line.data()); });
+        ASSERT_NE(session->engine(), nullptr);
     }
-    void TearDown() override {
-        board = savedBoard;
-        guiMode = savedGuiMode;
-        pondering = 0;
-        analyzeMode = 0;
-        asknewgame = 0;
-        showthinking = 1;
-        engine->free();
-    }
-    std::string pvLine(int mode, int depth, PLine line, unsigned long long nodes, double time, unsigned sel, int bound) {
-        guiMode = mode;
-        std::vector<std::string> out = capturedLines([&] { engine->onComputerThinkPV(depth, line, nodes, time, sel, bound); });
+    void TearDown() override { session.reset(); }
+
+    // The engine announces its events through this interface.
+    EngineEvents& events() { return *session; }
+    ChessBoard& engine() { return *session->engine(); }
+
+    std::string pvLine(Protocol protocol, int depth, PLine line, unsigned long long nodes, double time, unsigned sel,
+                       int bound) {
+        start(protocol);
+        std::vector<std::string> out = capturedLines([&] { events().onComputerThinkPV(depth, line, nodes, time, sel, bound); });
         return out.empty() ? "<none>" : out.size() == 1 ? out[0] : "<several>";
     }
 
-    std::unique_ptr<ChessBoardUCI> engine;
-    ChessBoardUCI* savedBoard = nullptr;
-    int savedGuiMode = 0;
+    std::unique_ptr<Session> session;
 };
 
 TEST_F(SearchReportTest, UciThinkingLine) {
@@ -73,30 +71,40 @@ TEST_F(SearchReportTest, UciThinkingLine) {
         {makeLine(31744, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score mate 129 time 1000 nodes 10 nps 10 pv "},
         {makeLine(31743, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score cp 31743 time 1000 nodes 10 nps 10 pv "},
     };
-    for (Case& c : cases) EXPECT_EQ(pvLine(1, 5, c.line, c.nodes, c.time, 9, c.bound), c.expected);
+    for (Case& c : cases) EXPECT_EQ(pvLine(UCI, 5, c.line, c.nodes, c.time, 9, c.bound), c.expected);
 }
 
 TEST_F(SearchReportTest, XboardThinkingLine) {
-    EXPECT_EQ(pvLine(2, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2, 2), "5 40 150 300000 e2e4 e7e5 ");
+    EXPECT_EQ(pvLine(XBOARD, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2, 2), "5 40 150 300000 e2e4 e7e5 ");
     // Mate scores as xboard reads them (100000 + moves), and no replacement of a zero time.
-    EXPECT_EQ(pvLine(2, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 100001 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(2, 3, makeLine(31995, {E7E8Q}), 7, 0, 2, 0), "3 100003 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(2, 3, makeLine(-31998, {E7E8Q}), 7, 0, 2, 0), "3 -100001 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(2, 3, makeLine(31743, {E7E8Q}), 7, 0, 2, 0), "3 31743 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 100001 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31995, {E7E8Q}), 7, 0, 2, 0), "3 100003 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(-31998, {E7E8Q}), 7, 0, 2, 0), "3 -100001 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31743, {E7E8Q}), 7, 0, 2, 0), "3 31743 0 7 e7e8q ");
 }
 
-TEST_F(SearchReportTest, NoThinkingLineBeforeAProtocolIsChosen) {
-    EXPECT_EQ(pvLine(0, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 9, 2), "<none>");
+TEST_F(SearchReportTest, NoThinkingLineAfterNopost) {
+    start(XBOARD);
+    PLine line = makeLine(40, {E2E4, E7E5});
+    std::string nopost = "nopost", post = "post";
+    EXPECT_EQ(capturedLines([&] {
+                  session->receive(nopost.data());
+                  events().onComputerThinkPV(5, line, 300000, 1500000, 9, 2);
+                  events().onComputerThinkMultiPV(2, 5, line, 300000, 1500000, 9, 2);
+                  session->receive(post.data());
+                  events().onComputerThinkPV(5, line, 300000, 1500000, 9, 2);
+              }),
+              std::vector<std::string>{"5 40 150 300000 e2e4 e7e5 "});
 }
 
 TEST_F(SearchReportTest, MultiPVAndShortReports) {
     PLine line = makeLine(40, {E2E4});
-    guiMode = 1;
+    start(UCI);
     std::vector<std::string> out = capturedLines([&] {
-        engine->onComputerThinkMultiPV(2, 5, line, 300000, 1500000, 9, 0);
-        engine->onSendInfoDepth(7);
-        engine->onSendHashFull(125);
-        engine->onSearchRootMove(E7E8Q, 3);
+        events().onComputerThinkMultiPV(2, 5, line, 300000, 1500000, 9, 0);
+        events().onSendInfoDepth(7);
+        events().onSendHashFull(125);
+        events().onSearchRootMove(E7E8Q, 3);
     });
     std::vector<std::string> expected = {
         "info multipv 2 depth 5 seldepth 9 score cp 40 time 1500 nodes 300000 nps 200000 pv e2e4 ",
@@ -105,55 +113,54 @@ TEST_F(SearchReportTest, MultiPVAndShortReports) {
         "info currmove e7e8q currmovenumber 3",
     };
     EXPECT_EQ(out, expected);
-    guiMode = 2;
+    start(XBOARD);
     EXPECT_EQ(capturedLines([&] {
-                  engine->onComputerThinkMultiPV(2, 5, line, 300000, 1500000, 9, 0);
-                  engine->onSendInfoDepth(7);
-                  engine->onSendHashFull(125);
-                  engine->onSearchRootMove(E7E8Q, 3);
+                  events().onComputerThinkMultiPV(2, 5, line, 300000, 1500000, 9, 0);
+                  events().onSendInfoDepth(7);
+                  events().onSendHashFull(125);
+                  events().onSearchRootMove(E7E8Q, 3);
               }),
               std::vector<std::string>{"5 40 150 300000 e2e4 "});
-    showthinking = 0;
-    guiMode = 1;
+    start(UCI);
+    session->showThinking = false;
     EXPECT_EQ(capturedLines([&] {
-                  engine->onComputerThinkPV(5, line, 1, 1, 1, 0);
-                  engine->onComputerThinkMultiPV(1, 5, line, 1, 1, 1, 0);
-                  engine->onSearchRootMove(E2E4, 1);
-                  engine->onSendInfoDepth(7);
+                  events().onComputerThinkPV(5, line, 1, 1, 1, 0);
+                  events().onComputerThinkMultiPV(1, 5, line, 1, 1, 1, 0);
+                  events().onSearchRootMove(E2E4, 1);
+                  events().onSendInfoDepth(7);
               }),
               std::vector<std::string>{"info depth 7"});
 }
 
 TEST_F(SearchReportTest, UciBestmoveLine) {
-    guiMode = 1;
-    engine->lastMove = E7E8Q;
-    engine->search.ponderMove = E2E4;
-    pondering = 0;
-    EXPECT_EQ(capturedLines([&] { engine->onComputerFinishPlaying(1); }), std::vector<std::string>{"bestmove e7e8q"});
-    EXPECT_TRUE(movePonder.isEmpty());
-    pondering = 1;
-    EXPECT_EQ(capturedLines([&] { engine->onComputerFinishPlaying(1); }),
+    start(UCI);
+    engine().lastMove = E7E8Q;
+    engine().search.ponderMove = E2E4;
+    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
+    EXPECT_TRUE(session->movePonder.isEmpty());
+    session->pondering = true;
+    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }),
               std::vector<std::string>{"bestmove e7e8q ponder e2e4"});
-    EXPECT_EQ(movePonder, E2E4);
-    engine->search.ponderMove = ChessMove();
-    EXPECT_EQ(capturedLines([&] { engine->onComputerFinishPlaying(1); }), std::vector<std::string>{"bestmove e7e8q"});
+    EXPECT_EQ(session->movePonder, E2E4);
+    engine().search.ponderMove = ChessMove();
+    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
 }
 
 TEST_F(SearchReportTest, UciAbortReports) {
-    guiMode = 1;
+    start(UCI);
     // An infinite search aborted: the best move of its last iteration, alone.
-    engine->search.lastPV = makeLine(10, {E2E4, E7E5});
-    analyzeMode = 1;
-    pondering = 1;
-    EXPECT_EQ(capturedLines([&] { engine->onComputerFinishPlaying(3); }), std::vector<std::string>{"bestmove e2e4"});
-    EXPECT_EQ(analyzeMode, 0);
+    engine().search.lastPV = makeLine(10, {E2E4, E7E5});
+    session->analyzeMode = true;
+    session->pondering = true;
+    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4"});
+    EXPECT_FALSE(session->analyzeMode);
     // A new game asked for during the search: the search's one bestmove, then the new game.
-    asknewgame = 1;
-    engine->setMoveSquare("e2e4");
-    EXPECT_EQ(capturedLines([&] { engine->onComputerFinishPlaying(3); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
-    EXPECT_EQ(asknewgame, 0);
-    EXPECT_EQ(engine->game.count, 0u);
-    EXPECT_EQ(engine->search.movesToGo, 40);
+    session->newGameAsked = true;
+    engine().setMoveSquare("e2e4");
+    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
+    EXPECT_FALSE(session->newGameAsked);
+    EXPECT_EQ(engine().game.count, 0u);
+    EXPECT_EQ(engine().search.movesToGo, 40);
 }
 
 }  // namespace

@@ -2,38 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/StartupSettings.h"
 #include "common/Log.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/StartupSettings.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a scratch working directory, as the program reads vardek.ini from there.
-class StartupSettings : public ::testing::Test {
+class StartupSettings : public InScratchDirectory {
 protected:
-    void SetUp() override {
-        home = fs::current_path();
-        dir = fs::path(testing::TempDir()) / ("vardek-startup-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
     void TearDown() override {
         Log::close();
-        configuredMoveOverheadMs = 0;
-        fs::current_path(home);
-        fs::remove_all(dir);
+        InScratchDirectory::TearDown();
     }
-    void writeIni(const std::string& text) { std::ofstream("vardek.ini") << text; }
-    fs::path home, dir;
 };
 
 TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
@@ -54,12 +39,21 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        configuredMoveOverheadMs = 77;
         writeIni(c.ini);
-        readStartupSettings();
-        EXPECT_EQ(configuredMoveOverheadMs, c.expected);
-        auto engine = std::make_unique<ChessBoardUCI>();
-        EXPECT_EQ(engine->search.moveOverhead, c.expected);
+        SessionSettings settings = readStartupSettings();
+        EXPECT_EQ(settings.moveOverheadMs, c.expected);
+        settings.hashLimitMB = 1;
+        // Both protocols' engines start with it.
+        for (const char* protocol : {"uci", "xboard"}) {
+            CommandLoop loop(settings);
+            std::string line = protocol;
+            testing::internal::CaptureStdout();
+            loop.waitForGui(line.data());
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(loop.session(), nullptr);
+            ASSERT_NE(loop.session()->engine(), nullptr);
+            EXPECT_EQ(loop.session()->engine()->search.moveOverhead, c.expected) << protocol;
+        }
     }
 }
 

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/MoveCoordinates.h"
 #include "engine/ChessBoard.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/ProtocolState.h"
 #include "support/EngineProcess.h"
 #include "support/ScriptCheck.h"
 
@@ -21,7 +20,7 @@ const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk
 // A position and its legal moves, kept on the test's own engine object.
 class Referee {
 public:
-    Referee() : b(std::make_unique<ChessBoardUCI>()) { b->setStartPosition(); }
+    Referee() : b(std::make_unique<ChessBoard>()) { b->setStartPosition(); }
 
     bool setFen(const std::string& fen) { return b->setFENPosition(fen.c_str()) == 1; }
     void startpos() { b->setStartPosition(); }
@@ -50,10 +49,10 @@ public:
             if (m == move) return true;
         return false;
     }
-    ChessBoardUCI& engine() { return *b; }
+    ChessBoard& engine() { return *b; }
 
 private:
-    std::unique_ptr<ChessBoardUCI> b;
+    std::unique_ptr<ChessBoard> b;
 };
 
 std::vector<std::string> words(const std::string& line) {
@@ -210,28 +209,12 @@ TEST(UciE2E, IllegalMoveInPositionIsReportedAndRestIgnored) {
     EXPECT_EQ(out[1].rfind("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w", 0), 0u) << out[1];
 }
 
-// A scripted session: the lines sent, then the lines that must come in that
-// order (regular expressions, each matching a whole line) before the engine
-// answers isready, and patterns that no line may match meanwhile.
-struct ScriptCase {
-    const char* what;
-    std::vector<std::string> script;
-    std::vector<std::string> expected;
-    std::vector<std::string> absent;
-};
-
+// Synchronised by isready.
 void runScript(const ScriptCase& c) {
     SCOPED_TRACE(c.what);
     constexpr int WAIT_MS = 20000;
     START_SESSION(s);
-    for (const std::string& line : c.script) s.send(line);
-    std::vector<std::string> seen;
-    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
-    if (::testing::Test::HasFatalFailure()) return;
-    for (const std::string& line : s.sync()) seen.push_back(line);
-    expectNoLineMatches(c.absent, seen);
-    s.send("quit");
-    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+    playScript(s, c, WAIT_MS);
 }
 
 TEST(UciE2E, ScriptedSessions) {

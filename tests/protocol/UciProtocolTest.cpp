@@ -6,48 +6,39 @@
 #include <memory>
 #include <string>
 
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
-#include "protocol/UciProtocol.h"
+#include "board/MoveCoordinates.h"
+#include "protocol/UciSession.h"
 
 namespace {
 
 class UciProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBoard = board;
-        savedGuiMode = guiMode;
-        engine = std::make_unique<ChessBoardUCI>();
-        engine->init(4);
-        engine->newGame();
-        board = engine.get();
-        guiMode = GUI_UCI;
-        analyzeMode = 0;
-        pondernextmove = 0;
-        pondering = 0;
-        useownbook = 0;
+        SessionSettings settings;
+        settings.hashLimitMB = 4;
+        session = std::make_unique<UciSession>(settings);
+        std::string uci = "uci";
+        testing::internal::CaptureStdout();
+        session->receive(uci.data());
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(session->engine(), nullptr);
+        engine = session->engine();
     }
     void TearDown() override {
         HashTable::allocate = HashTable::allocateZeroed;
-        engine->free();
-        engine->init(4);  // later tests expect a table
-        board = savedBoard;
-        guiMode = savedGuiMode;
-        analyzeMode = 0;
-        pondernextmove = 0;
-        pondering = 0;
-        useownbook = 0;
+        session.reset();
+        hashTable.init(4);  // later tests expect a table
     }
     std::string captured(const std::string& line) {
         testing::internal::CaptureStdout();
-        parseOptionUCI(line.c_str());
+        session->parseOption(line.c_str());
         return testing::internal::GetCapturedStdout();
     }
+    int parseGoUCI(const char* line) { return session->parseGo(line); }
+    void parseOptionUCI(const char* line) { session->parseOption(line); }
 
-    std::unique_ptr<ChessBoardUCI> engine;
-    ChessBoardUCI* savedBoard = nullptr;
-    int savedGuiMode = 0;
+    std::unique_ptr<UciSession> session;
+    ChessBoard* engine = nullptr;
 };
 
 TEST_F(UciProtocolTest, GoLimits) {
@@ -84,7 +75,7 @@ TEST_F(UciProtocolTest, GoLimits) {
             EXPECT_EQ(engine->search.moveTime, c.value) << c.line;
         }
     }
-    EXPECT_EQ(analyzeMode, 1) << "go infinite is an analysis";
+    EXPECT_TRUE(session->analyzeMode) << "go infinite is an analysis";
 }
 
 TEST_F(UciProtocolTest, GoClockFields) {
@@ -94,10 +85,10 @@ TEST_F(UciProtocolTest, GoClockFields) {
     EXPECT_EQ(engine->search.timeLeft[WHITE], 60000.0f);
     EXPECT_EQ(engine->search.timeLeft[BLACK], 30000.0f);
     EXPECT_EQ(engine->search.movesToGo, 0) << "a go line without movestogo means sudden death";
-    EXPECT_EQ(pondernextmove, 0);
+    EXPECT_FALSE(session->ponderNextMove);
 
     parseGoUCI("go ponder wtime 1000 btime 2000 winc 50 binc 70 movestogo 12");
-    EXPECT_EQ(pondernextmove, 1);
+    EXPECT_TRUE(session->ponderNextMove);
     EXPECT_EQ(engine->search.timeLeft[WHITE], 1000.0f);
     EXPECT_EQ(engine->search.timeLeft[BLACK], 2000.0f);
     EXPECT_EQ(engine->search.increment[WHITE], 50);
@@ -187,23 +178,22 @@ TEST_F(UciProtocolTest, Options) {
     }
 
     parseOptionUCI("setoption name Ponder value true");
-    EXPECT_EQ(pondering, 1);
+    EXPECT_TRUE(session->pondering);
     engine->search.ponderMove = ChessMove(77);
     parseOptionUCI("setoption name Ponder value false");
-    EXPECT_EQ(pondering, 0);
+    EXPECT_FALSE(session->pondering);
     EXPECT_TRUE(engine->search.ponderMove.isEmpty());
 
     EXPECT_EQ(captured("setoption name Book File value /no/such/book.bin"), "");
-    EXPECT_STREQ(ownbook, "/no/such/book.bin");
+    EXPECT_STREQ(session->ownBook, "/no/such/book.bin");
     EXPECT_EQ(captured("setoption name OwnBook value true"), "info string book file not found\n");
-    EXPECT_EQ(useownbook, 0);
-    useownbook = 1;
+    EXPECT_FALSE(session->ownBookOn);
+    session->ownBookOn = true;
     EXPECT_EQ(captured("setoption name Book File value /no/such/other.bin"), "info string book file not found\n");
-    EXPECT_EQ(useownbook, 0);
+    EXPECT_FALSE(session->ownBookOn);
     EXPECT_EQ(captured("setoption name Book File value " + std::string(300, 'x')),
               "info string book file name too long\n");
-    EXPECT_STREQ(ownbook, "/no/such/other.bin");
-    std::strcpy(ownbook, "vardekopenbook.bin");
+    EXPECT_STREQ(session->ownBook, "/no/such/other.bin");
 }
 
 TEST_F(UciProtocolTest, HashSizesAndAllocationFailure) {

@@ -197,28 +197,12 @@ TEST(XboardE2E, UndoTakesBackOneMoveAtATime) {
     EXPECT_TRUE(startsWith(s.fen(), START_FEN_BOARD));
 }
 
-// A scripted session: the lines sent, then the lines that must come in that
-// order (regular expressions, each matching a whole line) before the engine
-// answers a ping, and patterns that no line may match meanwhile.
-struct ScriptCase {
-    const char* what;
-    std::vector<std::string> script;
-    std::vector<std::string> expected;
-    std::vector<std::string> absent;
-};
-
+// Synchronised by a ping.
 void runScript(const ScriptCase& c) {
     SCOPED_TRACE(c.what);
     XboardSession s;
     ASSERT_EQ(s.start(), FEATURE_LINE);
-    for (const std::string& line : c.script) s.send(line);
-    std::vector<std::string> seen;
-    expectLinesInOrder(s.engine, c.expected, WAIT_MS, seen);
-    if (::testing::Test::HasFatalFailure()) return;
-    for (const std::string& line : s.sync()) seen.push_back(line);
-    expectNoLineMatches(c.absent, seen);
-    s.send("quit");
-    EXPECT_EQ(s.engine.wait(WAIT_MS), 0) << "quit is a normal end";
+    playScript(s, c, WAIT_MS);
 }
 
 TEST(XboardE2E, ScriptedSessions) {
@@ -339,22 +323,23 @@ TEST(XboardE2E, SdAndStLimitTheSearch) {
     EXPECT_LE(spent, 5000);
 }
 
-// Vardek plays black with pondering on; returns its first move and hint.
+// Starts a session where Vardek plays black with pondering on; its first
+// move and hint must both come.
 void firstMoveWithHint(XboardSession& s, std::string& move, std::string& hint) {
+    s.start();
     s.send("hard");
     s.send("st 1");
     s.send("e2e4");
     move = s.waitMove(WAIT_MS);
     hint = s.waitHint();
+    ASSERT_NE(move, "");
+    ASSERT_NE(hint, "");
 }
 
 TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
     XboardSession s;
-    s.start();
     std::string move, hint;
-    firstMoveWithHint(s, move, hint);
-    ASSERT_NE(move, "");
-    ASSERT_NE(hint, "");
+    ASSERT_NO_FATAL_FAILURE(firstMoveWithHint(s, move, hint));
     // Pondering has already used up the one second: a hit moves at once,
     // where a fresh search would think for a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
@@ -373,11 +358,8 @@ TEST(XboardE2E, PonderHitFinishesTheRunningSearch) {
 
 TEST(XboardE2E, PonderMissSearchesTheRealPosition) {
     XboardSession s;
-    s.start();
     std::string move, hint;
-    firstMoveWithHint(s, move, hint);
-    ASSERT_NE(move, "");
-    ASSERT_NE(hint, "");
+    ASSERT_NO_FATAL_FAILURE(firstMoveWithHint(s, move, hint));
     std::string other;
     for (const char* candidate : {"g1f3", "b1c3", "a2a3", "h2h3"})
         if (hint != candidate) {

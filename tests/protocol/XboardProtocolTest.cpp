@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
-#include "protocol/Protocols.h"
-#include "protocol/XboardProtocol.h"
+#include "protocol/XboardSession.h"
 
 namespace {
 
@@ -28,33 +25,29 @@ protected:
             std::fputs("[Engine]\nHash=4\n", f);
             std::fclose(f);
         }
-        savedGuiMode = guiMode;
-        guiMode = GUI_XBOARD;
+        session = std::make_unique<XboardSession>(SessionSettings{});
         ASSERT_EQ(cmd("xboard"), 1);
-        ASSERT_NE(board, nullptr);
+        ASSERT_NE(session->engine(), nullptr);
+        board = session->engine();
     }
     void TearDown() override {
         cmd("quit");
-        releaseEngine();
-        pondering = 0;
-        pondernextmove = 0;
-        movePonder = ChessMove();
-        guiMode = savedGuiMode;
+        session.reset();
         std::remove("vardek.ini");
         EXPECT_EQ(chdir(savedDir), 0);
         rmdir(scratch.c_str());
     }
 
     // Handles one line; what the engine printed meanwhile goes to out.
-    static int cmd(const std::string& line, std::string* out = nullptr) {
+    int cmd(const std::string& line, std::string* out = nullptr) {
         std::string text = line;
         testing::internal::CaptureStdout();
-        int result = parseWinboard(text.data());
+        int result = session->receive(text.data());
         std::string printed = testing::internal::GetCapturedStdout();
         if (out) *out = printed;
         return result;
     }
-    static std::string output(const std::string& line) {
+    std::string output(const std::string& line) {
         std::string out;
         cmd(line, &out);
         return out;
@@ -69,7 +62,7 @@ protected:
         return text.substr(at + prefix.size(), end - at - prefix.size());
     }
     // Plays the first of these black moves that is legal; false when none is.
-    static bool playSomeBlackMove() {
+    bool playSomeBlackMove() {
         u32 before = board->game.count;
         for (const char* m : {"a7a6", "h7h6", "a6a5", "h6h5", "b7b6", "g7g6", "b6b5", "g6g5", "a8a7", "h8h7"}) {
             cmd(m);
@@ -78,7 +71,8 @@ protected:
         return false;
     }
 
-    int savedGuiMode = 0;
+    std::unique_ptr<XboardSession> session;
+    ChessBoard* board = nullptr;
     std::string scratch;
     char savedDir[4096] = {};
 };
@@ -103,8 +97,8 @@ TEST_F(XboardProtocolTest, LevelSetsPeriodClockAndIncrement) {
     for (const Case& c : cases) {
         cmd("new");
         cmd(c.line);
-        EXPECT_EQ(uciMaxGameMoves, c.movesPerPeriod) << c.line;
-        EXPECT_EQ(uciRemainingMoves, c.movesPerPeriod) << c.line;
+        EXPECT_EQ(session->movesPerPeriod, c.movesPerPeriod) << c.line;
+        EXPECT_EQ(session->remainingMoves, c.movesPerPeriod) << c.line;
         EXPECT_EQ(board->search.movesToGo, c.movesPerPeriod) << c.line;
         EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], c.clockMs) << c.line;
         EXPECT_EQ(board->search.increment[WHITE], c.incrementMs) << c.line;
@@ -177,35 +171,36 @@ TEST_F(XboardProtocolTest, FirstGoCountsTheMovesAlreadyPlayed) {
     cmd("level 40 5 0");
     cmd("force");
     for (const char* m : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6"}) cmd(m);
-    EXPECT_EQ(countHalfMove, 6);
+    EXPECT_EQ(session->opponentMoves, 6);
     cmd("sd 1");
     EXPECT_FALSE(lineAfter(output("go"), "move ").empty());
-    EXPECT_EQ(firstThink, 1);
-    EXPECT_EQ(uciRemainingMoves, 36) << "40, less 3 moves already played, less the engine's move";
-    EXPECT_EQ(winboard_forcemode, 0);
+    EXPECT_TRUE(session->firstGoSeen);
+    EXPECT_EQ(session->remainingMoves, 36) << "40, less 3 moves already played, less the engine's move";
+    EXPECT_FALSE(session->forceMode);
 }
 
 TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     cmd("level 3 1 0");
     cmd("sd 1");
     cmd("go");
-    EXPECT_EQ(uciRemainingMoves, 2);
+    EXPECT_EQ(session->remainingMoves, 2);
     const int expected[] = {1, 3, 2, 1, 3};
     for (int remaining : expected) {
         ASSERT_TRUE(playSomeBlackMove());
-        EXPECT_EQ(uciRemainingMoves, remaining);
+        EXPECT_EQ(session->remainingMoves, remaining);
         EXPECT_EQ(board->search.movesToGo, remaining) << "kept for the next search";
     }
     // "new" starts the counters afresh at 40.
     cmd("new");
-    EXPECT_EQ(uciRemainingMoves, 40);
-    EXPECT_EQ(uciMaxGameMoves, 40);
-    EXPECT_EQ(countHalfMove, 0);
-    EXPECT_EQ(firstThink, 0);
+    EXPECT_EQ(session->remainingMoves, 40);
+    EXPECT_EQ(session->movesPerPeriod, 40);
+    EXPECT_EQ(session->opponentMoves, 0);
+    EXPECT_FALSE(session->firstGoSeen);
 }
 
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {
-    releaseEngine();
+    // A session whose engine could not get a table has none.
+    session = std::make_unique<XboardSession>(SessionSettings{});
     for (const char* line : {"new", "go", "undo", "e2e4", "level 40 5 0", "time 100", "analyze", "exit", "hard",
                              "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "perft 2", "?", "printFEN"})
         EXPECT_EQ(cmd(line), 1) << line;

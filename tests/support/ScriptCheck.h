@@ -36,6 +36,30 @@ inline void expectNoLineMatches(const std::vector<std::string>& patterns, const 
     }
 }
 
+// A scripted session: the lines sent, then the lines that must come in that
+// order (regular expressions, each matching a whole line) before the engine
+// answers the session's sync, and patterns that no line may match meanwhile.
+struct ScriptCase {
+    const char* what;
+    std::vector<std::string> script;
+    std::vector<std::string> expected;
+    std::vector<std::string> absent;
+};
+
+// Plays the case on a started session (its engine, send and sync), then ends
+// it with quit, which must be a normal end.
+template <class Session>
+void playScript(Session& s, const ScriptCase& c, int timeoutMs) {
+    for (const std::string& line : c.script) s.send(line);
+    std::vector<std::string> seen;
+    expectLinesInOrder(s.engine, c.expected, timeoutMs, seen);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const std::string& line : s.sync()) seen.push_back(line);
+    expectNoLineMatches(c.absent, seen);
+    s.send("quit");
+    EXPECT_EQ(s.engine.wait(timeoutMs), 0) << "quit is a normal end";
+}
+
 // A pattern that matches the text literally.
 inline std::string literal(const std::string& text) {
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");

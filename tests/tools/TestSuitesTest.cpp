@@ -9,8 +9,6 @@
 
 #include "board/FenString.h"
 #include "engine/EngineFixture.h"
-#include "protocol/CommandLoop.h"
-#include "protocol/ProtocolState.h"
 #include "tools/SuiteReport.h"
 #include "tools/TestSuites.h"
 
@@ -35,25 +33,13 @@ std::vector<std::string> splitLines(const std::string& text) {
 // A console thinking line: depth/selective depth, bound, time, nodes, speed, score, moves.
 const std::regex THINKING(R"(^[ 0-9]{2,3}/[0-9]+ *[-+ ] \d\d:\d\d:\d\d\d +\d+ +\d+ +([-+]\d+\.\d\d|[-+]M\d+) .*$)");
 
-// The console engine prints the test-suite lines only while no protocol is chosen.
 class SuiteTest : public EngineTest {
 protected:
-    int savedGuiMode = 0;
-    int savedShowThinking = 1;
     SuiteReport report;
     void SetUp() override {
         EngineTest::SetUp();
         // The suites print their own thinking lines, as the command line runs them.
         engine->setEvents(&report);
-        savedGuiMode = guiMode;
-        savedShowThinking = showthinking;
-        guiMode = GUI_WAITING;
-        showthinking = 1;
-    }
-    void TearDown() override {
-        guiMode = savedGuiMode;
-        showthinking = savedShowThinking;
-        EngineTest::TearDown();
     }
 };
 

@@ -1,33 +1,25 @@
-// The UCI command handler. Lines arrive one at a time, between searches from
-// the command loop and during a search from the search's input poll.
-#include "protocol/UciProtocol.h"
+#include "protocol/UciSession.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 
+#include "board/MoveCoordinates.h"
 #include "book/EngineOpeningBook.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "common/Config.h"
 #include "common/Console.h"
-#include "protocol/Protocols.h"
-#include "tools/Perft.h"
-#include "protocol/ProtocolState.h"
-#include "protocol/SearchReport.h"
 #include "common/Log.h"
+#include "engine/EngineFactory.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/SearchReport.h"
+#include "tools/Perft.h"
 
 namespace {
 
 constexpr int HASH_MIN_MB = 4;
 constexpr int HASH_MAX_MB = 4096;
 constexpr int HASH_DEFAULT_MB = 32;
-
-// Lines that must wait for the running search to end (see parseUCI).
-std::deque<std::string> deferredLines;
 
 bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
@@ -62,14 +54,8 @@ int clampInt(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : i
 
 unsigned hashMegabytes() { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
 
-// Ends the running search as "stop" would.
-void requestStop() {
-    uciPonderAwaiting = 0;
-    board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
-}
-
 void printIdentification() {
-    sendCommandf("id name Vardek %s %s", VARDEK_VERSION, archi);
+    sendCommandf("id name Vardek %s %s", VARDEK_VERSION, ARCHI);
     sendCommand("id author Jaltemir");
     sendCommand("option name Hash type spin default 32 min 4 max 4096");
     sendCommand("option name Ponder type check default false");
@@ -79,38 +65,33 @@ void printIdentification() {
     sendCommandf("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTIPV);
 }
 
-void createEngine() {
+}  // namespace
+
+UciSession::UciSession(const SessionSettings& s) : Session(s) {}
+
+void UciSession::createEngine() {
     if (board) {
         board->free();
-        delete board;
-        board = nullptr;
+        board.reset();
     }
-    board = new ChessBoardUCI();
-    board->init(unsigned(HASH_DEFAULT_MB < startHashLimitMB ? HASH_DEFAULT_MB : startHashLimitMB));
-    board->newGame();
-    analyzeMode = 0;
-    int book = 0;
-    ReadFileConfigInt("vardek.ini", "Engine", "Book", &book);
-    if (book == 1) {
-        char name[256] = "";
-        ReadFileConfigString("vardek.ini", "Engine", "BookFile", name);
-        name[255] = 0;
-        useownbook = 1;
-        std::strncpy(ownbook, name, sizeof(ownbook) - 1);
-        ownbook[sizeof(ownbook) - 1] = 0;
-        if (!loadOpeningBook(*board, ownbook)) useownbook = 0;
-    }
+    EngineSizing sizing;
+    sizing.hashMB = HASH_DEFAULT_MB;
+    sizing.maxMB = settings.hashLimitMB;
+    sizing.moveOverheadMs = settings.moveOverheadMs;
+    board = ::createEngine(sizing, this);
+    analyzeMode = false;
+    loadConfiguredBook();
 }
 
-// Loads the book named by ownbook; on failure the own book is switched off.
-void loadOwnBook() {
-    if (!loadOpeningBook(*board, ownbook)) {
+// Loads the book named by ownBook; on failure the own book is switched off.
+void UciSession::loadOwnBook() {
+    if (!loadOpeningBook(*board, ownBook)) {
         sendCommand("info string book file not found");
-        useownbook = 0;
+        ownBookOn = false;
     }
 }
 
-void setHash(long long requested) {
+void UciSession::setHash(long long requested) {
     // The interface was told the range; a value outside it is brought back in
     // rather than sizing a table of 0 or of terabytes.
     int mb = clampInt(requested, HASH_MIN_MB, HASH_MAX_MB);
@@ -121,47 +102,44 @@ void setHash(long long requested) {
     }
 }
 
-}  // namespace
-
 // Runs one search and then the lines that arrived during it and had to wait.
-void runSearch(int ponder) {
+void UciSession::runSearch(bool ponder) {
     for (;;) {
         // A book move leaves the previous search's stop code and expected reply
         // in place; start every search from a clean report state.
-        board->search.stopSearch = 0;
+        board->search.stopSearch = STOP_NONE;
         board->search.ponderMove = ChessMove();
-        uciSearchReported = 0;
-        uciBestmoveHeld = 0;
-        uciPonderAwaiting = ponder ? 1 : 0;
+        searchReported = false;
+        bestmoveHeld = false;
+        ponderAwaiting = ponder;
         board->computerPlay(ponder);
-        if (!uciSearchReported) {
+        if (!searchReported) {
             // No legal move: the search says nothing, but every "go" is owed a
             // bestmove. During pondering it waits like any other.
-            formatBestmove(ChessMove(), ChessMove(), uciHeldLine);
-            if (uciPonderAwaiting) {
-                uciPonderAwaiting = 0;
-                uciBestmoveHeld = 1;
+            formatBestmove(ChessMove(), ChessMove(), heldLine);
+            if (ponderAwaiting) {
+                ponderAwaiting = false;
+                bestmoveHeld = true;
             } else {
-                sendCommand(uciHeldLine);
+                sendCommand(heldLine);
             }
         }
-        if (Quit || !board) {
-            deferredLines.clear();
+        if (quit || !board) {
+            waiting.clear();
             return;
         }
-        // Deferred lines may start a search of their own; they are run here, one
+        // Waiting lines may start a search of their own; they are run here, one
         // after the other, rather than nested inside the finished search.
         bool started = false;
-        while (!deferredLines.empty() && !started) {
-            std::string line = deferredLines.front();
-            deferredLines.pop_front();
+        std::string line;
+        while (!started && takeWaitingLine(line)) {
             if (isGo(line.c_str())) {
-                parseGoUCI(line.c_str());
-                ponder = pondernextmove;
+                parseGo(line.c_str());
+                ponder = ponderNextMove;
                 started = true;
-            } else if (!parseUCI(line.data())) {
-                Quit = 1;
-                deferredLines.clear();
+            } else if (!receive(line.data())) {
+                quit = true;
+                waiting.clear();
                 return;
             }
         }
@@ -182,8 +160,10 @@ bool isGoKeyword(const char* p) {
     return false;
 }
 
+}  // namespace
+
 // The legal move of the current position written as `word` (e2e4, e7e8q); empty when none is.
-ChessMove legalMoveNamed(const char* word, std::size_t length) {
+ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
     board->countLegalMoves();
     ChessBoardNode& n = board->node;
     const u32 count = board->search.rootMoveCount < u32(MAX_LIST_MOVES) ? board->search.rootMoveCount : u32(MAX_LIST_MOVES);
@@ -201,7 +181,7 @@ ChessMove legalMoveNamed(const char* word, std::size_t length) {
 }
 
 // Reads the moves after "searchmoves" up to the next keyword; returns where it stopped.
-const char* readSearchMoves(const char* p) {
+const char* UciSession::readSearchMoves(const char* p) {
     board->search.searchMoveCount = 0;
     for (;;) {
         while (*p == ' ') p++;
@@ -214,14 +194,12 @@ const char* readSearchMoves(const char* p) {
     }
 }
 
-}  // namespace
-
 // Every limit given applies: the clock, if any, sets the pace and depth,
 // nodes and move time cap it; without a clock the move time, nodes or depth
 // lead in that order, and the others cap. With no limit at all the search
 // runs until "stop".
-int parseGoUCI(const char* line) {
-    pondernextmove = 0;
+int UciSession::parseGo(const char* line) {
+    ponderNextMove = false;
     board->search.movesToGo = 0;
     board->search.clearSearchCaps();
     const char* p = std::strchr(line, ' ');
@@ -236,7 +214,7 @@ int parseGoUCI(const char* line) {
         if (startsWith(p, "infinite")) {
             infinite = true;
         } else if (startsWith(p, "ponder")) {
-            pondernextmove = 1;
+            ponderNextMove = true;
         } else if (startsWith(p, "searchmoves")) {
             next = readSearchMoves(p + 11);
         } else if (startsWith(p, "depth ")) {
@@ -269,7 +247,7 @@ int parseGoUCI(const char* line) {
         p = next;
     }
     if (infinite || (!clock && moveTimeUs < 0 && nodes < 0 && depth < 0)) {
-        analyzeMode = 1;
+        analyzeMode = true;
         board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
         return 1;
     }
@@ -292,10 +270,8 @@ int parseGoUCI(const char* line) {
     return 1;
 }
 
-namespace {
-
 // Says which move of the list could not be played, and why.
-void reportRefusedMove(const char* list, u32 playedBefore) {
+void UciSession::reportRefusedMove(const char* list, u32 playedBefore) {
     u32 index = board->game.count - playedBefore;
     const char* p = list;
     for (u32 i = 0; i < index && p; i++) {
@@ -316,14 +292,12 @@ void reportRefusedMove(const char* list, u32 playedBefore) {
         sendCommandf("info string illegal move %s, later moves not played", word);
 }
 
-void playMoveList(const char* list) {
+void UciSession::playMoveList(const char* list) {
     u32 before = board->game.count;
     if (!board->setMoveSquareList(list)) reportRefusedMove(list, before);
 }
 
-}  // namespace
-
-int parsePosition(const char* line) {
+int UciSession::parsePosition(const char* line) {
     const char* p = std::strchr(line, ' ');
     if (!p) return 0;
     p++;
@@ -388,7 +362,7 @@ bool sameName(const std::string& given, const char* name) {
 
 }  // namespace
 
-int parseOptionUCI(const char* line) {
+int UciSession::parseOption(const char* line) {
     if (!startsWith(line, "setoption name ")) return 0;
     OptionText option = splitOption(line + 15);
     const char* value = option.value;
@@ -397,28 +371,28 @@ int parseOptionUCI(const char* line) {
         setHash(readNumber(value));
     } else if (sameName(option.name, "Ponder")) {
         if (std::strcmp(value, "true") == 0) {
-            pondering = 1;
+            pondering = true;
         } else {
             board->search.ponderSearch = 0;
             board->search.ponderMove = ChessMove();
-            pondering = 0;
+            pondering = false;
         }
     } else if (sameName(option.name, "OwnBook")) {
         if (std::strcmp(value, "true") == 0) {
-            useownbook = 1;
+            ownBookOn = true;
             loadOwnBook();
         } else {
-            useownbook = 0;
+            ownBookOn = false;
             unloadOpeningBook(*board);
         }
     } else if (sameName(option.name, "Book File")) {
         const char* name = value;
-        if (std::strlen(name) >= sizeof(ownbook)) {
+        if (std::strlen(name) >= sizeof(ownBook)) {
             sendCommand("info string book file name too long");
             return 0;
         }
-        std::strcpy(ownbook, name);
-        if (useownbook) loadOwnBook();
+        std::strcpy(ownBook, name);
+        if (ownBookOn) loadOwnBook();
     } else if (sameName(option.name, "Clear Hash")) {
         hashTable.clear();
         Log::print("clear hash table");
@@ -430,49 +404,58 @@ int parseOptionUCI(const char* line) {
     return 1;
 }
 
-int parseUCI(char* line) {
+void UciSession::prepare(char* line) {
     // Words may be parted by any run of blanks and tabs; a string option's
     // value keeps its own.
     const char* first = line + std::strspn(line, " \t");
     normaliseBlanks(line, startsWith(first, "setoption ") || startsWith(first, "setoption\t") ? "value" : nullptr);
+}
+
+Session::DuringSearch UciSession::duringSearch(const char* line) {
     // Decision: "go" and "position" never act under a running search; it ends
     // first, as "stop" would (its bestmove is printed), then the line is run.
+    if (isGo(line) || startsWith(line, "position ")) return DuringSearch::STOP_AND_WAIT;
     // Lines that would rebuild the engine's tables under the search wait for
     // its end without stopping it.
-    if (board && board->search.searching &&
-        (isGo(line) || startsWith(line, "position ") || startsWith(line, "setoption ") ||
-         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide ") ||
-         std::strcmp(line, "uci") == 0)) {
-        if (isGo(line) || startsWith(line, "position ")) requestStop();
-        deferredLines.emplace_back(line);
-        return 1;
-    }
+    if (startsWith(line, "setoption ") || startsWith(line, "perft ") || startsWith(line, "perftd ") ||
+        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0)
+        return DuringSearch::WAIT;
+    return DuringSearch::ACT;
+}
+
+// Ends the running search as "stop" would.
+void UciSession::endSearchForWaitingLine() {
+    ponderAwaiting = false;
+    board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+}
+
+int UciSession::handle(char* line) {
     if (isGo(line)) {
         if (!board) return 1;
-        parseGoUCI(line);
-        runSearch(pondernextmove);
-        return Quit ? 0 : 1;
+        parseGo(line);
+        runSearch(ponderNextMove);
+        return quit ? 0 : 1;
     }
     if (std::strcmp(line, "ponderhit") == 0) {
         if (!board) return 1;
-        uciPonderAwaiting = 0;
+        ponderAwaiting = false;
         if (board->search.searching) {
             board->search.ponderSearch = 0;
             board->search.pollCounter = board->search.pollInterval;
             board->search.checkSearchTime();
-        } else if (uciBestmoveHeld) {
+        } else if (bestmoveHeld) {
             // The ponder search ended before the interface decided; now its move counts.
-            pondernextmove = 1;
-            uciBestmoveHeld = 0;
-            sendCommand(uciHeldLine);
+            ponderNextMove = true;
+            bestmoveHeld = false;
+            sendCommand(heldLine);
         }
         return 1;
     }
     if (std::strcmp(line, "quit") == 0) {
         if (!board) return 0;
-        pondering = 0;
+        pondering = false;
         movePonder = ChessMove();
-        if (board->search.searching) board->search.stopSearch = 3;
+        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
         return 0;
     }
     if (std::strcmp(line, "uci") == 0) {
@@ -488,25 +471,25 @@ int parseUCI(char* line) {
     if (std::strcmp(line, "ucinewgame") == 0) {
         if (!board) return 1;
         movePonder = ChessMove();
-        uciBestmoveHeld = 0;
+        bestmoveHeld = false;
         if (board->search.searching) {
-            board->search.stopSearch = 3;
-            asknewgame = 1;
+            board->search.stopSearch = STOP_ABORT;
+            newGameAsked = true;
         } else {
             board->newGame();
-            analyzeMode = 0;
+            analyzeMode = false;
         }
         return 1;
     }
     if (std::strcmp(line, "stop") == 0) {
         if (!board) return 1;
-        uciPonderAwaiting = 0;
+        ponderAwaiting = false;
         if (board->search.searching) {
-            board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
-        } else if (uciBestmoveHeld) {
+            board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+        } else if (bestmoveHeld) {
             // The ponder search had already ended; its move is still owed.
-            uciBestmoveHeld = 0;
-            sendCommand(uciHeldLine);
+            bestmoveHeld = false;
+            sendCommand(heldLine);
         }
         // With no search running and no move owed, "stop" has nothing to end:
         // starting a search here would answer a "go" that was never sent.
@@ -530,7 +513,7 @@ int parseUCI(char* line) {
         return 1;
     }
     if (startsWith(line, "setoption ")) {
-        if (board) parseOptionUCI(line);
+        if (board) parseOption(line);
         return 1;
     }
     if (!board) return 1;
@@ -547,4 +530,83 @@ int parseUCI(char* line) {
         sendCommand(fen);
     }
     return 1;
+}
+
+void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                              unsigned selDepth, int bound) {
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+}
+
+void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }
+
+void UciSession::onSendInfoDepth(int depth) { sendCommandf("info depth %d", depth); }
+
+void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
+    if (!showThinking) return;
+    char m[8];
+    moveToCoordinate(move, m);
+    sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
+}
+
+// The end of a search. Every "go" gets exactly one "bestmove", and that move
+// is legal in the position the interface asked about.
+void UciSession::onComputerFinishPlaying(int stopCode) {
+    ChessBoard& b = *board;
+    char text[32];
+    searchReported = true;
+    if (stopCode == STOP_ABORT) {
+        // An abort plays nothing and leaves lastMove at the game's last move,
+        // which is the opponent's: report the best move found so far instead.
+        ChessMove best = b.search.lastPV.count > 0 ? b.search.lastPV.moves[0].move : ChessMove();
+        if (best.isEmpty()) best = firstLegalMove(b);
+        if (analyzeMode) {
+            analyzeMode = false;
+            formatBestmove(best, ChessMove(), text);
+        } else {
+            ChessMove ponder = pondering && b.search.lastPV.count > 1 ? b.search.lastPV.moves[1].move : ChessMove();
+            movePonder = ponder;
+            formatBestmove(best, ponder, text);
+        }
+        sendCommand(text);
+        if (newGameAsked) {
+            // A new game was asked for during the search: its "go" has had
+            // its one bestmove, and the game starts afresh.
+            newGameAsked = false;
+            b.newGame();
+            b.search.movesToGo = NEW_GAME_MOVES_TO_GO;
+            analyzeMode = false;
+        }
+        return;
+    }
+    if (stopCode == STOP_PONDER_ENDED) {
+        if (!pondering) ponderNextMove = false;
+        if (ponderAwaiting) {
+            // The ponder search ended by itself: the interface must not see a
+            // bestmove before it says "ponderhit" or "stop".
+            ponderAwaiting = false;
+            formatBestmove(b.lastMove, b.search.ponderMove, heldLine);
+            bestmoveHeld = true;
+            return;
+        }
+        // Stopped: the driver has taken the expected reply back and left the
+        // ponder search's own choice in lastMove.
+        formatBestmove(b.lastMove, ChessMove(), text);
+        sendCommand(text);
+        return;
+    }
+    // The driver always leaves a searched move when the root has one; the
+    // first legal move is only a guard.
+    ChessMove best = b.lastMove;
+    ChessMove ponder;
+    if (best.isEmpty()) {
+        best = firstLegalMove(b);
+        movePonder = ChessMove();
+    } else if (pondering) {
+        movePonder = b.search.ponderMove;
+        ponder = b.search.ponderMove;
+    } else {
+        movePonder = ChessMove();
+    }
+    formatBestmove(best, ponder, text);
+    sendCommand(text);
 }

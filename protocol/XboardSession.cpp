@@ -1,6 +1,4 @@
-// The xboard (CECP) command handler.
-//
-// Lines reach parseWinboard both from the command loop and from inside a
+// Lines reach the session both from the command loop and from inside a
 // running search (its input poll). A search owns the position while it runs:
 // its own moves are made on the node, so nothing here may change the game
 // under it. Lines that would (opponent moves outside the pondering cycle,
@@ -8,7 +6,7 @@
 // search is ended first and the queue is played once it has unwound, in the
 // order the lines came. Analysis then resumes on the new position until
 // "exit", as xboard expects.
-#include "protocol/XboardProtocol.h"
+#include "protocol/XboardSession.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,19 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 
-#include "book/EngineOpeningBook.h"
-#include "protocol/ChessBoardUCI.h"
-#include "protocol/CommandLoop.h"
-#include "common/Config.h"
+#include "board/MoveCoordinates.h"
 #include "common/Console.h"
-#include "protocol/ProtocolState.h"
-#include "protocol/Protocols.h"
+#include "engine/EngineFactory.h"
+#include "protocol/CommandLoop.h"
+#include "protocol/SearchReport.h"
 #include "tools/Perft.h"
-
-int winboard_forcemode = 0;
 
 namespace {
 
@@ -37,13 +30,6 @@ constexpr int MAX_HASH_MB = 4096;
 // The queue can only grow while a search is being ended, and an ending
 // search reads no further input; the cap is a guard, never a limit in use.
 constexpr std::size_t MAX_PENDING = 64;
-
-std::deque<std::string> pending;  // lines waiting for the running search to end
-bool settling = false;            // the queue is being played
-int analysisActive = 0;           // between "analyze" and "exit"
-int analysisStale = 0;            // the analysed position changed: analyse again
-int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
-bool editing = false;             // between "edit" and "."
 
 // Refused lines are echoed in the reply; the echo is cut to this length.
 constexpr int ECHO_MAX = 80;
@@ -90,14 +76,6 @@ bool isSquarePair(const char* line) {
            line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
 }
 
-// Plays an opponent move, or tells the interface that it was refused; a
-// line too long for a move is refused rather than cut.
-int playOpponentMove(const char* line) {
-    if (std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX) && board->setMoveSquare(line)) return 1;
-    reportIllegalMove(line);
-    return 0;
-}
-
 // Text that reads as an attempt at a move (e2e9, Nf3, O-O): refused as a move
 // rather than as an unknown command.
 bool looksLikeMove(const char* line) {
@@ -110,21 +88,31 @@ bool looksLikeMove(const char* line) {
     return startsWith(line, "O-O") || startsWith(line, "0-0");
 }
 
-// The last word of the command table: a known command answered by silence,
-// a move that cannot be read, or an unknown command.
-int refuseLine(const char* line) {
+// A known command answered by silence.
+bool isQuietCommand(const char* line) {
     std::size_t wordLength = std::strcspn(line, " ");
     for (const char* word : QUIET_COMMANDS)
-        if (std::strlen(word) == wordLength && std::strncmp(line, word, wordLength) == 0) return 1;
-    if (looksLikeMove(line))
-        reportIllegalMove(line);
-    else
-        sendCommandf("Error (unknown command): %.*s", ECHO_MAX, line);
-    return 1;
+        if (std::strlen(word) == wordLength && std::strncmp(line, word, wordLength) == 0) return true;
+    return false;
+}
+
+// Clock values arrive in centiseconds; an overdrawn clock leaves nothing to spend.
+float centisecondsToMs(int n) { return n <= 0 ? 0.0f : float(u32(n) * 10u); }
+
+}  // namespace
+
+XboardSession::XboardSession(const SessionSettings& s) : Session(s) { waitingCap = MAX_PENDING; }
+
+// Plays an opponent move, or tells the interface that it was refused; a
+// line too long for a move is refused rather than cut.
+int XboardSession::playOpponentMove(const char* line) {
+    if (std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX) && board->setMoveSquare(line)) return 1;
+    reportIllegalMove(line);
+    return 0;
 }
 
 // Lines that must not act while a search runs.
-bool waitsForSearch(const char* line) {
+bool XboardSession::waitsForSearch(const char* line) {
     if (is(line, "xboard") || is(line, "undo") || is(line, "remove") || is(line, "go") ||
         startsWith(line, "setboard ") ||
         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide "))
@@ -133,7 +121,7 @@ bool waitsForSearch(const char* line) {
     if (isSquarePair(line)) {
         // An opponent move while pondering on an expected reply is the
         // pondering cycle's own business; any other search is ended first.
-        bool ponderCycle = pondering && pondernextmove && !movePonder.isEmpty() && board->search.ponderSearch;
+        bool ponderCycle = pondering && ponderNextMove && !movePonder.isEmpty() && board->search.ponderSearch;
         return !ponderCycle;
     }
     return false;
@@ -142,105 +130,108 @@ bool waitsForSearch(const char* line) {
 // Ends the running search so that queued lines can act. A ponder search takes
 // its expected reply back and must not play a stored opponent move; any other
 // search is aborted and plays nothing.
-void endRunningSearch() {
-    if (board->search.stopSearch != 0) return;
+void XboardSession::endSearchForWaitingLine() {
+    if (board->search.stopSearch != STOP_NONE) return;
     if (board->search.ponderSearch) {
-        pondernewmove[0] = 0;
-        pondernextmove = 0;
-        board->search.stopSearch = 2;
+        ponderNewMove[0] = 0;
+        ponderNextMove = false;
+        board->search.stopSearch = STOP_PONDER_ENDED;
     } else {
-        board->search.stopSearch = 3;
+        board->search.stopSearch = STOP_ABORT;
     }
 }
 
-void startAnalysis() {
-    analyzeMode = 1;
+void XboardSession::startAnalysis() {
+    analyzeMode = true;
     board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
     board->computerPlay(0);
 }
 
 // Analysis is over: the game goes on under the limit it had before, not
 // with a search that never ends.
-void leaveAnalysis() {
+void XboardSession::leaveAnalysis() {
     if (analysisActive) board->search.searchMode = modeBeforeAnalysis;
-    analysisActive = analysisStale = 0;
-    if (!board->search.searching) analyzeMode = 0;
+    analysisActive = analysisStale = false;
+    if (!board->search.searching) analyzeMode = false;
 }
 
 // Engine start: one engine object with its table, a new game, the book, the
 // feature line.
-int startEngine() {
+int XboardSession::startEngine() {
     if (board) releaseEngine();
-    pending.clear();
-    analysisActive = analysisStale = 0;
+    waiting.clear();
+    analysisActive = analysisStale = false;
     editing = false;
-    int hash = DEFAULT_HASH_MB;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
-    hash = clampInt(hash, 1, MAX_HASH_MB < startHashLimitMB ? MAX_HASH_MB : startHashLimitMB);
-    board = new ChessBoardUCI();
-    // No search may run without a table: settle for a smaller one when the
-    // configured size cannot be had.
-    while (!board->init(unsigned(hash))) {
-        if (hash == 1) {
-            releaseEngine();
-            sendCommand("tellusererror out of memory for the hash table");
-            return 1;
-        }
-        hash /= 2;
+    EngineSizing sizing;
+    sizing.hashMB = DEFAULT_HASH_MB;
+    sizing.readHashKey = true;
+    sizing.minMB = 1;
+    sizing.maxMB = MAX_HASH_MB < settings.hashLimitMB ? MAX_HASH_MB : settings.hashLimitMB;
+    sizing.halveOnFailure = true;
+    sizing.moveOverheadMs = settings.moveOverheadMs;
+    board = createEngine(sizing, this);
+    if (!board) {
+        pondering = false;
+        sendCommand("tellusererror out of memory for the hash table");
+        return 1;
     }
     resetNewGame();
-    int book = 0;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "Book", &book);
-    if (book == 1) {
-        char name[CONFIG_VALUE_SIZE] = "";
-        ReadFileConfigString(CONFIG_FILE, "Engine", "BookFile", name);
-        useownbook = 1;
-        std::snprintf(ownbook, sizeof ownbook, "%s", name);
-        if (!loadOpeningBook(*board, ownbook)) useownbook = 0;
-    }
-    winboard_forcemode = 0;
+    loadConfiguredBook();
+    forceMode = false;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
         "done=1 colors=0",
-        VARDEK_VERSION, archi);
+        VARDEK_VERSION, ARCHI);
     return 1;
 }
 
-void newGameCommand() {
-    pondering = 0;
+void XboardSession::resetNewGame() {
+    if (board) {
+        board->newGame();
+        board->search.movesToGo = NEW_GAME_MOVES_TO_GO;
+    }
+    analyzeMode = false;
+    remainingMoves = NEW_GAME_MOVES_TO_GO;
+    movesPerPeriod = NEW_GAME_MOVES_TO_GO;
+    opponentMoves = 0;
+    firstGoSeen = false;
+}
+
+void XboardSession::newGameCommand() {
+    pondering = false;
     board->search.ponderSearch = 0;
     board->search.ponderMove = ChessMove();
     movePonder = ChessMove();
     // Nothing of the old game's pondering cycle may outlive it.
-    pondernextmove = 0;
-    pondernewmove[0] = 0;
+    ponderNextMove = false;
+    ponderNewMove[0] = 0;
     if (board->search.searching) {
-        board->search.stopSearch = 3;
-        asknewgame = 1;
+        board->search.stopSearch = STOP_ABORT;
+        newGameAsked = true;
     } else {
         resetNewGame();
     }
-    winboard_forcemode = 0;
+    forceMode = false;
     // Analysis goes on with the new game's position.
-    if (analysisActive) analysisStale = 1;
+    if (analysisActive) analysisStale = true;
 }
 
-void goCommand() {
-    if (!firstThink) {
-        firstThink = 1;
-        if (uciRemainingMoves != 0) {
-            uciRemainingMoves -= countHalfMove / 2;
-            board->search.movesToGo = uciRemainingMoves;
+void XboardSession::goCommand() {
+    if (!firstGoSeen) {
+        firstGoSeen = true;
+        if (remainingMoves != 0) {
+            remainingMoves -= opponentMoves / 2;
+            board->search.movesToGo = remainingMoves;
         }
     }
-    winboard_forcemode = 0;
+    forceMode = false;
     leaveAnalysis();  // playing a move and analysing exclude each other
     board->computerPlay(0);
 }
 
 // "level MPS BASE INC": moves per period, base time as minutes or
 // minutes:seconds, increment in seconds. Missing parts count as 0.
-void levelCommand(const char* args) {
+void XboardSession::levelCommand(const char* args) {
     int mps = 0, minutes = 0, seconds = 0;
     float inc = 0.0f;
     const char* p = args;
@@ -263,8 +254,8 @@ void levelCommand(const char* args) {
         }
     }
     mps = mps < 0 ? 0 : mps;  // a negative period makes no clock; take the whole game
-    uciMaxGameMoves = mps;
-    uciRemainingMoves = mps;
+    movesPerPeriod = mps;
+    remainingMoves = mps;
     board->search.movesToGo = mps;
     double ms = (double(minutes) * 60.0 + double(seconds)) * 1000.0;
     board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
@@ -276,19 +267,16 @@ void levelCommand(const char* args) {
     board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
 }
 
-// Clock values arrive in centiseconds; an overdrawn clock leaves nothing to spend.
-float centisecondsToMs(int n) { return n <= 0 ? 0.0f : float(u32(n) * 10u); }
-
 // xboard sends "time" and "otim" right before the opponent's move, and our
 // clock already runs: while a search polls, the move would wait one more poll
 // for each of them. Read the next line at once when it is already here.
-void readWaitingLineNow() {
-    if (board->search.searching && board->search.stopSearch == 0 && getInput()) parseCommand();
+void XboardSession::readWaitingLineNow() {
+    if (board->search.searching && board->search.stopSearch == STOP_NONE && getInput()) readLine();
 }
 
-int opponentMove(const char* line) {
-    countHalfMove++;
-    if (pondering && pondernextmove && !movePonder.isEmpty()) {
+int XboardSession::opponentMove(const char* line) {
+    opponentMoves++;
+    if (pondering && ponderNextMove && !movePonder.isEmpty()) {
         char expected[8];
         moveToCoordinate(movePonder, expected);
         bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
@@ -296,7 +284,7 @@ int opponentMove(const char* line) {
             if (board->search.searching) {
                 // Ponder hit: the search goes on as the real one, on the
                 // clock it started with.
-                pondernextmove = 0;
+                ponderNextMove = false;
                 board->search.ponderSearch = 0;
                 board->search.pollCounter = board->search.pollInterval;
                 board->search.checkSearchTime();
@@ -304,7 +292,7 @@ int opponentMove(const char* line) {
                 // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
                 if (!playOpponentMove(line)) return 1;
-                pondernextmove = 1;
+                ponderNextMove = true;
                 board->computerPlay(0);
             }
         } else {
@@ -313,13 +301,13 @@ int opponentMove(const char* line) {
                 reportIllegalMove(line);
                 return 1;
             }
-            std::snprintf(pondernewmove, sizeof pondernewmove, "%s", line);
+            std::snprintf(ponderNewMove, sizeof ponderNewMove, "%s", line);
             if (board->search.searching) {
-                board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
+                board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
             } else {
-                pondernewmove[0] = 0;
+                ponderNewMove[0] = 0;
                 if (!playOpponentMove(line)) return 1;
-                pondernextmove = 0;
+                ponderNextMove = false;
                 board->computerPlay(0);
             }
         }
@@ -329,30 +317,30 @@ int opponentMove(const char* line) {
     // Mated or stalemated: the game is over, but the GUI may start another.
     if (board->countLegalMoves() == 0) return 1;
     if (analysisActive) {
-        analysisStale = 1;
+        analysisStale = true;
         return 1;
     }
-    if (winboard_forcemode) return 1;
-    board->search.movesToGo = uciRemainingMoves;
+    if (forceMode) return 1;
+    board->search.movesToGo = remainingMoves;
     board->computerPlay(0);
     return 1;
 }
 
-void printHashKey() {
+void XboardSession::printHashKey() {
     char text[32] = {};
     getTextZobristHash(board->node.hashKey, text);
     text[16] = 0;
     sendCommand(text);
 }
 
-void printFEN() {
+void XboardSession::printFEN() {
     char fen[256] = {};
     board->getFENPosition(fen);
     sendCommand(fen);
 }
 
 // One line, in the order of the command table.
-int dispatch(char* line) {
+int XboardSession::dispatch(char* line) {
     if (is(line, "xboard")) return startEngine();
     if (!board) return 1;  // every other command needs the engine object
 
@@ -370,32 +358,32 @@ int dispatch(char* line) {
         int plies = is(line, "remove") ? 2 : 1;
         bool changed = false;
         for (int i = 0; i < plies; i++) changed = board->takeBack() || changed;
-        if (changed && analysisActive) analysisStale = 1;
+        if (changed && analysisActive) analysisStale = true;
         return 1;
     }
     if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
     if (is(line, "force")) {
         // Playing neither side: whatever search runs ends, and no move follows.
-        if (board->search.searching) endRunningSearch();
-        winboard_forcemode = 1;
+        if (board->search.searching) endSearchForWaitingLine();
+        forceMode = true;
         return 1;
     }
     if (is(line, "result") || startsWith(line, "result ")) {
         // The game is over: no search may go on, none may start, and no move is announced.
-        if (board->search.searching) endRunningSearch();
-        winboard_forcemode = 1;
+        if (board->search.searching) endSearchForWaitingLine();
+        forceMode = true;
         return 1;
     }
     if (is(line, "analyze")) {
         if (board->search.searching) return 1;  // already analysing: it goes on
         if (!analysisActive) modeBeforeAnalysis = board->search.searchMode;
-        analysisActive = 1;
-        analysisStale = 0;
+        analysisActive = true;
+        analysisStale = false;
         startAnalysis();
         return 1;
     }
     if (is(line, "exit")) {
-        if (board->search.searching) board->search.stopSearch = 3;
+        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
         leaveAnalysis();
         return 1;
     }
@@ -405,7 +393,7 @@ int dispatch(char* line) {
         return 1;
     }
     if (is(line, "?")) {
-        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
+        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
         return 1;
     }
     if (is(line, ".") || is(line, "#")) return 1;
@@ -415,21 +403,21 @@ int dispatch(char* line) {
     }
     if (is(line, "computer")) return 1;
     if (is(line, "easy")) {
-        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? 2 : 1;
-        pondering = 0;
+        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+        pondering = false;
         movePonder = ChessMove();
         return 1;
     }
     if (is(line, "hard")) {
-        pondering = 1;
+        pondering = true;
         return 1;
     }
     if (is(line, "post")) {
-        showthinking = 1;
+        showThinking = true;
         return 1;
     }
     if (is(line, "nopost")) {
-        showthinking = 0;
+        showThinking = false;
         return 1;
     }
     if (startsWith(line, "accepted ") || startsWith(line, "protover ")) return 1;
@@ -482,7 +470,7 @@ int dispatch(char* line) {
     }
     if (startsWith(line, "setboard ")) {
         if (board->setFENPosition(line + 9)) {
-            if (analysisActive) analysisStale = 1;
+            if (analysisActive) analysisStale = true;
         } else {
             sendCommand("tellusererror Illegal position");
         }
@@ -501,28 +489,34 @@ int dispatch(char* line) {
         return 1;
     }
     if (isSquarePair(line)) return opponentMove(line);
-    return refuseLine(line);
+    // The last word of the command table: a known command answered by silence,
+    // a move that cannot be read, or an unknown command.
+    if (isQuietCommand(line)) return 1;
+    if (looksLikeMove(line))
+        reportIllegalMove(line);
+    else
+        sendCommandf("Error (unknown command): %.*s", ECHO_MAX, line);
+    return 1;
 }
 
 // Plays the queued lines once no search runs, and resumes analysis on a
 // changed position. Returns 0 when one of them ends the program.
-int settle() {
+int XboardSession::settle() {
     if (settling) return 1;
     settling = true;
     int result = 1;
-    while (board && !board->search.searching && !Quit) {
-        if (!pending.empty()) {
-            std::string queued = pending.front();
-            pending.pop_front();
+    std::string queued;
+    while (board && !board->search.searching && !quit) {
+        if (takeWaitingLine(queued)) {
             if (!dispatch(queued.data())) {
                 result = 0;
-                pending.clear();
+                waiting.clear();
                 break;
             }
             continue;
         }
         if (analysisActive && analysisStale) {
-            analysisStale = 0;
+            analysisStale = false;
             startAnalysis();
             continue;
         }
@@ -532,17 +526,14 @@ int settle() {
     return result;
 }
 
-}  // namespace
-
-void reportIllegalMove(const char* text) {
+void XboardSession::reportIllegalMove(const char* text) {
     if (board && !board->search.searching && !board->gameRecordHasRoom())
         sendCommandf("Illegal move (game record full): %.*s", ECHO_MAX, text);
     else
         sendCommandf("Illegal move: %.*s", ECHO_MAX, text);
 }
 
-int parseWinboard(char* line) {
-    if (!line) return 1;
+void XboardSession::prepare(char* line) {
     normaliseBlanks(line);
     // Moves come bare unless the engine asks for this prefix; take them either way.
     constexpr const char* USERMOVE = "usermove ";
@@ -550,25 +541,96 @@ int parseWinboard(char* line) {
         std::size_t skip = std::strlen(USERMOVE);
         std::memmove(line, line + skip, std::strlen(line) - skip + 1);
     }
+}
+
+Session::DuringSearch XboardSession::duringSearch(const char* line) {
+    if (is(line, "quit")) return DuringSearch::ACT;
+    // Once a line waits, every later one waits behind it, so that the lines
+    // still act in the order they came (a "ping" is answered after the
+    // commands before it).
+    if (!waiting.empty() || waitsForSearch(line)) return DuringSearch::STOP_AND_WAIT;
+    return DuringSearch::ACT;
+}
+
+void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned long long nodes, double time, unsigned,
+                                 int) {
+    sendXboardThinking(depth, line, nodes, time);
+}
+
+int XboardSession::handle(char* line) {
     if (is(line, "quit")) {
-        pending.clear();
-        analysisActive = analysisStale = 0;
+        waiting.clear();
+        analysisActive = analysisStale = false;
         if (!board) return 0;
         board->search.ponderSearch = 0;
         board->search.ponderMove = ChessMove();
-        pondering = 0;
-        if (board->search.searching) board->search.stopSearch = 3;
+        pondering = false;
+        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
         return 0;
-    }
-    if (board && board->search.searching && (!pending.empty() || waitsForSearch(line))) {
-        // Once a line waits, every later one waits behind it, so that the
-        // lines still act in the order they came (a "ping" is answered after
-        // the commands before it).
-        if (pending.size() < MAX_PENDING) pending.emplace_back(line);
-        endRunningSearch();
-        return 1;
     }
     int result = dispatch(line);
     if (result && board && !board->search.searching) result = settle();
     return result;
+}
+
+void XboardSession::onComputerFinishPlaying(int stopCode) {
+    ChessBoard& b = *board;
+    char m[8];
+    if (stopCode == STOP_ABORT) {
+        if (newGameAsked) {
+            newGameAsked = false;
+            resetNewGame();
+            return;
+        }
+        analyzeMode = false;
+        // An abort plays no move, and lastMove still holds the opponent's last
+        // one: nothing may be announced as ours.
+        return;
+    } else if (stopCode == STOP_PONDER_ENDED) {
+        if (!pondering) {
+            ponderNextMove = false;
+            return;
+        }
+        // The stored reply is played once; a later ponder search that ends by
+        // itself must not find it again.
+        char reply[sizeof ponderNewMove];
+        std::memcpy(reply, ponderNewMove, sizeof reply);
+        reply[sizeof reply - 1] = 0;
+        ponderNewMove[0] = 0;
+        if (b.setMoveSquare(reply)) {
+            ponderNextMove = false;
+            b.computerPlay(0);
+        } else if (reply[0]) {
+            reportIllegalMove(reply);
+        }
+        return;
+    }
+    // An analysis that ends by itself has nothing to play: it is not our move.
+    if (analyzeMode) return;
+    // Playing neither side, or the game is over: a move would be refused.
+    if (forceMode) return;
+    movePonder = pondering ? b.search.ponderMove : ChessMove();
+    if (stopCode == STOP_PLAY && movesPerPeriod != 0) {
+        if (remainingMoves == 1)
+            remainingMoves = movesPerPeriod;
+        else
+            remainingMoves--;
+        // The next search is for our next move: the ponder search below, or
+        // the one after a different reply.
+        b.search.movesToGo = remainingMoves;
+    }
+    moveToCoordinate(b.lastMove, m);
+    sendCommandf("move %s", m);
+    if (pondering) {
+        ponderNextMove = false;
+        if (!movePonder.isEmpty()) {
+            char p[8];
+            moveToCoordinate(movePonder, p);
+            sendCommandf("Hint: %s", p);
+            if (b.setMoveSquare(p)) {
+                ponderNextMove = true;
+                b.computerPlay(1);
+            }
+        }
+    }
 }

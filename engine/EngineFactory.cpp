@@ -1,0 +1,20 @@
+#include "engine/EngineFactory.h"
+
+#include "common/Config.h"
+
+std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events) {
+    int hash = sizing.hashMB;
+    if (sizing.readHashKey) ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
+    hash = hash < sizing.minMB ? sizing.minMB : hash > sizing.maxMB ? sizing.maxMB : hash;
+    auto engine = std::make_unique<ChessBoard>(events);
+    engine->search.moveOverhead = sizing.moveOverheadMs;
+    while (!engine->init(unsigned(hash)) && sizing.halveOnFailure) {
+        if (hash <= 1) {
+            engine->free();
+            return nullptr;
+        }
+        hash /= 2;
+    }
+    engine->newGame();
+    return engine;
+}

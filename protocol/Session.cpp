@@ -1,0 +1,66 @@
+#include "protocol/Session.h"
+
+#include <cstdio>
+
+#include "book/EngineOpeningBook.h"
+#include "common/Config.h"
+
+Session::Session(const SessionSettings& s) : settings(s) {}
+
+Session::~Session() { releaseEngine(); }
+
+int Session::receive(char* line) {
+    if (!line) return 1;
+    prepare(line);
+    if (board && board->search.searching) {
+        const DuringSearch what = duringSearch(line);
+        if (what != DuringSearch::ACT) {
+            if (what == DuringSearch::STOP_AND_WAIT) endSearchForWaitingLine();
+            if (waiting.size() < waitingCap) waiting.emplace_back(line);
+            return 1;
+        }
+    }
+    return handle(line);
+}
+
+int Session::readLine() {
+    return readAndHandleLine(inputEnded, quit, [this](char* line) { return receive(line); });
+}
+
+void Session::onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,
+                                int bound) {
+    if (showThinking) sendThinking(0, depth, line, nodes, time, selDepth, bound);
+}
+
+void Session::onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes, double time,
+                                     unsigned selDepth, int bound) {
+    if (showThinking) sendThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+}
+
+bool Session::takeWaitingLine(std::string& line) {
+    if (waiting.empty()) return false;
+    line = waiting.front();
+    waiting.pop_front();
+    return true;
+}
+
+void Session::loadConfiguredBook() {
+    int book = 0;
+    ReadFileConfigInt(CONFIG_FILE, "Engine", "Book", &book);
+    if (book != 1) return;
+    char name[CONFIG_VALUE_SIZE] = "";
+    ReadFileConfigString(CONFIG_FILE, "Engine", "BookFile", name);
+    ownBookOn = true;
+    std::snprintf(ownBook, sizeof ownBook, "%s", name);
+    if (!loadOpeningBook(*board, ownBook)) ownBookOn = false;
+}
+
+void Session::releaseEngine() {
+    if (!board) return;
+    pondering = false;
+    board->search.ponderSearch = 0;
+    board->search.ponderMove = ChessMove();
+    if (board->search.searching) board->search.stopSearch = STOP_ABORT;
+    board->free();
+    board.reset();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A protocol session: the engine object and everything the front end keeps
+// about the game and the exchange with the interface. The engine announces
+// its events to the session, and a running search hands it the lines that
+// arrive meanwhile.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "common/Console.h"
+#include "engine/ChessBoard.h"
+#include "protocol/StartupSettings.h"
+
+constexpr const char* VARDEK_VERSION = "1.6.1";
+// Build description shown in the banner and the protocols' engine names.
+constexpr const char* ARCHI = "64 bits";
+// Room for the own book's file name, its terminator included.
+constexpr std::size_t BOOK_NAME_SIZE = 256;
+// Moves to go that a new game starts with (xboard's 40-move periods).
+constexpr int NEW_GAME_MOVES_TO_GO = 40;
+
+// Reads one line of standard input and hands it, unless empty, to `handle`;
+// a 0 from it sets `quit`. Returns 1 when a line was read, 0 at end of input,
+// which is handed on as "quit" the first time (`inputEnded` remembers it).
+template <class Handle>
+int readAndHandleLine(bool& inputEnded, bool& quit, Handle handle) {
+    std::string line;  // each nesting level keeps its own line while a search re-enters
+    if (!readInputLine(line)) {
+        if (!inputEnded) {
+            inputEnded = true;
+            char quitLine[] = "quit";
+            if (!handle(quitLine)) quit = true;
+        }
+        return 0;
+    }
+    if (line.c_str()[0] == '\0') return 1;
+    if (!handle(line.data())) quit = true;
+    return 1;
+}
+
+class Session : public EngineEvents {
+public:
+    explicit Session(const SessionSettings& settings);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Takes one whole input line without its line feed; the text is the
+    // session's to modify. Returns 0 when the program must end.
+    int receive(char* line);
+    // Reads the next line of standard input and receives it, unless empty.
+    // Returns 1 when a line was read, 0 at end of input, which is received
+    // as "quit" (once), so that a running search ends the same way.
+    int readLine();
+    // A line has ended the program.
+    bool quitRequested() const { return quit; }
+    ChessBoard* engine() { return board.get(); }
+
+    // The front end's view of the game; public for the reports' tests.
+    bool pondering = false;       // the user allows pondering (UCI Ponder, xboard hard)
+    bool ponderNextMove = false;  // the search started or running is a ponder search
+    ChessMove movePonder;         // the opponent reply expected after our move
+    bool analyzeMode = false;     // an infinite search (go infinite, analyze) is running
+    bool newGameAsked = false;    // a new game was asked for during a search
+    bool showThinking = true;     // thinking lines on
+    // Own opening book: file name, and whether it is switched on.
+    char ownBook[BOOK_NAME_SIZE] = "vardekopenbook.bin";
+    bool ownBookOn = false;
+
+protected:
+    // What a line that arrives during a search does.
+    enum class DuringSearch { ACT, WAIT, STOP_AND_WAIT };
+
+    // Brings the line to the form the handler reads (blanks, prefixes).
+    virtual void prepare(char* line) = 0;
+    // The one decision on lines that arrive while a search runs: act at once,
+    // or wait for the search's end (after ending it, when asked to).
+    virtual DuringSearch duringSearch(const char* line) = 0;
+    // Ends the running search so that a waiting line can act.
+    virtual void endSearchForWaitingLine() = 0;
+    // Handles a prepared line that may act now.
+    virtual int handle(char* line) = 0;
+    // A thinking line; lineNumber is 0 when the search reports one line only.
+    virtual void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                              unsigned selDepth, int bound) = 0;
+
+    int onParseInputCommand() override { return readLine(); }
+    void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,
+                           int bound) override;
+    void onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes, double time,
+                                unsigned selDepth, int bound) override;
+
+    // The oldest waiting line into `line`; false when none waits.
+    bool takeWaitingLine(std::string& line);
+
+    // Vardek.ini's "Book" switches the own book on from the start, with the
+    // file "BookFile" names; a book that cannot be loaded leaves it off.
+    void loadConfiguredBook();
+    // Stops what the engine object is doing and releases it.
+    void releaseEngine();
+
+    SessionSettings settings;
+    std::unique_ptr<ChessBoard> board;
+    // Lines that arrived during a search and wait for its end, in their order.
+    std::deque<std::string> waiting;
+    std::size_t waitingCap = std::size_t(-1);
+    bool quit = false;
+
+private:
+    bool inputEnded = false;
+};

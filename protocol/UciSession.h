@@ -1,0 +1,49 @@
+#pragma once
+// The UCI session. Lines arrive one at a time, between searches from the
+// command loop and during a search from the search's input poll.
+#include <cstddef>
+
+#include "protocol/Session.h"
+
+class UciSession : public Session {
+public:
+    explicit UciSession(const SessionSettings& settings);
+
+    // Reads the limits of a "go " line into the engine; 0 when the line has no blank.
+    int parseGo(const char* line);
+    // Sets up the position of a "position " line; 0 when nothing was changed.
+    int parsePosition(const char* line);
+    // Applies a "setoption name ..." line; 0 when the line names no option.
+    int parseOption(const char* line);
+    // Runs one search, then any lines that had to wait for its end.
+    void runSearch(bool ponder);
+
+    void onComputerFinishPlaying(int stopCode) override;
+    void onSendHashFull(int permill) override;
+    void onSendInfoDepth(int depth) override;
+    void onSearchRootMove(ChessMove move, int moveNumber) override;
+
+private:
+    void prepare(char* line) override;
+    DuringSearch duringSearch(const char* line) override;
+    void endSearchForWaitingLine() override;
+    int handle(char* line) override;
+    void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                      unsigned selDepth, int bound) override;
+
+    void createEngine();
+    void loadOwnBook();
+    void setHash(long long requested);
+    ChessMove legalMoveNamed(const char* word, std::size_t length);
+    const char* readSearchMoves(const char* p);
+    void reportRefusedMove(const char* list, u32 playedBefore);
+    void playMoveList(const char* list);
+
+    // A ponder search that ends by itself must keep its "bestmove" until the
+    // interface answers with "ponderhit" or "stop"; these record where the
+    // exchange stands.
+    bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
+    bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
+    bool searchReported = false;  // the running search has reached its end report
+    char heldLine[32] = {};       // the held "bestmove" line
+};

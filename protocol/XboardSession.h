@@ -1,0 +1,57 @@
+#pragma once
+// The xboard (CECP) session.
+#include <string>
+
+#include "protocol/Session.h"
+
+// Largest opponent-move line taken: four square characters, a promotion
+// letter and some slack. Longer lines are refused like an illegal move.
+constexpr int XBOARD_MOVE_TEXT_MAX = 7;
+
+class XboardSession : public Session {
+public:
+    explicit XboardSession(const SessionSettings& settings);
+
+    void onComputerFinishPlaying(int stopCode) override;
+
+    // Public for the tests of the clock and period counters.
+    bool forceMode = false;   // opponent moves are played on the board but not answered
+    int remainingMoves = 0;   // moves left in this time-control period
+    int movesPerPeriod = 0;   // moves per period, 0 = whole game
+    int opponentMoves = 0;    // opponent moves received in this game
+    bool firstGoSeen = false;  // first "go" of this game seen
+
+private:
+    void prepare(char* line) override;
+    DuringSearch duringSearch(const char* line) override;
+    void endSearchForWaitingLine() override;
+    int handle(char* line) override;
+    void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
+                      unsigned selDepth, int bound) override;
+
+    // Tells the interface that an opponent move was refused, echoing (the start of) its text.
+    void reportIllegalMove(const char* text);
+    int playOpponentMove(const char* line);
+    bool waitsForSearch(const char* line);
+    void startAnalysis();
+    void leaveAnalysis();
+    int startEngine();
+    // New game as xboard wants it: fresh engine game, 40-move periods.
+    void resetNewGame();
+    void newGameCommand();
+    void goCommand();
+    void levelCommand(const char* args);
+    void readWaitingLineNow();
+    int opponentMove(const char* line);
+    void printHashKey();
+    void printFEN();
+    int dispatch(char* line);
+    int settle();
+
+    char ponderNewMove[8] = {};  // opponent move that missed the ponder move
+    bool settling = false;       // the waiting lines are being played
+    bool analysisActive = false;  // between "analyze" and "exit"
+    bool analysisStale = false;   // the analysed position changed: analyse again
+    int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
+    bool editing = false;         // between "edit" and "."
+};
