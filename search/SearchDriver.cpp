@@ -1,5 +1,5 @@
 // Iterative deepening with aspiration windows, time control, several
-// principal variations, pondering, and playing the chosen move.
+// principal variations and pondering: the move the search settles on.
 #include <cmath>
 #include <cstdlib>
 #include <utility>

@@ -1,5 +1,5 @@
 #pragma once
-// Fixed-size records of the search that the node and the engine object embed.
+// Fixed-size records of the search: principal variations and move pickers.
 #include "board/BoardLimits.h"
 #include "board/ChessMove.h"
 
