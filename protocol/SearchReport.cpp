@@ -75,11 +75,8 @@ ChessMove firstLegalMove(ChessBoard& b) {
     if (b.countLegalMoves() == 0) return ChessMove();
     u32 count = b.search.rootMoveCount < MAX_LIST_MOVES ? b.search.rootMoveCount : MAX_LIST_MOVES;
     for (u32 i = 0; i < count; i++) {
-        ChessMove m = b.search.rootMoves[i].move;
-        n.makeMove(m);
-        int legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
-        n.unMakeMove(m);
-        if (legal) return m;
+        const ChessMove m = b.search.rootMoves[i].move;
+        if (isLegalMove(n, m)) return m;
     }
     return ChessMove();
 }

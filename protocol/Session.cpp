@@ -58,9 +58,6 @@ void Session::loadConfiguredBook() {
 void Session::releaseEngine() {
     if (!board) return;
     pondering = false;
-    board->search.ponderSearch = 0;
-    board->search.ponderMove = ChessMove();
-    if (board->search.searching) board->search.stopSearch = STOP_ABORT;
-    board->free();
+    board->free();  // also ends a running search and its pondering
     board.reset();
 }

@@ -172,10 +172,7 @@ ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
         char text[8];
         const int len = moveToCoordinate(m, text);
         if (std::size_t(len) != length || std::strncmp(text, word, length) != 0) continue;
-        n.makeMove(m);
-        const bool legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
-        n.unMakeMove(m);
-        if (legal) return m;
+        if (isLegalMove(n, m)) return m;
     }
     return ChessMove();
 }

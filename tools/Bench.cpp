@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "engine/ChessBoard.h"
 #include "common/Console.h"
@@ -37,7 +38,7 @@ const char* const BENCH_POSITIONS[] = {
 int cmdBench(int depth) {
     if (depth < 1) depth = 1;
     if (depth > MAX_PLY - 1) depth = MAX_PLY - 1;
-    ChessBoard* engine = createToolEngine(BENCH_HASH_MB);
+    auto engine = createToolEngine(BENCH_HASH_MB);
     engine->useBook = false;
 
     const int count = int(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]);
@@ -60,6 +61,6 @@ int cmdBench(int depth) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const unsigned long long nps = seconds > 0.0 ? (unsigned long long)(double(total) / seconds) : 0;
     sendCommandf("%llu nodes %llu nps", total, nps);
-    releaseToolEngine(engine);
+    releaseToolEngine(std::move(engine));
     return 0;
 }

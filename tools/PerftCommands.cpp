@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "common/Console.h"
 #include "engine/ChessBoard.h"
 #include "tools/Perft.h"
@@ -9,10 +11,10 @@ namespace {
 enum PerftKind { PLAIN, DETAILED, DIVIDE, SUITE };
 
 int runCommand(PerftKind kind, int depth, const char* fen) {
-    ChessBoard* engine = createToolEngine();
+    auto engine = createToolEngine();
     if (fen && !engine->setFENPosition(fen)) {
         sendCommandf("Bad FEN string !");
-        releaseToolEngine(engine);
+        releaseToolEngine(std::move(engine));
         return 0;
     }
     // Timed for the report that the debug log receives.
@@ -26,7 +28,7 @@ int runCommand(PerftKind kind, int depth, const char* fen) {
     }
     gProfiler.stopTimer(timer);
     gProfiler.dump();
-    releaseToolEngine(engine);
+    releaseToolEngine(std::move(engine));
     return 1;
 }
 
@@ -37,8 +39,8 @@ int cmdPerftd(int depth, const char* fen) { return runCommand(DETAILED, depth, f
 int cmdDivide(int depth, const char* fen) { return runCommand(DIVIDE, depth, fen); }
 
 int cmdRunPerftSuite(char* file, int depth) {
-    ChessBoard* engine = createToolEngine();
+    auto engine = createToolEngine();
     int passed = file ? runPerftSuite(*engine, file, unsigned(depth < 0 ? 5 : depth)) : 0;
-    releaseToolEngine(engine);
+    releaseToolEngine(std::move(engine));
     return passed;
 }

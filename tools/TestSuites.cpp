@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "board/FenString.h"
 #include "engine/ChessBoard.h"
@@ -26,7 +27,7 @@ enum SuiteKind { BEST_MOVE, EVALUATION, EXCHANGE, FEN_CHECK };
 
 int runSuite(SuiteKind kind, const char* file, int moveTime) {
     SuiteReport report;
-    ChessBoard* engine = createToolEngine(&report);
+    auto engine = createToolEngine(&report);
     engine->search.setEngineSearchMode(SEARCH_MOVETIME, moveTime, 0);
     int done = 0;
     if (file) {
@@ -37,7 +38,7 @@ int runSuite(SuiteKind kind, const char* file, int moveTime) {
             case FEN_CHECK: done = checkFENSuite(file); break;
         }
     }
-    releaseToolEngine(engine);
+    releaseToolEngine(std::move(engine));
     return done;
 }
 

@@ -3,20 +3,19 @@
 #include "common/Log.h"
 #include "engine/EngineFactory.h"
 
-ChessBoard* createToolEngine(EngineEvents* events) {
+std::unique_ptr<ChessBoard> createToolEngine(EngineEvents* events) {
     EngineSizing sizing;
     sizing.readHashKey = true;
-    return createEngine(sizing, events).release();
+    return createEngine(sizing, events);
 }
 
-ChessBoard* createToolEngine(unsigned hashMegabytes, EngineEvents* events) {
+std::unique_ptr<ChessBoard> createToolEngine(unsigned hashMegabytes, EngineEvents* events) {
     EngineSizing sizing;
     sizing.hashMB = hashMegabytes > unsigned(INT_MAX) ? INT_MAX : int(hashMegabytes);
-    return createEngine(sizing, events).release();
+    return createEngine(sizing, events);
 }
 
-void releaseToolEngine(ChessBoard* engine) {
+void releaseToolEngine(std::unique_ptr<ChessBoard> engine) {
     engine->free();
-    delete engine;
     Log::close();
 }

@@ -10,6 +10,7 @@
 
 #include "board/MoveCoordinates.h"
 #include "engine/ChessBoard.h"
+#include "support/BoardSupport.h"
 #include "support/EngineProcess.h"
 #include "support/ScriptCheck.h"
 
@@ -28,19 +29,12 @@ public:
 
     std::vector<std::string> legalMoves() {
         std::vector<std::string> out;
-        ChessBoardNode& n = b->node;
-        b->countLegalMoves();
-        std::vector<ChessMove> list;
-        for (u32 i = 0; i < b->search.rootMoveCount; i++) list.push_back(b->search.rootMoves[i].move);
-        for (ChessMove m : list) {
-            n.makeMove(m);
-            bool legal = !n.isAttacked(n.kingSquare[n.xside], int(n.side));
-            n.unMakeMove(m);
-            if (legal) {
-                char text[8];
-                moveToCoordinate(m, text);
-                out.push_back(text);
-            }
+        ChessMove legal[MAX_LIST_MOVES];
+        const unsigned count = listLegalMoves(b->node, legal);
+        for (unsigned i = 0; i < count; i++) {
+            char text[8];
+            moveToCoordinate(legal[i], text);
+            out.push_back(text);
         }
         return out;
     }
