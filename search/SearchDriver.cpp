@@ -29,9 +29,9 @@ void sortLinesByScore(PLine* lines, int count) {
 ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
     ChessMove reply;
     n.makeMove(move);
-    const HashEntry* e = hashTable.slot(n.hashKey);
-    if (e->key == n.hashKey && !e->move.isEmpty() && n.validMove(e->move)) {
-        if (isLegalMove(n, e->move)) reply = e->move;
+    HashHit hit;
+    if (hashTable.probe(n.hashKey, 1, hit) && !hit.move.isEmpty() && n.validMove(hit.move)) {
+        if (isLegalMove(n, hit.move)) reply = hit.move;
     }
     n.unMakeMove(move);
     return reply;

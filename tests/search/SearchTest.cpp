@@ -304,11 +304,11 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     const int beta = 1;
     const int score = b->search.search(20, beta - 1, beta, 1, 1);
     EXPECT_EQ(score, beta);
-    const HashEntry* e = hashTable.slot(key);
-    ASSERT_EQ(e->key, key);
-    EXPECT_TRUE(e->move.isEmpty()) << "the entry of the null-move cutoff";
-    EXPECT_EQ(HashTable::dataBound(e->data), HASH_LOWER);
-    EXPECT_EQ(HashTable::dataScore(e->data), beta);
+    HashHit hit;
+    ASSERT_TRUE(hashTable.probe(key, 1, hit));
+    EXPECT_TRUE(hit.move.isEmpty()) << "the entry of the null-move cutoff";
+    EXPECT_EQ(hit.bound, HASH_LOWER);
+    EXPECT_EQ(hit.score, beta);
 }
 
 TEST(Search, StopThroughTheInputCallback) {
