@@ -62,8 +62,9 @@ TEST(EngineStartE2E, BothProgramsStartAndQuit) {
 
 TEST(EngineStartE2E, AnyOtherFirstLineEndsTheProgram) {
     const std::string longLine(200000, 'x');
-    for (const std::string& first : {std::string("quit"), std::string("isready"), std::string("UCI"),
-                                     std::string("uci "), std::string("setvalue"), std::string("\x01\xfe\x7f"),
+    // Blanks around "uci" and its case would not end it; other words do.
+    for (const std::string& first : {std::string("quit"), std::string("isready"), std::string("ucix"),
+                                     std::string("u ci"), std::string("setvalue"), std::string("\x01\xfe\x7f"),
                                      longLine}) {
         SCOPED_TRACE(first.substr(0, 20));
         EngineProcess engine;
