@@ -8,10 +8,9 @@
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
 #include "search/SearchRecords.h"
+#include "search/TimeManager.h"
 
 constexpr int MAX_MULTIPV = 32;
-// Largest move overhead, in milliseconds, that vardek.ini may ask for.
-constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 
 // Depth is counted in quarter plies, so that extensions and reductions can be
 // fractions of a ply.
@@ -123,6 +122,7 @@ public:
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;
+    TimeManager timeManager;
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
@@ -162,11 +162,6 @@ public:
     int searchRoot(int alpha, int beta, int depth);
     int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
     void installLastPV(int depth);
-    // Microseconds allotted to one move under a game clock.
-    static u32 clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount);
-    // The clock the budget may plan with: time left less the move overhead
-    // (clamped to 0..MOVE_OVERHEAD_MAX_MS), never below nothing.
-    static float clockAfterOverhead(float timeLeftMs, int overheadMs);
 };
 
 extern unsigned long long countNodes;

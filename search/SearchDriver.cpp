@@ -12,11 +12,6 @@ constexpr int ASPIRATION_DELTA = 30;
 constexpr int ASPIRATION_MAX_DELTA = 640;
 constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
 constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
-// Three quarters of each increment, in microseconds per millisecond. Spending
-// it all lets a long game's clock settle near twice the increment, where one
-// scheduling delay the size of the increment loses on time; a quarter kept
-// back settles it near seven and a half increments.
-constexpr float INCREMENT_SPENT_US_PER_MS = 750.0f;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -29,38 +24,15 @@ void sortLinesByScore(PLine* lines, int count) {
 ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
     ChessMove reply;
     n.makeMove(move);
-    const HashEntry* e = hashTable.slot(n.hashKey);
-    if (e->key == n.hashKey && !e->move.isEmpty() && n.validMove(e->move)) {
-        if (isLegalMove(n, e->move)) reply = e->move;
+    HashHit hit;
+    if (hashTable.probe(n.hashKey, 1, hit) && !hit.move.isEmpty() && n.validMove(hit.move)) {
+        if (isLegalMove(n, hit.move)) reply = hit.move;
     }
     n.unMakeMove(move);
     return reply;
 }
 
 }  // namespace
-
-u32 Search::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount) {
-    float budget;
-    if (movesToGo <= 0) {
-        if (incrementMs > 0)
-            budget = timeLeftMs * 33.333336f + float(incrementMs) * INCREMENT_SPENT_US_PER_MS;
-        else
-            budget = timeLeftMs * 25.0f;
-    } else if (movesToGo == 1) {
-        budget = timeLeftMs * 500.0f;
-    } else {
-        budget = timeLeftMs * 1000.0f / float(movesToGo);
-    }
-    // The first searches of a game get more: the opening decides the plan.
-    if (searchCount < 10) budget *= 2.0f - 0.1f * float(searchCount);
-    // Never spend more than half of what is left: with a short clock the formula
-    // above can ask for the whole clock or more, and the game is lost on time.
-    float cap = timeLeftMs * 500.0f;
-    if (budget > cap) budget = cap;
-    if (!(budget > 0.0f) || !(timeLeftMs > 0.0f)) return 0;  // also catches NaN from a broken clock
-    if (budget >= 4294967295.0f) return 0xffffffffu;
-    return u32(budget);
-}
 
 int Search::prepareRootMoves() {
     ChessBoardNode& n = node;
@@ -102,8 +74,7 @@ ChessMove Search::think(int allowedRootMoves) {
         timeLimit = NO_TIME_LIMIT;
         break;
     case SEARCH_CLOCK:
-        timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
-                                    movesToGo, searchCount);
+        timeLimit = timeManager.start(timeLeft[n.side], increment[n.side], movesToGo, moveOverhead, searchCount);
         break;
     case SEARCH_MOVETIME:
         timeLimit = u32(moveTime > 0 ? moveTime : 0);
@@ -124,6 +95,7 @@ ChessMove Search::think(int allowedRootMoves) {
     if (searchMode != SEARCH_INFINITE) {
         if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
         if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
+        timeManager.capHardLimit(timeLimit);
     }
     // The per-ply tables and the table's depth field hold 127 plies.
     if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
@@ -269,8 +241,7 @@ ChessMove Search::think(int allowedRootMoves) {
                 mateIterations++;
                 if (mateIterations >= 2 && d >= 7) stopSearch = STOP_PLAY;
             }
-            // No new iteration is begun after 60 % of the budget.
-            if (elapsed > 0.6 * double(timeLimit)) stopSearch = STOP_PLAY;
+            if (!timeManager.iterationAllowed(elapsed)) stopSearch = STOP_PLAY;
         }
         // A mate within the plies searched cannot get shorter by looking
         // deeper; with several lines, each of them must be one.
