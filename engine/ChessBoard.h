@@ -89,3 +89,7 @@ public:
     int computerPlay(bool ponder);
     int ThreadComputerPlay();
 };
+
+// Why setFENPosition would refuse the text (a short phrase), or null when it
+// would set it up.
+const char* fenRefusal(const char* fen);

@@ -2,6 +2,8 @@
 // The UCI session. Lines arrive one at a time, between searches from the
 // command loop and during a search from the search's input poll.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "protocol/Session.h"
 
@@ -9,9 +11,10 @@ class UciSession : public Session {
 public:
     explicit UciSession(const SessionSettings& settings);
 
-    // Reads the limits of a "go " line into the engine; 0 when the line has no blank.
+    // Sets up the position last given and reads the limits of a "go" line into
+    // the engine; 0 when there is no position to search (the last one was refused).
     int parseGo(const char* line);
-    // Sets up the position of a "position " line; 0 when nothing was changed.
+    // Sets up the position of a "position " line; 0 when it was refused.
     int parsePosition(const char* line);
     // Applies a "setoption name ..." line; 0 when the line names no option.
     int parseOption(const char* line);
@@ -38,6 +41,14 @@ private:
     const char* readSearchMoves(const char* p);
     void reportRefusedMove(const char* list, u32 playedBefore);
     void playMoveList(const char* list);
+    // Keeps the position now on the board, set up from `fen` (the start
+    // position when null) and the game record's moves, as the one to search.
+    void rememberPosition(const char* fen);
+    void restorePosition();
+    void refusePosition(const char* text, const char* why);
+    void refuseGo();
+    // The null bestmove, held until "stop" or "ponderhit" when `wait` is set.
+    void answerWithoutSearch(bool wait);
 
     // A ponder search that ends by itself must keep its "bestmove" until the
     // interface answers with "ponderhit" or "stop"; these record where the
@@ -46,4 +57,10 @@ private:
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
     bool searchReported = false;  // the running search has reached its end report
     char heldLine[32] = {};       // the held "bestmove" line
+
+    // The position the interface last set, which every "go" searches.
+    std::string setupFen;                // where its moves start; empty: the start position
+    std::vector<ChessMove> setupMoves;   // the moves played from there
+    u64 positionKey = 0;                 // its key, to tell when the board has left it
+    bool positionRefused = false;        // the last "position" could not be set up
 };

@@ -123,6 +123,8 @@ public:
     i32 capDepth = 0;
     i64 capNodes = 0;
     i32 capMoveTime = -1;  // microseconds
+    // A mate in at most this many moves ends the search at once; none when zero.
+    i32 mateMoves = 0;
     // The root moves the search may choose from; all of them when empty.
     u32 searchMoveCount = 0;
     ChessMove searchMoves[MAX_LIST_MOVES];

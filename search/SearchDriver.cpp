@@ -237,6 +237,9 @@ ChessMove Search::think(int allowedRootMoves) {
         for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
 
         const int best = multiPVLines[0].moves[0].score;
+        // The mate asked for is found: nothing deeper can answer better.
+        if (mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * mateMoves - 1)
+            stopSearch = STOP_PLAY;
         if (searchMode == SEARCH_CLOCK && !ponderSearch) {
             if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {
