@@ -92,7 +92,7 @@ int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
 }
 
 void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
-                     unsigned selDepth, int bound) {
+                     unsigned selDepth, int bound, const WinDrawLoss* wdl) {
     bound = clampBound(bound);
     char pv[LINE_TEXT];
     int isMate, value;
@@ -101,8 +101,11 @@ void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long
     coordinateLine(line, pv);
     char multiPV[24] = "";
     if (lineNumber > 0) std::snprintf(multiPV, sizeof multiPV, "multipv %d ", lineNumber);
-    sendCommandf("info %sdepth %d seldepth %d score %s %d %stime %d nodes %llu nps %d%s%s", multiPV, depth,
-                 int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv[0] ? " pv" : "", pv);
+    char outcome[40] = "";
+    if (wdl) std::snprintf(outcome, sizeof outcome, "wdl %d %d %d ", wdl->win, wdl->draw, wdl->loss);
+    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %d%s%s", multiPV, depth,
+                 int(selDepth), strMate[isMate], value, strBound[bound], outcome, f.timeMs, nodes, f.nps,
+                 pv[0] ? " pv" : "", pv);
 }
 
 void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time) {

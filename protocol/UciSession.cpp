@@ -65,6 +65,7 @@ void printIdentification() {
     sendCommand("option name Book File type string default vardekopenbook.bin");
     sendCommand("option name Clear Hash type button");
     sendCommandf("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTIPV);
+    sendCommand("option name UCI_ShowWDL type check default false");
 }
 
 }  // namespace
@@ -454,6 +455,8 @@ int UciSession::parseOption(const char* line) {
         Log::print("clear hash table");
     } else if (sameName(option.name, "MultiPV")) {
         board->search.multiPV = clampInt(readNumber(value), 1, MAX_MULTIPV);
+    } else if (sameName(option.name, "UCI_ShowWDL")) {
+        showWdl = std::strcmp(value, "true") == 0;
     } else {
         return 0;
     }
@@ -619,7 +622,13 @@ int UciSession::handle(char* line) {
 
 void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                               unsigned selDepth, int bound) {
-    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+    if (!showWdl) {
+        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+        return;
+    }
+    // The root's material: the search reports between root moves, with the root on the board.
+    const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl);
 }
 
 void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }

@@ -53,6 +53,8 @@ private:
     // A ponder search that ends by itself must keep its "bestmove" until the
     // interface answers with "ponderhit" or "stop"; these record where the
     // exchange stands.
+    bool showWdl = false;  // UCI_ShowWDL: win/draw/loss per mille on the thinking lines
+
     bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
     bool searchReported = false;  // the running search has reached its end report

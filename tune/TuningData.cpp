@@ -5,6 +5,7 @@
 
 #include "eval/EvalTrace.h"
 #include "eval/Evaluate.h"
+#include "search/WinDrawLoss.h"
 #include "tests/support/BoardSupport.h"
 
 TuningSet::TuningSet() {
@@ -38,10 +39,7 @@ bool TuningSet::add(ChessBoardNode& node, const std::string& line) {
         if (uses != 0.0f) entries.push_back({std::uint16_t(w), uses});
     }
     p.count = std::uint32_t(entries.size()) - p.first;
-    p.material = 0;
-    static const int units[8] = {0, 1, 3, 3, 5, 9, 0, 0};
-    for (int c : {BLACK, WHITE})
-        for (int t = PAWN; t <= QUEEN; t++) p.material += units[t] * node.pieceCount(c, t);
+    p.material = materialUnits(node);
     positions.push_back(p);
     return true;
 }

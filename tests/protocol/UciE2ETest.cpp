@@ -135,6 +135,7 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Book File type string default vardekopenbook.bin",
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 32",
+        "option name UCI_ShowWDL type check default false",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
@@ -528,6 +529,38 @@ TEST(UciE2E, MultiPVLines) {
     int maxLine = 0;
     for (const std::string& l : s.linesStarting("info multipv ")) maxLine = std::max(maxLine, std::stoi(words(l)[2]));
     EXPECT_EQ(maxLine, 3) << "one line per legal king move";
+}
+
+// Off by default; once on, every thinking line carries "wdl W D L" after the
+// score, per mille and adding up to 1000; off again, none does.
+TEST(UciE2E, ShowWdlAddsTheOutcomeToThinkingLines) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4");
+    s.send("go depth 4");
+    s.bestmove();
+    for (const std::string& l : s.linesStarting("info depth ")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
+
+    s.send("setoption name UCI_ShowWDL value true");
+    s.send("go depth 4");
+    s.bestmove();
+    int withScore = 0;
+    for (const std::string& l : s.linesStarting("info depth ")) {
+        const std::vector<std::string> w = words(l);
+        auto score = std::find(w.begin(), w.end(), "score");
+        if (score == w.end()) continue;
+        withScore++;
+        auto wdl = std::find(w.begin(), w.end(), "wdl");
+        ASSERT_NE(wdl, w.end()) << l;
+        ASSERT_LT(wdl + 3, w.end()) << l;
+        EXPECT_LT(score, wdl) << l;
+        EXPECT_EQ(std::stoi(wdl[1]) + std::stoi(wdl[2]) + std::stoi(wdl[3]), 1000) << l;
+    }
+    EXPECT_GE(withScore, 4);
+
+    s.send("setoption name UCI_ShowWDL value false");
+    s.send("go depth 3");
+    s.bestmove();
+    for (const std::string& l : s.linesStarting("info depth ")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
 }
 
 TEST(UciE2E, Options) {
