@@ -147,28 +147,29 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         const bool quiet = move.capture() == 0 && move.promotion() == 0;
 
         // 7. Pruning of late moves, once a line that escapes mate is known.
-        if (!inCheck && bestScore > -MATE_BOUND && n.phaseMaterial[n.side] != 0) {
-            if (quiet) {
-                // Late-move pruning: past a count that grows with depth, quiet moves are skipped.
-                if (depthPlies <= SP::LMP_MAX_DEPTH &&
-                    moveCount >= (SP::LMP_BASE + depthPlies * depthPlies) / (improving ? 1 : 2))
-                    continue;
-                // SEE pruning of quiet moves that lose material.
-                if (depthPlies <= SP::SEE_MAX_DEPTH && staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies)
-                    continue;
-            } else if (depthPlies <= SP::SEE_MAX_DEPTH && stage == STAGE_BAD_CAPTURES &&
-                       staticExchangeEvaluation(move) < -SP::SEE_CAPTURE_PER_PLY * depthPlies) {
-                continue;
-            }
-        }
+        const bool mayPrune = !inCheck && bestScore > -MATE_BOUND && n.phaseMaterial[n.side] != 0;
+        if (mayPrune && !quiet && depthPlies <= SP::SEE_MAX_DEPTH && stage == STAGE_BAD_CAPTURES &&
+            staticExchangeEvaluation(move) < -SP::SEE_CAPTURE_PER_PLY * depthPlies)
+            continue;
+        // SEE pruning of quiet moves that lose material; checks are spared below.
+        const bool quietLoses = mayPrune && quiet && depthPlies <= SP::SEE_MAX_DEPTH &&
+                                staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies;
 
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);
             continue;
         }
-        countNodes++;
         const bool givesCheck = n.inCheck();
+        if (mayPrune && quiet && !givesCheck) {
+            // Late-move pruning: past a count that grows with depth, quiet moves are skipped.
+            if (quietLoses || (depthPlies <= SP::LMP_MAX_DEPTH &&
+                               moveCount >= (SP::LMP_BASE + depthPlies * depthPlies) / (improving ? 1 : 2))) {
+                n.unMakeMove(move);
+                continue;
+            }
+        }
+        countNodes++;
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 
