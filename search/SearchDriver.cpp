@@ -65,6 +65,8 @@ ChessMove Search::think(int allowedRootMoves) {
     ChessBoardNode& n = node;
     ChessMove bestMove;
     clearKillerMoves();
+    ageHistory();
+    hashTable.newSearch();
     pollCounter = 0;
     stopSearch = STOP_NONE;
     int maxIter = maxDepth;
