@@ -99,6 +99,10 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
 
     std::vector<double> gradient(WEIGHT_COUNT * 2), m(WEIGHT_COUNT * 2, 0.0), v(WEIGHT_COUNT * 2, 0.0);
     const double k = report.scale;
+    // The weights of the epoch with the lowest held-out loss are the result,
+    // so that a long run cannot end overfitted.
+    std::vector<double> best(w[0], w[0] + WEIGHT_COUNT * 2);
+    double bestValidation = report.validationBefore;
     for (int epoch = 1; epoch <= options.epochs; epoch++) {
         std::fill(gradient.begin(), gradient.end(), 0.0);
         double loss = 0.0;
@@ -128,10 +132,15 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
                 w[x][stage] -= options.rate * (m[at] / c1) / (std::sqrt(v[at] / c2) + ADAM_EPSILON);
             }
         }
+        const double held = meanSquaredError(set, validation, w, k, options.searchWeight);
+        if (validation.empty() || held < bestValidation) {
+            bestValidation = held;
+            std::copy(w[0], w[0] + WEIGHT_COUNT * 2, best.begin());
+        }
         if (log && (epoch % 10 == 0 || epoch == options.epochs))
-            std::fprintf(log, "epoch %d loss %.6f validation %.6f\n", epoch, loss / n,
-                         meanSquaredError(set, validation, w, k, options.searchWeight));
+            std::fprintf(log, "epoch %d loss %.6f validation %.6f\n", epoch, loss / n, held);
     }
+    std::copy(best.begin(), best.end(), w[0]);
     report.trainAfter = meanSquaredError(set, train, w, k, options.searchWeight);
     report.validationAfter = meanSquaredError(set, validation, w, k, options.searchWeight);
     return report;
