@@ -97,6 +97,12 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
         std::fprintf(log, "%zu training and %zu validation positions, K %.6f, loss %.6f, validation %.6f\n",
                      train.size(), validation.size(), report.scale, report.trainBefore, report.validationBefore);
 
+    std::vector<bool> chosen(WEIGHT_COUNT, options.groups.empty());
+    for (int g = 0; g < weightGroupCount; g++)
+        for (const std::string& name : options.groups)
+            if (std::string(weightGroups[g].name).rfind(name, 0) == 0)
+                for (int i = 0; i < weightGroups[g].count; i++) chosen[weightGroups[g].first + i] = true;
+
     std::vector<double> gradient(WEIGHT_COUNT * 2), m(WEIGHT_COUNT * 2, 0.0), v(WEIGHT_COUNT * 2, 0.0);
     const double k = report.scale;
     // The weights of the epoch with the lowest held-out loss are the result,
@@ -124,7 +130,7 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
         const double c1 = 1.0 - std::pow(ADAM_BETA1, epoch), c2 = 1.0 - std::pow(ADAM_BETA2, epoch);
         for (int x = 0; x < WEIGHT_COUNT; x++) {
             for (int stage : {MG, EG}) {
-                if (!weightIsFree(x, stage)) continue;
+                if (!chosen[x] || !weightIsFree(x, stage)) continue;
                 const int at = 2 * x + stage;
                 const double g = gradient[at] / n;
                 m[at] = ADAM_BETA1 * m[at] + (1.0 - ADAM_BETA1) * g;

@@ -17,6 +17,9 @@ struct TunerOptions {
     double validationShare = 0.1;
     unsigned seed = 1;
     double fixedScale = 0.0;  // the sigmoid's K when given; fitted when 0
+    // Names of the weight groups to tune (a name also takes the groups it
+    // prefixes, "mobility" its four); every group when empty.
+    std::vector<std::string> groups;
 };
 
 struct TunerReport {
