@@ -43,6 +43,11 @@ private:
     void levelCommand(const char* args);
     void readWaitingLineNow();
     int opponentMove(const char* line);
+    void protoverCommand(const char* line);
+    ChessMove legalNow(ChessMove move);
+    void hintCommand();
+    void bookCommand();
+    bool claimResult();
     void printHashKey();
     void printFEN();
     int dispatch(char* line);
@@ -54,4 +59,5 @@ private:
     bool analysisStale = false;   // the analysed position changed: analyse again
     int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
     bool editing = false;         // between "edit" and "."
+    ChessMove expectedReply;      // the reply our last move's search expected
 };
