@@ -2,7 +2,8 @@
 // source.
 //
 //   vardek-tune [--epochs N] [--rate R] [--search-weight L] [--seed S]
-//               [--out eval/EvalWeightValues.cpp] [--wdl] <data files...>
+//               [--groups name,name...] [--out eval/EvalWeightValues.cpp] [--wdl] <data files...>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,14 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && hasValue) options.seed = unsigned(std::atoi(argv[++i]));
         else if (a == "--out" && hasValue) out = argv[++i];
         else if (a == "--wdl") wdl = true;
+        else if (a == "--groups" && hasValue) {
+            std::string list = argv[++i];
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at) options.groups.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+        }
         else files.push_back(a);
     }
     if (files.empty()) {

@@ -97,8 +97,18 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
         std::fprintf(log, "%zu training and %zu validation positions, K %.6f, loss %.6f, validation %.6f\n",
                      train.size(), validation.size(), report.scale, report.trainBefore, report.validationBefore);
 
+    std::vector<bool> chosen(WEIGHT_COUNT, options.groups.empty());
+    for (int g = 0; g < weightGroupCount; g++)
+        for (const std::string& name : options.groups)
+            if (std::string(weightGroups[g].name).rfind(name, 0) == 0)
+                for (int i = 0; i < weightGroups[g].count; i++) chosen[weightGroups[g].first + i] = true;
+
     std::vector<double> gradient(WEIGHT_COUNT * 2), m(WEIGHT_COUNT * 2, 0.0), v(WEIGHT_COUNT * 2, 0.0);
     const double k = report.scale;
+    // The weights of the epoch with the lowest held-out loss are the result,
+    // so that a long run cannot end overfitted.
+    std::vector<double> best(w[0], w[0] + WEIGHT_COUNT * 2);
+    double bestValidation = report.validationBefore;
     for (int epoch = 1; epoch <= options.epochs; epoch++) {
         std::fill(gradient.begin(), gradient.end(), 0.0);
         double loss = 0.0;
@@ -120,7 +130,7 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
         const double c1 = 1.0 - std::pow(ADAM_BETA1, epoch), c2 = 1.0 - std::pow(ADAM_BETA2, epoch);
         for (int x = 0; x < WEIGHT_COUNT; x++) {
             for (int stage : {MG, EG}) {
-                if (!weightIsFree(x, stage)) continue;
+                if (!chosen[x] || !weightIsFree(x, stage)) continue;
                 const int at = 2 * x + stage;
                 const double g = gradient[at] / n;
                 m[at] = ADAM_BETA1 * m[at] + (1.0 - ADAM_BETA1) * g;
@@ -128,10 +138,15 @@ TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions
                 w[x][stage] -= options.rate * (m[at] / c1) / (std::sqrt(v[at] / c2) + ADAM_EPSILON);
             }
         }
+        const double held = meanSquaredError(set, validation, w, k, options.searchWeight);
+        if (validation.empty() || held < bestValidation) {
+            bestValidation = held;
+            std::copy(w[0], w[0] + WEIGHT_COUNT * 2, best.begin());
+        }
         if (log && (epoch % 10 == 0 || epoch == options.epochs))
-            std::fprintf(log, "epoch %d loss %.6f validation %.6f\n", epoch, loss / n,
-                         meanSquaredError(set, validation, w, k, options.searchWeight));
+            std::fprintf(log, "epoch %d loss %.6f validation %.6f\n", epoch, loss / n, held);
     }
+    std::copy(best.begin(), best.end(), w[0]);
     report.trainAfter = meanSquaredError(set, train, w, k, options.searchWeight);
     report.validationAfter = meanSquaredError(set, validation, w, k, options.searchWeight);
     return report;

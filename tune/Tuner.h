@@ -17,6 +17,9 @@ struct TunerOptions {
     double validationShare = 0.1;
     unsigned seed = 1;
     double fixedScale = 0.0;  // the sigmoid's K when given; fitted when 0
+    // Names of the weight groups to tune (a name also takes the groups it
+    // prefixes, "mobility" its four); every group when empty.
+    std::vector<std::string> groups;
 };
 
 struct TunerReport {
@@ -41,7 +44,8 @@ double meanSquaredError(const TuningSet& set, const std::vector<std::uint32_t>& 
 // the endgame halves of middlegame-only weights stay).
 bool weightIsFree(int weight, int stage);
 
-// Tunes w in place; prints the losses per epoch to `log` when given.
+// Tunes w in place, ending with the weights of the epoch that did best on the
+// held-out positions; prints the losses per epoch to `log` when given.
 TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions& options, std::FILE* log);
 
 // The source of eval/EvalWeightValues.cpp for these weights.

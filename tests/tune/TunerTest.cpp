@@ -48,60 +48,86 @@ TEST(TuningData, PositionsReadAsTheEvaluationScoresThem) {
     }
 }
 
-// Positions built from known weights: the tuner, started from the current
-// weights, must find the known ones, and do so identically twice.
-TEST(Tuner, RecoversKnownWeightsFromSyntheticData) {
-    const int tuned[] = {W_DOUBLED_PAWN, W_TEMPO, pieceSquareIndex(KNIGHT, 28), W_MOBILITY_ROOK + 7, W_KING_ATTACK + 6};
-    double truth[WEIGHT_COUNT][2];
-    copyWeights(truth);
-    truth[W_DOUBLED_PAWN][MG] += 30;
-    truth[W_DOUBLED_PAWN][EG] -= 15;
-    truth[W_TEMPO][EG] += 20;
-    truth[pieceSquareIndex(KNIGHT, 28)][MG] -= 25;
-    truth[W_MOBILITY_ROOK + 7][EG] += 40;
-    truth[W_KING_ATTACK + 6][MG] += 35;
-
-    const double k = 0.008;
-    TuningSet set;
-    std::mt19937 rng(99);
+// Positions built from known weights: five weights moved away from the
+// current ones, results at the sigmoid's exact expectation.
+struct Synthetic {
+    static constexpr double k = 0.008;
+    static constexpr int count = 5;
+    const int tuned[count] = {W_DOUBLED_PAWN, W_TEMPO, pieceSquareIndex(KNIGHT, 28), W_MOBILITY_ROOK + 7,
+                              W_KING_ATTACK + 6};
     double base[WEIGHT_COUNT][2];
-    copyWeights(base);
-    for (int i = 0; i < 3000; i++) {
-        TuningPosition p{};
-        p.first = std::uint32_t(set.entries.size());
-        p.phase = int(rng() % (maxGamePhase + 1));
-        p.scale = FULL_SCALE;
-        p.mid = float(int(rng() % 400) - 200);
-        p.end = float(int(rng() % 400) - 200);
-        for (int w : tuned) {
-            const float uses = float(int(rng() % 5) - 2) * (w == W_KING_ATTACK + 6 ? -0.75f : 1.0f);
-            if (uses != 0.0f) set.entries.push_back({std::uint16_t(w), uses});
-        }
-        p.count = std::uint32_t(set.entries.size()) - p.first;
-        set.positions.push_back(p);
-        set.positions.back().result = float(sigmoid(k * modelEvaluation(set, set.positions.back(), truth)));
-    }
+    double truth[WEIGHT_COUNT][2];
+    TuningSet set;
 
-    TunerOptions options;
-    options.epochs = 800;
-    options.rate = 1.0;
-    options.fixedScale = k;
+    Synthetic() {
+        copyWeights(base);
+        copyWeights(truth);
+        truth[W_DOUBLED_PAWN][MG] += 30;
+        truth[W_DOUBLED_PAWN][EG] -= 15;
+        truth[W_TEMPO][EG] += 20;
+        truth[pieceSquareIndex(KNIGHT, 28)][MG] -= 25;
+        truth[W_MOBILITY_ROOK + 7][EG] += 40;
+        truth[W_KING_ATTACK + 6][MG] += 35;
+        std::mt19937 rng(99);
+        for (int i = 0; i < 3000; i++) {
+            TuningPosition p{};
+            p.first = std::uint32_t(set.entries.size());
+            p.phase = int(rng() % (maxGamePhase + 1));
+            p.scale = FULL_SCALE;
+            p.mid = float(int(rng() % 400) - 200);
+            p.end = float(int(rng() % 400) - 200);
+            for (int w : tuned) {
+                const float uses = float(int(rng() % 5) - 2) * (w == W_KING_ATTACK + 6 ? -0.75f : 1.0f);
+                if (uses != 0.0f) set.entries.push_back({std::uint16_t(w), uses});
+            }
+            p.count = std::uint32_t(set.entries.size()) - p.first;
+            set.positions.push_back(p);
+            set.positions.back().result = float(sigmoid(k * modelEvaluation(set, set.positions.back(), truth)));
+        }
+    }
+    static TunerOptions options() {
+        TunerOptions o;
+        o.epochs = 800;
+        o.rate = 1.0;
+        o.fixedScale = k;
+        return o;
+    }
+};
+
+// The tuner, started from the current weights, must find the known ones, and
+// do so identically twice.
+TEST(Tuner, RecoversKnownWeightsFromSyntheticData) {
+    Synthetic data;
     double w[WEIGHT_COUNT][2], again[WEIGHT_COUNT][2];
     copyWeights(w);
     copyWeights(again);
-    const TunerReport r = tuneWeights(set, w, options, nullptr);
+    const TunerReport r = tuneWeights(data.set, w, Synthetic::options(), nullptr);
     EXPECT_GT(r.trainBefore, 100 * r.trainAfter);
-    for (int x : tuned)
+    for (int x : data.tuned)
         for (int s : {MG, EG}) {
             if (!weightIsFree(x, s)) {
-                EXPECT_EQ(w[x][s], base[x][s]) << x;
+                EXPECT_EQ(w[x][s], data.base[x][s]) << x;
                 continue;
             }
-            EXPECT_NEAR(w[x][s], truth[x][s], 1.0) << "weight " << x << " stage " << s;
+            EXPECT_NEAR(w[x][s], data.truth[x][s], 1.0) << "weight " << x << " stage " << s;
         }
-    tuneWeights(set, again, options, nullptr);
+    tuneWeights(data.set, again, Synthetic::options(), nullptr);
     for (int x = 0; x < WEIGHT_COUNT; x++)
         for (int s : {MG, EG}) ASSERT_EQ(w[x][s], again[x][s]) << x;
+}
+
+// Only the named groups move; "mobility" names all four of its groups.
+TEST(Tuner, TunesOnlyTheGroupsNamed) {
+    Synthetic data;
+    double w[WEIGHT_COUNT][2];
+    copyWeights(w);
+    TunerOptions options = Synthetic::options();
+    options.groups = {"tempo", "mobility"};
+    tuneWeights(data.set, w, options, nullptr);
+    EXPECT_NEAR(w[W_TEMPO][EG], data.truth[W_TEMPO][EG], 3.0);
+    EXPECT_NEAR(w[W_MOBILITY_ROOK + 7][EG], data.truth[W_MOBILITY_ROOK + 7][EG], 3.0);
+    for (int x : {int(W_DOUBLED_PAWN), pieceSquareIndex(KNIGHT, 28), W_KING_ATTACK + 6})
+        for (int s : {MG, EG}) EXPECT_EQ(w[x][s], data.base[x][s]) << x;
 }
 
 TEST(Tuner, ScaleFitFindsTheGeneratingScale) {
