@@ -23,8 +23,51 @@ int Session::receive(char* line) {
     return handle(line);
 }
 
-int Session::readLine() {
-    return readAndHandleLine(inputEnded, quit, [this](char* line) { return receive(line); });
+void Session::inputEnded() {
+    const bool endsByItself = board && board->search.searching && !board->search.ponderSearch &&
+                              board->search.searchMode != SEARCH_INFINITE;
+    if (endsByItself) {
+        quitWhenIdle = true;
+        return;
+    }
+    char quitLine[] = "quit";
+    if (!receive(quitLine)) quit = true;
+}
+
+bool Session::startSearch(bool ponder) {
+    InputQueue* announce = queue;
+    return board->startComputerPlay(ponder, [announce] { announce->push({InputQueue::Kind::SEARCH_ENDED, {}}); });
+}
+
+void Session::searchEnded() {
+    if (!board || !board->computerPlayPending()) return;
+    board->finishComputerPlay();
+    if (quit || !board) return;
+    afterSearch();
+    if (quitWhenIdle && board && !board->search.searching) {
+        quitWhenIdle = false;
+        char quitLine[] = "quit";
+        if (!receive(quitLine)) quit = true;
+    }
+}
+
+void Session::afterSearch() { playWaitingLines(); }
+
+void Session::playWaitingLines() {
+    std::string line;
+    while (!quit && board && !board->search.searching && takeWaitingLine(line)) {
+        if (!receive(line.data())) {
+            quit = true;
+            waiting.clear();
+        }
+    }
+}
+
+void Session::awaitSearchEnd() {
+    while (board && board->computerPlayPending()) {
+        InputQueue::Item item = queue->pop();
+        if (item.kind == InputQueue::Kind::SEARCH_ENDED) searchEnded();
+    }
 }
 
 void Session::onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,

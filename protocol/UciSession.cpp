@@ -69,6 +69,9 @@ void printIdentification() {
 
 UciSession::UciSession(const SessionSettings& s) : Session(s) {}
 
+// The search thread calls this session's overrides until it is joined.
+UciSession::~UciSession() { releaseEngine(); }
+
 void UciSession::createEngine() {
     if (board) {
         board->free();
@@ -102,48 +105,22 @@ void UciSession::setHash(long long requested) {
     }
 }
 
-// Runs one search and then the lines that arrived during it and had to wait.
+// Starts one search; its end comes back through searchEnded.
 void UciSession::runSearch(bool ponder) {
-    for (;;) {
-        // A book move leaves the previous search's stop code and expected reply
-        // in place; start every search from a clean report state.
-        board->search.stopSearch = STOP_NONE;
-        board->search.ponderMove = ChessMove();
-        searchReported = false;
-        bestmoveHeld = false;
-        ponderAwaiting = ponder;
-        board->computerPlay(ponder);
-        if (!searchReported) {
-            // No legal move: the search says nothing, but every "go" is owed a
-            // bestmove. During pondering it waits like any other.
-            formatBestmove(ChessMove(), ChessMove(), heldLine);
-            if (ponderAwaiting) {
-                ponderAwaiting = false;
-                bestmoveHeld = true;
-            } else {
-                sendCommand(heldLine);
-            }
-        }
-        if (quit || !board) {
-            waiting.clear();
-            return;
-        }
-        // Waiting lines may start a search of their own; they are run here, one
-        // after the other, rather than nested inside the finished search.
-        bool started = false;
-        std::string line;
-        while (!started && takeWaitingLine(line)) {
-            if (isGo(line.c_str())) {
-                parseGo(line.c_str());
-                ponder = ponderNextMove;
-                started = true;
-            } else if (!receive(line.data())) {
-                quit = true;
-                waiting.clear();
-                return;
-            }
-        }
-        if (!started) return;
+    // A book move leaves the previous search's expected reply in place;
+    // start every search from a clean report state.
+    board->search.ponderMove = ChessMove();
+    bestmoveHeld = false;
+    ponderAwaiting = ponder;
+    if (startSearch(ponder)) return;
+    // No legal move: the search says nothing, but every "go" is owed a
+    // bestmove. During pondering it waits like any other.
+    formatBestmove(ChessMove(), ChessMove(), heldLine);
+    if (ponderAwaiting) {
+        ponderAwaiting = false;
+        bestmoveHeld = true;
+    } else {
+        sendCommand(heldLine);
     }
 }
 
@@ -412,10 +389,10 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
     // Decision: "go" and "position" never act under a running search; it ends
     // first, as "stop" would (its bestmove is printed), then the line is run.
     if (isGo(line) || startsWith(line, "position ")) return DuringSearch::STOP_AND_WAIT;
-    // Lines that would rebuild the engine's tables under the search wait for
-    // its end without stopping it.
+    // Lines that would rebuild the engine's tables under the search, or read
+    // the position it searches, wait for its end without stopping it.
     if (startsWith(line, "setoption ") || startsWith(line, "perft ") || startsWith(line, "perftd ") ||
-        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0)
+        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0 || startsWith(line, "print"))
         return DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
@@ -423,7 +400,7 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
 // Ends the running search as "stop" would.
 void UciSession::endSearchForWaitingLine() {
     ponderAwaiting = false;
-    board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+    board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
 }
 
 int UciSession::handle(char* line) {
@@ -431,15 +408,13 @@ int UciSession::handle(char* line) {
         if (!board) return 1;
         parseGo(line);
         runSearch(ponderNextMove);
-        return quit ? 0 : 1;
+        return 1;
     }
     if (std::strcmp(line, "ponderhit") == 0) {
         if (!board) return 1;
         ponderAwaiting = false;
         if (board->search.searching) {
-            board->search.ponderSearch = 0;
-            board->search.pollCounter = board->search.pollInterval;
-            board->search.checkSearchTime();
+            board->search.ponderHit();
         } else if (bestmoveHeld) {
             // The ponder search ended before the interface decided; now its move counts.
             ponderNextMove = true;
@@ -452,7 +427,7 @@ int UciSession::handle(char* line) {
         if (!board) return 0;
         pondering = false;
         movePonder = ChessMove();
-        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
+        if (board->search.searching) board->search.requestStop(STOP_ABORT);
         return 0;
     }
     if (std::strcmp(line, "uci") == 0) {
@@ -470,7 +445,7 @@ int UciSession::handle(char* line) {
         movePonder = ChessMove();
         bestmoveHeld = false;
         if (board->search.searching) {
-            board->search.stopSearch = STOP_ABORT;
+            board->search.requestStop(STOP_ABORT);
             newGameAsked = true;
         } else {
             board->newGame();
@@ -482,7 +457,7 @@ int UciSession::handle(char* line) {
         if (!board) return 1;
         ponderAwaiting = false;
         if (board->search.searching) {
-            board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
         } else if (bestmoveHeld) {
             // The ponder search had already ended; its move is still owed.
             bestmoveHeld = false;
@@ -550,7 +525,6 @@ void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
 void UciSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
     char text[32];
-    searchReported = true;
     if (stopCode == STOP_ABORT) {
         // An abort plays nothing and leaves lastMove at the game's last move,
         // which is the opponent's: report the best move found so far instead.

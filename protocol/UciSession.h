@@ -8,6 +8,7 @@
 class UciSession : public Session {
 public:
     explicit UciSession(const SessionSettings& settings);
+    ~UciSession() override;
 
     // Reads the limits of a "go " line into the engine; 0 when the line has no blank.
     int parseGo(const char* line);
@@ -15,7 +16,7 @@ public:
     int parsePosition(const char* line);
     // Applies a "setoption name ..." line; 0 when the line names no option.
     int parseOption(const char* line);
-    // Runs one search, then any lines that had to wait for its end.
+    // Starts one search; the lines that wait for its end run once it has ended.
     void runSearch(bool ponder);
 
     void onComputerFinishPlaying(int stopCode) override;
@@ -44,6 +45,5 @@ private:
     // exchange stands.
     bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
-    bool searchReported = false;  // the running search has reached its end report
     char heldLine[32] = {};       // the held "bestmove" line
 };

@@ -140,7 +140,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             n.unMakeMove(move);
             continue;
         }
-        countNodes++;
+        countNode();
         const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;

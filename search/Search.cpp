@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
 Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(&events) {
@@ -21,6 +22,8 @@ Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(
     std::memset(static_cast<void*>(&lastPV), 0, sizeof lastPV);
     ponderMove = ChessMove();
 }
+
+Search::~Search() { stopHelpers(); }
 
 void Search::newGame() {
     searchMode = SEARCH_MOVETIME;
@@ -43,6 +46,7 @@ void Search::newGame() {
     ponderMove = ChessMove();
     std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
     std::memset(historyScore, 0, sizeof historyScore);
+    for (auto& h : helpers) h->search.newGame();
 }
 
 int Search::countLegalMoves() {
