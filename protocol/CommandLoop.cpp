@@ -101,7 +101,6 @@ void normaliseBlanks(char* line, const char* keepAfter) {
 }
 
 void CommandLoop::run() {
-    // Once input has ended, only a search that ends by itself is waited for.
     while (!finished())
         if (!step()) quit = true;
 }

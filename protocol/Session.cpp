@@ -24,12 +24,6 @@ int Session::receive(char* line) {
 }
 
 void Session::inputEnded() {
-    const bool endsByItself = board && board->search.searching && !board->search.ponderSearch &&
-                              board->search.searchMode != SEARCH_INFINITE;
-    if (endsByItself) {
-        quitWhenIdle = true;
-        return;
-    }
     char quitLine[] = "quit";
     if (!receive(quitLine)) quit = true;
 }
@@ -44,11 +38,6 @@ void Session::searchEnded() {
     board->finishComputerPlay();
     if (quit || !board) return;
     afterSearch();
-    if (quitWhenIdle && board && !board->search.searching) {
-        quitWhenIdle = false;
-        char quitLine[] = "quit";
-        if (!receive(quitLine)) quit = true;
-    }
 }
 
 void Session::afterSearch() { playWaitingLines(); }

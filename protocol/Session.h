@@ -33,8 +33,7 @@ public:
     // Takes one whole input line without its line feed; the text is the
     // session's to modify. Returns 0 when the program must end.
     int receive(char* line);
-    // Input has ended: a search that ends by itself still plays its move,
-    // then the session ends as on "quit"; any other search is abandoned.
+    // Input has ended: the session ends as on "quit".
     void inputEnded();
     // The search thread has found its move: play it and announce it, then
     // run the lines that waited for the search's end.
@@ -109,5 +108,4 @@ protected:
 private:
     InputQueue ownQueue;
     InputQueue* queue = &ownQueue;
-    bool quitWhenIdle = false;  // input has ended; quit once the running search has played
 };
