@@ -43,8 +43,14 @@ void Session::searchEnded() {
 void Session::afterSearch() { playWaitingLines(); }
 
 void Session::playWaitingLines() {
-    std::string line;
-    while (!quit && board && !board->search.searching && takeWaitingLine(line)) {
+    // Every line meets the session as if it came now: once one of them has
+    // started a search, the ones behind it may act on it, stop it or wait
+    // for its end again, in their order.
+    std::deque<std::string> lines;
+    lines.swap(waiting);
+    while (!lines.empty() && !quit && board) {
+        std::string line = std::move(lines.front());
+        lines.pop_front();
         if (!receive(line.data())) {
             quit = true;
             waiting.clear();

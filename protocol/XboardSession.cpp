@@ -503,7 +503,14 @@ int XboardSession::settle() {
     settling = true;
     int result = 1;
     std::string queued;
-    while (board && !board->search.searching && !quit) {
+    while (board && !quit) {
+        if (board->search.searching) {
+            // A queued line started a search: the lines behind it meet that
+            // search as if they came now.
+            playWaitingLines();
+            if (quit) result = 0;
+            break;
+        }
         if (takeWaitingLine(queued)) {
             if (!dispatch(queued.data())) {
                 result = 0;
@@ -541,16 +548,25 @@ void XboardSession::prepare(char* line) {
 }
 
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
-    if (is(line, "quit")) return DuringSearch::ACT;
+    if (is(line, "quit") || is(line, "?")) return DuringSearch::ACT;
+    // A search that is ending has not finished what the lines before this
+    // one asked for (a refused reply, the move): the line waits for that.
+    if (board->search.stopSearch != STOP_NONE) return DuringSearch::WAIT;
     // The limits a search started with, and the position it searches, are its
     // own until it ends: these lines wait for that without ending it.
     if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
         startsWith(line, "cores"))
         return DuringSearch::WAIT;
+    // The game as it stands is over: whatever searches ends without a move.
+    if (is(line, "force") || is(line, "new") || is(line, "result") || startsWith(line, "result "))
+        return DuringSearch::STOP_AND_WAIT;
+    // Analysis and pondering give way to a line that needs the position; our
+    // own search first plays the move it owes, as the lines came in that order.
+    const bool yields = board->search.searchMode == SEARCH_INFINITE || board->search.ponderSearch;
     // Once a line waits, every later one waits behind it, so that the lines
     // still act in the order they came (a "ping" is answered after the
     // commands before it).
-    if (!waiting.empty() || waitsForSearch(line)) return DuringSearch::STOP_AND_WAIT;
+    if (!waiting.empty() || waitsForSearch(line)) return yields ? DuringSearch::STOP_AND_WAIT : DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
 
@@ -559,12 +575,12 @@ void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned lon
     sendXboardThinking(depth, line, nodes, time);
 }
 
-void XboardSession::afterSearch() {
-    if (pendingClockMs >= 0.0f) {
-        board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = pendingClockMs;
-        pendingClockMs = -1.0f;
-    }
-    settle();
+void XboardSession::afterSearch() { settle(); }
+
+void XboardSession::applyPendingClock() {
+    if (pendingClockMs < 0.0f) return;
+    board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = pendingClockMs;
+    pendingClockMs = -1.0f;
 }
 
 int XboardSession::handle(char* line) {
@@ -584,6 +600,8 @@ int XboardSession::handle(char* line) {
 
 void XboardSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
+    // The search thread is done: the next search, which may start below, plans with the clock that came meanwhile.
+    applyPendingClock();
     char m[8];
     if (stopCode == STOP_ABORT) {
         if (newGameAsked) {

@@ -28,6 +28,7 @@ private:
     void endSearchForWaitingLine() override;
     int handle(char* line) override;
     void afterSearch() override;
+    void applyPendingClock();
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
 
