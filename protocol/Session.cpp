@@ -93,6 +93,12 @@ void Session::loadConfiguredBook() {
     if (!loadOpeningBook(*board, ownBook)) ownBookOn = false;
 }
 
+void Session::applyConfiguredThreads() {
+    int threads = MIN_THREADS;
+    ReadFileConfigInt(CONFIG_FILE, "Engine", "Threads", &threads);
+    board->search.setThreads(threads);
+}
+
 void Session::releaseEngine() {
     if (!board) return;
     pondering = false;

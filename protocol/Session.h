@@ -95,6 +95,8 @@ protected:
     // Vardek.ini's "Book" switches the own book on from the start, with the
     // file "BookFile" names; a book that cannot be loaded leaves it off.
     void loadConfiguredBook();
+    // Vardek.ini's "Threads" (clamped to the allowed range) for a new engine.
+    void applyConfiguredThreads();
     // Stops what the engine object is doing and releases it.
     void releaseEngine();
 

@@ -2,6 +2,7 @@
 // The UCI session. Lines arrive one at a time, between searches from the
 // command loop and during a search from the search's input poll.
 #include <cstddef>
+#include <vector>
 
 #include "protocol/Session.h"
 
@@ -31,6 +32,30 @@ private:
     int handle(char* line) override;
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
+
+    enum class OptionType { CHECK, SPIN, STRING, BUTTON };
+    // A value already checked against its option's type and range.
+    struct OptionValue {
+        const char* text = "";
+        bool flag = false;
+        int number = 0;
+    };
+    struct Option {
+        const char* name;
+        OptionType type;
+        const char* defaultValue;  // as "uci" announces it
+        int min, max;              // spin options only
+        int (UciSession::*apply)(const OptionValue& value);
+    };
+    static const std::vector<Option>& options();
+    static void printIdentification();
+    int applyHash(const OptionValue& value);
+    int applyThreads(const OptionValue& value);
+    int applyPonder(const OptionValue& value);
+    int applyOwnBook(const OptionValue& value);
+    int applyBookFile(const OptionValue& value);
+    int applyClearHash(const OptionValue& value);
+    int applyMultiPV(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();

@@ -180,10 +180,11 @@ int XboardSession::startEngine() {
     }
     resetNewGame();
     loadConfiguredBook();
+    applyConfiguredThreads();
     forceMode = false;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
-        "done=1 colors=0",
+        "smp=1 done=1 colors=0",
         VARDEK_VERSION, ARCHI);
     return 1;
 }
@@ -444,6 +445,10 @@ int XboardSession::dispatch(char* line) {
         return 1;
     }
     if (startsWith(line, "otim ")) return 1;  // the opponent's clock does not enter our budget
+    if (startsWith(line, "cores ")) {
+        board->search.setThreads(clampInt(numberAfterBlank(line), MIN_THREADS, MAX_THREADS));
+        return 1;
+    }
     if (startsWith(line, "ping ")) {
         sendCommandf("pong %d", numberAfterBlank(line));
         return 1;
