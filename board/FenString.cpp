@@ -48,6 +48,15 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
     char digits[MAX_NUMBER_DIGITS];
     int digitCount = 0;
 
+    // The target square lies behind the pawn that has just made its double
+    // step: rank 6 with white to move, rank 3 with black. Any other rank names
+    // no capture that the position allows.
+    auto closeEnPassant = [&]() {
+        if (epCount == 2 && epChars[1] != (side ? '6' : '3')) return false;
+        if (ep < 0) ep = epCount ? epChars[0] - 'a' + 1 : 0;
+        return true;
+    };
+
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(fen); *p; p++) {
         const unsigned char ch = *p;
         if (ch < ' ') return false;
@@ -124,7 +133,7 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
             } else if (ch >= '1' && ch <= '8' && epCount == 1) {
                 epChars[epCount++] = char(ch);
             } else if (ch == ' ') {
-                if (ep < 0) ep = epCount ? epChars[0] - 'a' + 1 : 0;
+                if (!closeEnPassant()) return false;
                 state = HALF_MOVE;
             } else {
                 return false;
@@ -155,7 +164,11 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
             break;
         }
     }
-    if (state != HALF_MOVE && state != FULL_MOVE && state != REST) return false;
+    // Four fields, as EPD writes them, are a whole position: the clocks start
+    // at 0 and move 1.
+    const bool fourFields = state == EN_PASSANT && (ep == 0 || epCount > 0);
+    if (fourFields && !closeEnPassant()) return false;
+    if (!fourFields && state != HALF_MOVE && state != FULL_MOVE && state != REST) return false;
     // A FEN line usually ends with its last number: it counts as much as one
     // that a blank closes.
     if (state == HALF_MOVE && digitCount > 0) halfMove = digitsToInt(digits, digitCount);
@@ -249,13 +262,14 @@ bool reverseFENString(const char* fen, char* out) {
         for (const char* s = rankStart[r]; s < rankStart[r + 1] - 1; s++) *q++ = swapCase(*s);
         if (r) *q++ = '/';
     }
-    // The blank and the rest: side and castling letters change colour.
+    // The blank and the rest: side, castling letters and the en-passant rank change colour.
     int field = -1;
     for (; *p; p++) {
         char ch = *p;
         if (ch == ' ') field++;
         else if (field == 0) ch = ch == 'w' ? 'b' : ch == 'b' ? 'w' : ch;
         else if (field == 1 && (ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q')) ch = swapCase(ch);
+        else if (field == 2 && ch >= '1' && ch <= '8') ch = char('1' + '8' - ch);  // the target rank mirrors too
         *q++ = ch;
     }
     *q = 0;

@@ -8,7 +8,8 @@ extern const i32 PieceGamePhaseValue[8];
 extern const i32 GamePhaseValue[32];
 extern const u64 matCountMask[2][8];
 
-// [colour][piece type][square]; the white half is derived by initPieceSquareTables().
+// [colour][piece type][square]; the evaluation fills them from its weights
+// (initPieceSquareTables() in eval/EvalWeights.h).
 extern i32 piece_square_table_middlegame[2][8][64];
 extern i32 piece_square_table_endgame[2][8][64];
 
@@ -18,5 +19,3 @@ enum GamePhase : i32 { PHASE_OPENING = 0, PHASE_MIDDLEGAME = 1, PHASE_ENDGAME = 
 // Phase class of a phase-weight sum; sums above 31 only arise after
 // promotions and read as 31.
 inline i32 gamePhaseOf(int phaseSum) { return GamePhaseValue[phaseSum > 31 ? 31 : phaseSum]; }
-
-void initPieceSquareTables();

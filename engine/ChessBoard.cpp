@@ -4,6 +4,7 @@
 
 #include "board/BitBoards.h"
 #include "board/PieceSquareTables.h"
+#include "eval/EvalWeights.h"
 
 static_assert(MAX_UNDO >= MAX_GAME_MOVES + MAX_PLY,
               "the undo stack must hold a full game plus a full search");

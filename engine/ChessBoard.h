@@ -113,3 +113,7 @@ private:
     int allowedRootMoves = 0;
     ChessMove foundMove;
 };
+
+// Why setFENPosition would refuse the text (a short phrase), or null when it
+// would set it up.
+const char* fenRefusal(const char* fen);

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstring>
 
+#include "board/BitCount.h"
 #include "board/FenString.h"
 #include "engine/ChessBoard.h"
 
@@ -68,16 +69,34 @@ void ChessBoard::newGame() {
     hashTable.clear();
 }
 
-int ChessBoard::setFENPosition(const char* fen) {
-    if (!fen) return 0;
-    char b[64];
-    int side, castle, ep, fullMove, halfMove;
-    if (!setFENString(fen, b, side, castle, ep, fullMove, halfMove)) return 0;
+namespace {
+
+// Reads the FEN and checks that it can be played from; the reason it cannot
+// (null when it can), with the fields read.
+const char* readPlayableFen(const char* fen, char* b, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
+    if (!fen || !setFENString(fen, b, side, castle, ep, fullMove, halfMove)) return "not a FEN";
+    if (!materialReachable(b)) return "material no game can reach";
     // One king each and the side that has just moved not in check: moves
     // that capture a king are beyond what the move code can take back.
-    if (!materialReachable(b)) return 0;
     scratchNode.setPosition(b, side, castle, ep, halfMove);
-    if (!scratchNode.isPlayable()) return 0;
+    if (popCount(scratchNode.bbPiece[WHITE][KING]) != 1 || popCount(scratchNode.bbPiece[BLACK][KING]) != 1)
+        return "not one king each";
+    if (!scratchNode.isPlayable()) return "the side not to move is in check";
+    return nullptr;
+}
+
+}  // namespace
+
+const char* fenRefusal(const char* fen) {
+    char b[64];
+    int side, castle, ep, fullMove, halfMove;
+    return readPlayableFen(fen, b, side, castle, ep, fullMove, halfMove);
+}
+
+int ChessBoard::setFENPosition(const char* fen) {
+    char b[64];
+    int side, castle, ep, fullMove, halfMove;
+    if (readPlayableFen(fen, b, side, castle, ep, fullMove, halfMove)) return 0;
     setPosition(b, side, castle, ep, fullMove, halfMove);
     return 1;
 }

@@ -1,83 +1,75 @@
 #pragma once
-// Constant weights and tables of the static evaluation. Pairs are
-// {middlegame, endgame}. The few weights that can be changed at run time
-// live in eval/TuneValues.h.
+// The evaluation's weights: one table of {middlegame, endgame} pairs that the
+// tuner rewrites as eval/EvalWeightValues.cpp, indexed by the W_* offsets
+// below. Penalties are stored positive and subtracted where they apply.
+// The structural constants (attack units, the lazy margin) stay here.
 #include "board/ChessTypes.h"
 
+enum WeightIndex : int {
+    W_MATERIAL = 0,                     // by piece type; the king's stays 0
+    W_BISHOP_PAIR = W_MATERIAL + 8,
+    W_NO_PAWNS = W_BISHOP_PAIR + 1,     // penalty for a side without pawns
+    W_TEMPO = W_NO_PAWNS + 1,
+    W_PIECE_SQUARE = W_TEMPO + 1,       // pawn..king, 64 squares each, white's view, a1 first
+    W_PASSED_PAWN = W_PIECE_SQUARE + 6 * 64,  // by relative rank
+    W_DOUBLED_PAWN = W_PASSED_PAWN + 8,
+    W_ISOLATED_PAWN = W_DOUBLED_PAWN + 1,
+    W_BACKWARD_PAWN = W_ISOLATED_PAWN + 1,
+    W_BLOCKED_PAWN = W_BACKWARD_PAWN + 1,
+    W_BLOCKED_KNIGHT = W_BLOCKED_PAWN + 1,
+    W_BLOCKED_BISHOP = W_BLOCKED_KNIGHT + 1,
+    W_BLOCKED_ROOK = W_BLOCKED_BISHOP + 1,
+    W_MOBILITY_KNIGHT = W_BLOCKED_ROOK + 1,  // by reachable squares
+    W_MOBILITY_BISHOP = W_MOBILITY_KNIGHT + 9,
+    W_MOBILITY_ROOK = W_MOBILITY_BISHOP + 14,
+    W_MOBILITY_QUEEN = W_MOBILITY_ROOK + 15,
+    W_KNIGHT_OUTPOST = W_MOBILITY_QUEEN + 28,  // by square, white's view
+    W_ROOK_OPEN_FILE = W_KNIGHT_OUTPOST + 64,
+    W_ROOK_SEMI_OPEN_FILE = W_ROOK_OPEN_FILE + 1,
+    W_ROOK_ON_7TH = W_ROOK_SEMI_OPEN_FILE + 1,
+    W_QUEEN_ON_7TH = W_ROOK_ON_7TH + 1,
+    W_EARLY_QUEEN_MOVE = W_QUEEN_ON_7TH + 1,
+    // King safety counts in the middlegame only: the endgame halves stay 0.
+    W_MISSING_PAWN_SHIELD = W_EARLY_QUEEN_MOVE + 1,  // by relative rank of the nearest own pawn (0: none)
+    W_KING_ATTACK = W_MISSING_PAWN_SHIELD + 8,       // by attack units
+    W_UNCASTLED_KING = W_KING_ATTACK + 32,
+    // Per rank of king distance: the enemy king's to a passed pawn less one's own, plus one.
+    W_PASSED_KING_DISTANCE = W_UNCASTLED_KING + 1,
+    WEIGHT_COUNT = W_PASSED_KING_DISTANCE + 1,
+};
+
+enum Stage : int { MG = 0, EG = 1 };
+
+extern i32 evalWeights[WEIGHT_COUNT][2];
+
+inline int pieceSquareIndex(int type, int whiteSquare) { return W_PIECE_SQUARE + (type - 1) * 64 + whiteSquare; }
+
+// A named run of weights, for the trace, the tuner and the generated source.
+struct WeightGroup {
+    const char* name;
+    int first;
+    int count;
+    int perLine;          // entries per line in the generated source
+    bool middlegameOnly;  // the endgame halves are never read
+};
+extern const WeightGroup weightGroups[];
+extern const int weightGroupCount;
+
+// Fills the node's incremental piece-square tables (both colours) from the weights.
+void initPieceSquareTables();
+
 inline constexpr i32 maxGamePhase = 24;
-inline constexpr i32 EVAL_BISHOP_PAIR = 50;
-inline constexpr i32 EVAL_NO_PAWNS = 50;
-inline constexpr i32 TEMPO_BONUS[2] = {5, 5};
+// Bonuses that only scale king danger by the attacker's material.
+inline constexpr i32 SCALE_BISHOP_PAIR = 50;
+inline constexpr i32 SCALE_NO_PAWNS = 50;
 // Distance of the material balance from the window beyond which the
 // positional terms cannot bring the score back into it.
 inline constexpr i32 LAZY_EVAL_MARGIN = 300;
 
-// Passed pawns by relative rank: [0..7] middlegame, [8..15] endgame.
-inline constexpr i32 EVAL_PASSED_PAWN[16] = {
-    0, 0, 0, 20, 50, 80, 100, 0,
-    0, 10, 10, 40, 100, 160, 200, 0,
-};
-
-// Blocked and trapped pieces, middlegame only.
-inline constexpr i32 BLOCKED_PAWN = 20;
-inline constexpr i32 BLOCKED_KNIGHT = 100;
-inline constexpr i32 BLOCKED_BISHOP = 100;
-inline constexpr i32 BLOCKED_ROOK = 50;
-
-inline constexpr i32 EVAL_ROOK_SEMI_OPEN_FILE[2] = {10, 10};
-inline constexpr i32 EVAL_ROOK_ON_7TH[2] = {20, 20};
-inline constexpr i32 EVAL_QUEEN_ON_7TH[2] = {10, 10};
-inline constexpr i32 EVAL_EARLY_QUEEN_MOVE = 20;
-
-// Mobility by the number of reachable squares.
-inline constexpr i32 mobilityKnight_mid[9] = {-8, -4, 0, 4, 8, 12, 16, 20, 24};
-inline constexpr i32 mobilityKnight_end[9] = {-8, -4, 0, 4, 8, 12, 16, 20, 24};
-inline constexpr i32 mobilityBishop_mid[14] = {-8, -4, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44};
-inline constexpr i32 mobilityBishop_end[14] = {-8, -4, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44};
-inline constexpr i32 mobilityRook_mid[15] = {-8, -4, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48};
-inline constexpr i32 mobilityRook_end[15] = {-8, -4, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48};
-inline constexpr i32 mobilityQueen_mid[28] = {-2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                              12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
-inline constexpr i32 mobilityQueen_end[28] = {-2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                              12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
-
-// Knight outposts by [colour][square]; a1 first, so black's rows are the
-// white ones mirrored.
-inline constexpr i32 pos_outpost_knight[2][64] = {
-    {
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 1
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 2
-        0, 0, 16, 32, 32, 16, 0, 0,   // rank 3
-        0, 8, 16, 32, 32, 16, 8, 0,   // rank 4
-        0, 8, 16, 16, 16, 16, 8, 0,   // rank 5
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 6
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 7
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 8
-    },
-    {
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 1
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 2
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 3
-        0, 8, 16, 16, 16, 16, 8, 0,   // rank 4
-        0, 8, 16, 32, 32, 16, 8, 0,   // rank 5
-        0, 0, 16, 32, 32, 16, 0, 0,   // rank 6
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 7
-        0, 0, 0,  0,  0,  0,  0, 0,   // rank 8
-    },
-};
-
-// King safety. Shield penalty by the relative rank of the nearest own pawn
-// on the file (0: no pawn there).
-inline constexpr i32 EVAL_MISSING_PAWN_SHIELD[8] = {50, 0, 10, 20, 30, 30, 30, 50};
-// Penalty by attack units around the king; it rises steeply.
-inline constexpr i32 king_attack_table[32] = {
-    0,   2,   4,   8,   11,  16,  23,  31,  41,  54,  69,  89,  113, 142, 176, 216,
-    262, 314, 371, 431, 494, 556, 616, 673, 725, 771, 811, 845, 874, 898, 918, 933,
-};
 inline constexpr i32 KING_ATTACK_UNITS_KNIGHT = 2;
 inline constexpr i32 KING_ATTACK_UNITS_BISHOP = 2;
 inline constexpr i32 KING_ATTACK_UNITS_ROOK = 3;
 inline constexpr i32 KING_ATTACK_UNITS_QUEEN = 5;
+inline constexpr i32 MAX_KING_ATTACK_UNITS = 31;
 // One side's material in the initial position: full attacking strength.
 inline constexpr i32 KING_SAFETY_MATERIAL_SCALE = 4075;
-inline constexpr i32 EVAL_UNCASTLED_KING = 20;

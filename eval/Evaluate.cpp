@@ -3,35 +3,49 @@
 // non-pawn material left on the board.
 #include "eval/Evaluate.h"
 
+#include <cstring>
+
+#include "board/BitCount.h"
 #include "board/PieceSquareTables.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 
 void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
+    ctx.midScore = ctx.endScore = 0;
     for (int c = BLACK; c <= WHITE; c++) {
         ctx.adjustedMaterial[c] = node.material[c];
-        if (node.pieceCount(c, BISHOP) >= 2) ctx.adjustedMaterial[c] += EVAL_BISHOP_PAIR;
-        if (node.pieceCount(c, PAWN) == 0) ctx.adjustedMaterial[c] -= EVAL_NO_PAWNS;
+        for (int t = PAWN; t <= QUEEN; t++) ctx.add(TERM_MATERIAL, c, W_MATERIAL + t, node.pieceCount(c, t));
+        if (node.pieceCount(c, BISHOP) >= 2) {
+            ctx.adjustedMaterial[c] += SCALE_BISHOP_PAIR;
+            ctx.add(TERM_MATERIAL, c, W_BISHOP_PAIR);
+        }
+        if (node.pieceCount(c, PAWN) == 0) {
+            ctx.adjustedMaterial[c] -= SCALE_NO_PAWNS;
+            ctx.add(TERM_MATERIAL, c, W_NO_PAWNS, -1);
+        }
+        // The node keeps the piece-square sums; only a trace needs them square by square.
+        ctx.addScore(TERM_PIECE_SQUARE, c, node.pstMid[c], node.pstEnd[c]);
+        if (ctx.trace) [[unlikely]] {
+            u64 pieces = node.bbColor[c];
+            while (pieces) {
+                const int s = popLsb(pieces);
+                ctx.count(pieceSquareIndex(node.pieceAt[s], c == WHITE ? s : s ^ 56), c, 1);
+            }
+        }
     }
-
-    const i32 materialBalance = ctx.adjustedMaterial[WHITE] - ctx.adjustedMaterial[BLACK];
-    ctx.endScore = node.pstEnd[WHITE] - node.pstEnd[BLACK] + materialBalance;
-    ctx.midScore = node.pstMid[WHITE] - node.pstMid[BLACK] + materialBalance;
-
-    if (node.side == WHITE) {
-        ctx.midScore += TEMPO_BONUS[0];
-        ctx.endScore += TEMPO_BONUS[1];
-    } else {
-        ctx.midScore -= TEMPO_BONUS[0];
-        ctx.endScore -= TEMPO_BONUS[1];
-    }
+    ctx.add(TERM_TEMPO, node.side, W_TEMPO);
 }
 
-int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
+namespace {
+
+int evaluateWith(const ChessBoardNode& node, int alpha, int beta, bool lazy, EvalTrace* trace) {
     int scale = FULL_SCALE;
     if (node.gamePhase >= PHASE_ENDGAME) {
         int drawScore;
-        if (evalEndGames(node, drawScore, scale)) return drawScore;
+        if (evalEndGames(node, drawScore, scale)) {
+            if (trace) trace->scale = 0;
+            return drawScore;
+        }
     }
 
     if (lazy) {
@@ -41,6 +55,7 @@ int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
     }
 
     EvalContext ctx;
+    ctx.trace = trace;
     evalMaterial(node, ctx);
     evalBlockedPieces(node, ctx);
     evalPawnStructure(node, ctx);
@@ -52,5 +67,26 @@ int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
     const i32 phase = phaseSum > maxGamePhase ? maxGamePhase : (phaseSum < 0 ? 0 : phaseSum);
     i32 score = ((maxGamePhase - phase) * ctx.endScore + phase * ctx.midScore) / maxGamePhase;
     if (scale != FULL_SCALE) score = score * scale / FULL_SCALE;
+    if (trace) {
+        trace->midScore = ctx.midScore;
+        trace->endScore = ctx.endScore;
+        trace->phase = phase;
+        trace->scale = scale;
+    }
     return node.side == WHITE ? score : -score;
+}
+
+}  // namespace
+
+int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
+    return evaluateWith(node, alpha, beta, lazy, nullptr);
+}
+
+int traceEvaluation(const ChessBoardNode& node, EvalTrace& trace) {
+    std::memset(&trace, 0, sizeof trace);
+    trace.phase = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];
+    if (trace.phase > maxGamePhase) trace.phase = maxGamePhase;
+    trace.score = evaluateWith(node, 0, 0, false, &trace);
+    trace.white = node.side == WHITE ? trace.score : -trace.score;
+    return trace.score;
 }

@@ -6,7 +6,6 @@
 #include "board/BitCount.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
-#include "eval/TuneValues.h"
 
 namespace {
 
@@ -38,15 +37,16 @@ inline int kingDistance(int a, int b) {
     return df > dr ? df : dr;
 }
 
-// Scores the pawns of colour c into mid/end from c's point of view.
+// Scores the pawns of colour c and gathers their attacks.
 template <int c>
-inline void evalPawnsOf(const ChessBoardNode& node, u64& attacks, i32& mid, i32& end) {
+inline void evalPawnsOf(const ChessBoardNode& node, EvalContext& ctx) {
     constexpr int e = c ^ 1;
     const u64 own = node.bbPiece[c][PAWN];
     const u64 enemy = node.bbPiece[e][PAWN];
     const int ownKing = node.kingSquare[c] & 63;
     const int enemyKing = node.kingSquare[e] & 63;
 
+    u64 attacks = 0;
     u64 pawns = own;
     while (pawns) {
         const int s = popLsb(pawns);
@@ -56,57 +56,40 @@ inline void evalPawnsOf(const ChessBoardNode& node, u64& attacks, i32& mid, i32&
         attacks |= bbPawnAttack[c][s];
 
         const bool doubled = (fillForward<c>(stop) & own) != 0;
-        if (doubled) {
-            mid -= EVAL_DOUBLED_PAWN[0];
-            end -= EVAL_DOUBLED_PAWN[1];
-        }
+        if (doubled) ctx.add(TERM_PAWNS, c, W_DOUBLED_PAWN, -1);
         const bool isolated = (bbFileAround[squareFile(s)] & own) == 0;
-        if (isolated) {
-            mid -= EVAL_ISOLATED_PAWN[0];
-            end -= EVAL_ISOLATED_PAWN[1];
-        }
+        if (isolated) ctx.add(TERM_PAWNS, c, W_ISOLATED_PAWN, -1);
 
         const bool free = (fillForward<c>(bbPawnAttack[c][s] | stop) & enemy) == 0;
         if (free) {
             if (doubled) continue;
             const int r = c == WHITE ? squareRank(s) : 7 - squareRank(s);
-            const i32 bonusMid = EVAL_PASSED_PAWN[r];
-            const i32 bonusEnd = EVAL_PASSED_PAWN[8 + r];
-            mid += bonusMid;
-            end += bonusEnd;
+            const int w = W_PASSED_PAWN + r;
+            ctx.add(TERM_PASSED, c, w);
+            // Halved bonuses: whole units for the node, halves for the tuner.
+            const i32 halfMid = evalWeights[w][MG] >> 1, halfEnd = evalWeights[w][EG] >> 1;
             if (stop & node.bbColor[e]) {
-                mid -= bonusMid >> 1;
-                end -= bonusEnd >> 1;
+                ctx.addScore(TERM_PASSED, c, -halfMid, -halfEnd);
+                ctx.count(w, c, -0.5f);
             }
-            end += kingDistance(enemyKing, s) - kingDistance(ownKing, s) + 1;
+            ctx.add(TERM_PASSED, c, W_PASSED_KING_DISTANCE, kingDistance(enemyKing, s) - kingDistance(ownKing, s) + 1);
             if (bbPawnAttack[e][s] & own) {
-                mid += bonusMid >> 1;
-                end += bonusEnd >> 1;
+                ctx.addScore(TERM_PASSED, c, halfMid, halfEnd);
+                ctx.count(w, c, 0.5f);
             }
         } else if (!isolated && stop) {
             const int t = lsb(stop);
             // The squares beside the pawn and everything behind them.
             const u64 support = fillBackward<c>(bbPawnAttack[e][t]);
-            if ((support & own) == 0 && (bbPawnAttack[c][t] & enemy)) {
-                mid -= EVAL_BACKWARD_PAWN[0];
-                end -= EVAL_BACKWARD_PAWN[1];
-            }
+            if ((support & own) == 0 && (bbPawnAttack[c][t] & enemy)) ctx.add(TERM_PAWNS, c, W_BACKWARD_PAWN, -1);
         }
     }
+    ctx.pawnAttacks[c] = attacks;
 }
 
 }  // namespace
 
 void evalPawnStructure(const ChessBoardNode& node, EvalContext& ctx) {
-    i32 mid = 0, end = 0;
-    ctx.pawnAttacks[WHITE] = 0;
-    evalPawnsOf<WHITE>(node, ctx.pawnAttacks[WHITE], mid, end);
-    ctx.midScore += mid;
-    ctx.endScore += end;
-
-    mid = end = 0;
-    ctx.pawnAttacks[BLACK] = 0;
-    evalPawnsOf<BLACK>(node, ctx.pawnAttacks[BLACK], mid, end);
-    ctx.midScore -= mid;
-    ctx.endScore -= end;
+    evalPawnsOf<WHITE>(node, ctx);
+    evalPawnsOf<BLACK>(node, ctx);
 }

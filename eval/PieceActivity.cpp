@@ -6,7 +6,6 @@
 #include "board/PieceSquareTables.h"
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
-#include "eval/TuneValues.h"
 
 namespace {
 
@@ -30,46 +29,39 @@ void evalBlockedPieces(const ChessBoardNode& node, EvalContext& ctx) {
     const u64 wb = node.bbPiece[WHITE][BISHOP], bb = node.bbPiece[BLACK][BISHOP];
     const u64 wr = node.bbPiece[WHITE][ROOK], br = node.bbPiece[BLACK][ROOK];
     const u64 occupied = node.bbOccupied;
-    i32 penalty = 0;  // white's point of view
+    const auto penalty = [&ctx](int c, int weight) { ctx.add(TERM_BLOCKED, c, weight, -1); };
 
     // Centre pawns that cannot advance keep the bishops in.
-    if (has(wp, D2) && has(occupied, D3)) penalty -= BLOCKED_PAWN;
-    if (has(wp, E2) && has(occupied, E3)) penalty -= BLOCKED_PAWN;
-    if (has(bp, D7) && has(occupied, D6)) penalty += BLOCKED_PAWN;
-    if (has(bp, E7) && has(occupied, E6)) penalty += BLOCKED_PAWN;
+    if (has(wp, D2) && has(occupied, D3)) penalty(WHITE, W_BLOCKED_PAWN);
+    if (has(wp, E2) && has(occupied, E3)) penalty(WHITE, W_BLOCKED_PAWN);
+    if (has(bp, D7) && has(occupied, D6)) penalty(BLACK, W_BLOCKED_PAWN);
+    if (has(bp, E7) && has(occupied, E6)) penalty(BLACK, W_BLOCKED_PAWN);
 
     // Knights caught in the enemy's corner.
-    if (has(wn, A7) && (bp & (bit(B7) | bit(A6))) == (bit(B7) | bit(A6))) penalty -= BLOCKED_KNIGHT;
-    if (has(wn, H7) && (bp & (bit(G7) | bit(H6))) == (bit(G7) | bit(H6))) penalty -= BLOCKED_KNIGHT;
-    if (has(bn, A2) && (wp & (bit(A3) | bit(B2))) == (bit(A3) | bit(B2))) penalty += BLOCKED_KNIGHT;
-    if (has(bn, H2) && (wp & (bit(H3) | bit(G2))) == (bit(H3) | bit(G2))) penalty += BLOCKED_KNIGHT;
+    if (has(wn, A7) && (bp & (bit(B7) | bit(A6))) == (bit(B7) | bit(A6))) penalty(WHITE, W_BLOCKED_KNIGHT);
+    if (has(wn, H7) && (bp & (bit(G7) | bit(H6))) == (bit(G7) | bit(H6))) penalty(WHITE, W_BLOCKED_KNIGHT);
+    if (has(bn, A2) && (wp & (bit(A3) | bit(B2))) == (bit(A3) | bit(B2))) penalty(BLACK, W_BLOCKED_KNIGHT);
+    if (has(bn, H2) && (wp & (bit(H3) | bit(G2))) == (bit(H3) | bit(G2))) penalty(BLACK, W_BLOCKED_KNIGHT);
 
     // Bishops that took a rook's pawn and are shut in by the next pawn.
-    if (has(wb, A7) && has(bp, B6)) penalty -= BLOCKED_BISHOP;
-    if (has(wb, H7) && has(bp, G6)) penalty -= BLOCKED_BISHOP;
-    if (has(bb, A2) && has(wp, B3)) penalty += BLOCKED_BISHOP;
-    if (has(bb, H2) && has(wp, G3)) penalty += BLOCKED_BISHOP;
+    if (has(wb, A7) && has(bp, B6)) penalty(WHITE, W_BLOCKED_BISHOP);
+    if (has(wb, H7) && has(bp, G6)) penalty(WHITE, W_BLOCKED_BISHOP);
+    if (has(bb, A2) && has(wp, B3)) penalty(BLACK, W_BLOCKED_BISHOP);
+    if (has(bb, H2) && has(wp, G3)) penalty(BLACK, W_BLOCKED_BISHOP);
 
     // Rooks boxed in by their own king, which walked instead of castling.
     const u64 wk = bit(node.kingSquare[WHITE] & 63), bk = bit(node.kingSquare[BLACK] & 63);
     if (((wk & (bit(F1) | bit(G1) | bit(H1))) && (wr & (bit(G1) | bit(H1)))) ||
         ((wk & (bit(A1) | bit(B1) | bit(C1))) && (wr & (bit(A1) | bit(B1)))))
-        penalty -= BLOCKED_ROOK;
+        penalty(WHITE, W_BLOCKED_ROOK);
     if (((bk & (bit(F8) | bit(G8) | bit(H8))) && (br & (bit(G8) | bit(H8)))) ||
         ((bk & (bit(A8) | bit(B8) | bit(C8))) && (br & (bit(A8) | bit(B8)))))
-        penalty += BLOCKED_ROOK;
-
-    ctx.midScore += penalty;
+        penalty(BLACK, W_BLOCKED_ROOK);
 }
 
 namespace {
 
-struct PieceSums {
-    i32 mid = 0;
-    i32 end = 0;
-};
-
-inline void evalKnights(const ChessBoardNode& node, int c, EvalContext& ctx, PieceSums& sum) {
+inline void evalKnights(const ChessBoardNode& node, int c, EvalContext& ctx) {
     const int e = c ^ 1;
     const u64 ownPawns = node.bbPiece[c][PAWN], enemyPawns = node.bbPiece[e][PAWN];
     const u64 reachable = ~node.bbColor[c] & ~ctx.pawnAttacks[e];
@@ -80,18 +72,14 @@ inline void evalKnights(const ChessBoardNode& node, int c, EvalContext& ctx, Pie
         const u64 a = bbKnightAttack[s];
         union_ |= a;
         const int n = popCount(a & reachable);
-        sum.mid += mobilityKnight_mid[n];
-        sum.end += mobilityKnight_end[n];
-        const i32 v = pos_outpost_knight[c][s];
-        if (v && !(bbPawnAttack[c][s] & enemyPawns) && (bbPawnAttack[e][s] & ownPawns)) {
-            sum.mid += v;
-            sum.end += v;
-        }
+        ctx.add(TERM_MOBILITY, c, W_MOBILITY_KNIGHT + n);
+        if (!(bbPawnAttack[c][s] & enemyPawns) && (bbPawnAttack[e][s] & ownPawns))
+            ctx.add(TERM_OUTPOSTS, c, W_KNIGHT_OUTPOST + (c == WHITE ? s : s ^ 56));
     }
     ctx.knightAttacks[c] = union_;
 }
 
-inline void evalBishops(const ChessBoardNode& node, int c, EvalContext& ctx, PieceSums& sum) {
+inline void evalBishops(const ChessBoardNode& node, int c, EvalContext& ctx) {
     const int e = c ^ 1;
     const u64 reachable = ~node.bbColor[c] & ~ctx.pawnAttacks[e];
     u64 union_ = 0;
@@ -101,8 +89,7 @@ inline void evalBishops(const ChessBoardNode& node, int c, EvalContext& ctx, Pie
         const u64 a = bishopMagicAttack(s, node.bbOccupied);
         union_ |= a;
         const int n = popCount(a & reachable);
-        sum.mid += mobilityBishop_mid[n];
-        sum.end += mobilityBishop_end[n];
+        ctx.add(TERM_MOBILITY, c, W_MOBILITY_BISHOP + n);
     }
     ctx.bishopAttacks[c] = union_;
 }
@@ -117,7 +104,7 @@ inline bool onSeventh(const ChessBoardNode& node, int c, int s) {
     return has(enemyBack, node.kingSquare[e] & 63) || (node.bbPiece[e][PAWN] & seventh);
 }
 
-inline void evalRooks(const ChessBoardNode& node, int c, EvalContext& ctx, PieceSums& sum) {
+inline void evalRooks(const ChessBoardNode& node, int c, EvalContext& ctx) {
     const int e = c ^ 1;
     const u64 reachable = ~node.bbColor[c] & ~ctx.pawnAttacks[e];
     u64 union_ = 0;
@@ -127,27 +114,21 @@ inline void evalRooks(const ChessBoardNode& node, int c, EvalContext& ctx, Piece
         const u64 a = rookMagicAttack(s, node.bbOccupied);
         union_ |= a;
         const int n = popCount(a & reachable);
-        sum.mid += mobilityRook_mid[n];
-        sum.end += mobilityRook_end[n];
+        ctx.add(TERM_MOBILITY, c, W_MOBILITY_ROOK + n);
         const u64 file = bbFile[squareFile(s)];
         if (!(node.bbPiece[c][PAWN] & file)) {
             if (!(node.bbPiece[e][PAWN] & file)) {
-                sum.mid += EVAL_ROOK_OPEN_FILE[0];
-                sum.end += EVAL_ROOK_OPEN_FILE[1];
+                ctx.add(TERM_ROOKS_QUEENS, c, W_ROOK_OPEN_FILE);
             } else {
-                sum.mid += EVAL_ROOK_SEMI_OPEN_FILE[0];
-                sum.end += EVAL_ROOK_SEMI_OPEN_FILE[1];
+                ctx.add(TERM_ROOKS_QUEENS, c, W_ROOK_SEMI_OPEN_FILE);
             }
         }
-        if (onSeventh(node, c, s)) {
-            sum.mid += EVAL_ROOK_ON_7TH[0];
-            sum.end += EVAL_ROOK_ON_7TH[1];
-        }
+        if (onSeventh(node, c, s)) ctx.add(TERM_ROOKS_QUEENS, c, W_ROOK_ON_7TH);
     }
     ctx.rookAttacks[c] = union_;
 }
 
-inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx, PieceSums& sum) {
+inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx) {
     const int e = c ^ 1;
     const u64 reachable = ~node.bbColor[c] & ~ctx.pawnAttacks[e];
     const int home = c == WHITE ? D1 : D8;
@@ -158,16 +139,9 @@ inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx, Piec
         const u64 a = queenMagicAttack(s, node.bbOccupied);
         union_ |= a;
         const int n = popCount(a & reachable);
-        sum.mid += mobilityQueen_mid[n];
-        sum.end += mobilityQueen_end[n];
-        if (onSeventh(node, c, s)) {
-            sum.mid += EVAL_QUEEN_ON_7TH[0];
-            sum.end += EVAL_QUEEN_ON_7TH[1];
-        }
-        if (node.gamePhase == PHASE_OPENING && s != home) {
-            sum.mid -= EVAL_EARLY_QUEEN_MOVE;
-            sum.end -= EVAL_EARLY_QUEEN_MOVE;
-        }
+        ctx.add(TERM_MOBILITY, c, W_MOBILITY_QUEEN + n);
+        if (onSeventh(node, c, s)) ctx.add(TERM_ROOKS_QUEENS, c, W_QUEEN_ON_7TH);
+        if (node.gamePhase == PHASE_OPENING && s != home) ctx.add(TERM_ROOKS_QUEENS, c, W_EARLY_QUEEN_MOVE, -1);
     }
     ctx.queenAttacks[c] = union_;
 }
@@ -175,15 +149,10 @@ inline void evalQueens(const ChessBoardNode& node, int c, EvalContext& ctx, Piec
 }  // namespace
 
 void evalPieces(const ChessBoardNode& node, EvalContext& ctx) {
-    PieceSums white, black;
-    evalKnights(node, WHITE, ctx, white);
-    evalKnights(node, BLACK, ctx, black);
-    evalBishops(node, WHITE, ctx, white);
-    evalBishops(node, BLACK, ctx, black);
-    evalRooks(node, WHITE, ctx, white);
-    evalRooks(node, BLACK, ctx, black);
-    evalQueens(node, WHITE, ctx, white);
-    evalQueens(node, BLACK, ctx, black);
-    ctx.midScore += white.mid - black.mid;
-    ctx.endScore += white.end - black.end;
+    for (int c = BLACK; c <= WHITE; c++) {
+        evalKnights(node, c, ctx);
+        evalBishops(node, c, ctx);
+        evalRooks(node, c, ctx);
+        evalQueens(node, c, ctx);
+    }
 }

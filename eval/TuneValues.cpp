@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-i32 EVAL_DOUBLED_PAWN[2] = {10, 10};
-i32 EVAL_ISOLATED_PAWN[2] = {20, 20};
-i32 EVAL_BACKWARD_PAWN[2] = {10, 10};
-i32 EVAL_ROOK_OPEN_FILE[2] = {20, 20};
 i32 FUTILITY_MARGIN[8] = {0, 200, 500, 975, 975, 0, 0, 0};
 
 void setTuneValue(const char* name, float value) {

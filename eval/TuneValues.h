@@ -1,13 +1,13 @@
 #pragma once
 // Evaluation weights and futility margins that a tuning script may change by
-// name before a match starts. Every other weight is a constant.
-#include "board/ChessTypes.h"
+// name before a match starts.
+#include "eval/EvalWeights.h"
 
-// {middlegame, endgame}
-extern i32 EVAL_DOUBLED_PAWN[2];
-extern i32 EVAL_ISOLATED_PAWN[2];
-extern i32 EVAL_BACKWARD_PAWN[2];
-extern i32 EVAL_ROOK_OPEN_FILE[2];
+// The weights that have names here, {middlegame, endgame}.
+inline i32 (&EVAL_DOUBLED_PAWN)[2] = evalWeights[W_DOUBLED_PAWN];
+inline i32 (&EVAL_ISOLATED_PAWN)[2] = evalWeights[W_ISOLATED_PAWN];
+inline i32 (&EVAL_BACKWARD_PAWN)[2] = evalWeights[W_BACKWARD_PAWN];
+inline i32 (&EVAL_ROOK_OPEN_FILE)[2] = evalWeights[W_ROOK_OPEN_FILE];
 // Futility margin by remaining search depth in plies.
 extern i32 FUTILITY_MARGIN[8];
 

@@ -1,5 +1,6 @@
 #include "protocol/CommandLoop.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,20 +48,33 @@ int CommandLoop::step() {
 
 bool CommandLoop::finished() const { return quit || (current && current->quitRequested()); }
 
+namespace {
+
+// The protocol word matches in any case: interfaces and users type "UCI" too.
+bool isProtocolWord(const char* line, const char* word) {
+    std::size_t i = 0;
+    for (; word[i]; i++)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != word[i]) return false;
+    return line[i] == 0;
+}
+
+}  // namespace
+
 int CommandLoop::waitForGui(char* line) {
     if (!line) return 1;
-    if (std::strcmp(line, "uci") == 0) {
-        current = std::make_unique<UciSession>(settings);
+    normaliseBlanks(line);
+    for (const char* word : {"uci", "xboard"}) {
+        if (!isProtocolWord(line, word)) continue;
+        std::strcpy(line, word);
+        if (word[0] == 'u')
+            current = std::make_unique<UciSession>(settings);
+        else
+            current = std::make_unique<XboardSession>(settings);
         current->useQueue(&queue);
         current->receive(line);
         return 1;
     }
-    if (std::strcmp(line, "xboard") == 0) {
-        current = std::make_unique<XboardSession>(settings);
-        current->useQueue(&queue);
-        current->receive(line);
-        return 1;
-    }
+    if (line[0] == 0) return 1;  // blanks only: an empty line
     if (std::strncmp(line, "setvalue ", 9) == 0) {
         const char* name = line + 9;
         const char* blank = std::strchr(name, ' ');

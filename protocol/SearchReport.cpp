@@ -31,13 +31,14 @@ int clampToInt(double v) {
     return int(v);
 }
 
-// Coordinate texts of the line, each followed by one blank.
+// Coordinate texts of the line, each after one blank: the text ends with the
+// last move, and an empty line gives an empty text.
 void coordinateLine(const PLine& line, char* out) {
     int n = 0;
     u32 count = line.count < MAX_LINE_MOVES ? line.count : MAX_LINE_MOVES;
     for (u32 i = 0; i < count; i++) {
-        n += moveToCoordinate(line.moves[i].move, out + n);
         out[n++] = ' ';
+        n += moveToCoordinate(line.moves[i].move, out + n);
     }
     out[n] = 0;
 }
@@ -91,7 +92,7 @@ int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
 }
 
 void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
-                     unsigned selDepth, int bound) {
+                     unsigned selDepth, int bound, const WinDrawLoss* wdl) {
     bound = clampBound(bound);
     char pv[LINE_TEXT];
     int isMate, value;
@@ -100,12 +101,15 @@ void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long
     coordinateLine(line, pv);
     char multiPV[24] = "";
     if (lineNumber > 0) std::snprintf(multiPV, sizeof multiPV, "multipv %d ", lineNumber);
-    sendCommandf("info %sdepth %d seldepth %d score %s %d %stime %d nodes %llu nps %d pv %s", multiPV, depth,
-                 int(selDepth), strMate[isMate], value, strBound[bound], f.timeMs, nodes, f.nps, pv);
+    char outcome[40] = "";
+    if (wdl) std::snprintf(outcome, sizeof outcome, "wdl %d %d %d ", wdl->win, wdl->draw, wdl->loss);
+    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %d%s%s", multiPV, depth,
+                 int(selDepth), strMate[isMate], value, strBound[bound], outcome, f.timeMs, nodes, f.nps,
+                 pv[0] ? " pv" : "", pv);
 }
 
 void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time) {
     char pv[LINE_TEXT];
     coordinateLine(line, pv);
-    sendCommandf("%d %d %d %llu %s", depth, xboardScore(line.moves[0].score), clampToInt(time * 0.0001), nodes, pv);
+    sendCommandf("%d %d %d %llu%s", depth, xboardScore(line.moves[0].score), clampToInt(time * 0.0001), nodes, pv);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the sessions print while the engine thinks and when it has decided.
 #include "engine/ChessBoard.h"
+#include "search/WinDrawLoss.h"
 
 // UCI score of a line: mate in moves (negative when mated) or centipawns.
 void uciScore(int score, int& isMate, int& value);
@@ -14,8 +15,8 @@ ChessMove firstLegalMove(ChessBoard& b);
 int formatBestmove(ChessMove move, ChessMove ponder, char* out);
 
 // The thinking line of a search that reports one line (lineNumber 0) or
-// several ("info multipv <lineNumber> ...").
+// several ("info multipv <lineNumber> ..."), with "wdl W D L" after the score when given.
 void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
-                     unsigned selDepth, int bound);
+                     unsigned selDepth, int bound, const WinDrawLoss* wdl = nullptr);
 // xboard shows every line of a search the same way.
 void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time);

@@ -22,6 +22,8 @@ namespace {
 constexpr int HASH_MIN_MB = 4;
 constexpr int HASH_MAX_MB = 4096;
 constexpr int HASH_DEFAULT_MB = 32;
+// Refused text is echoed in the reply, cut to this length.
+constexpr int ECHO_MAX = 100;
 
 bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
@@ -75,6 +77,7 @@ void UciSession::createEngine() {
     sizing.moveOverheadMs = settings.moveOverheadMs;
     board = ::createEngine(sizing, this);
     analyzeMode = false;
+    rememberPosition(nullptr);
     loadConfiguredBook();
     applyConfiguredThreads();
 }
@@ -106,15 +109,9 @@ void UciSession::runSearch(bool ponder) {
     bestmoveHeld = false;
     ponderAwaiting = ponder;
     if (startSearch(ponder)) return;
-    // No legal move: the search says nothing, but every "go" is owed a
-    // bestmove. During pondering it waits like any other.
-    formatBestmove(ChessMove(), ChessMove(), heldLine);
-    if (ponderAwaiting) {
-        ponderAwaiting = false;
-        bestmoveHeld = true;
-    } else {
-        sendCommand(heldLine);
-    }
+    // No legal move: the search says nothing. An infinite search waits
+    // for "stop" even so, as pondering waits for the interface's word.
+    answerWithoutSearch(ponderAwaiting || analyzeMode);
 }
 
 namespace {
@@ -166,12 +163,20 @@ const char* UciSession::readSearchMoves(const char* p) {
 // lead in that order, and the others cap. With no limit at all the search
 // runs until "stop".
 int UciSession::parseGo(const char* line) {
+    if (!positionRefused) restorePosition();
+    // Each "go" carries all its limits: nothing is left of the last one, an
+    // increment not given is none, and a clock not given has no time on it.
     ponderNextMove = false;
+    analyzeMode = false;
     board->search.movesToGo = 0;
     board->search.clearSearchCaps();
+    for (int color : {WHITE, BLACK}) {
+        board->search.timeLeft[color] = 0.0f;
+        board->search.increment[color] = 0;
+    }
     const char* p = std::strchr(line, ' ');
     bool infinite = false, clock = false;
-    long long depth = -1, nodes = -1, moveTimeUs = -1;
+    long long depth = -1, nodes = -1, moveTimeUs = -1, mate = -1;
     while (p && *p) {
         if (*p == ' ') {
             p++;
@@ -187,6 +192,8 @@ int UciSession::parseGo(const char* line) {
         } else if (startsWith(p, "depth ")) {
             // Depth 0 would end without a move and the driver's ply tables stop at 127.
             depth = clampInt(readWordNumber(p + 6, &next), 1, MAX_PLY - 1);
+        } else if (startsWith(p, "mate ")) {
+            mate = clampInt(readWordNumber(p + 5, &next), 1, MAX_PLY / 2);
         } else if (startsWith(p, "nodes ")) {
             nodes = clampInt(readWordNumber(p + 6, &next), INT_MIN, INT_MAX);
         } else if (startsWith(p, "movetime ")) {
@@ -213,10 +220,13 @@ int UciSession::parseGo(const char* line) {
         }
         p = next;
     }
+    // A mate asked for ends the search once found, under any other limit; alone
+    // it searches as long as "go infinite" would, unless the mate comes first.
+    if (mate > 0) board->search.mateMoves = int(mate);
     if (infinite || (!clock && moveTimeUs < 0 && nodes < 0 && depth < 0)) {
         analyzeMode = true;
         board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
-        return 1;
+        return positionRefused ? 0 : 1;
     }
     if (clock) {
         board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
@@ -234,7 +244,49 @@ int UciSession::parseGo(const char* line) {
         else
             board->search.setEngineSearchMode(SEARCH_DEPTH, int(depth), 0);
     }
-    return 1;
+    return positionRefused ? 0 : 1;
+}
+
+void UciSession::rememberPosition(const char* fen) {
+    positionRefused = false;
+    setupFen = fen ? fen : "";
+    setupMoves.clear();
+    for (u32 i = 0; i < board->game.count; i++) setupMoves.push_back(board->game.moves[i].move);
+    positionKey = board->node.hashKey;
+}
+
+// The search plays its move on the board (a ponder search takes the pondered
+// reply back): set the remembered position up again when it has changed.
+void UciSession::restorePosition() {
+    ChessBoard& b = *board;
+    if (b.node.hashKey == positionKey && b.game.count == setupMoves.size() && b.game.cursor == b.game.count) return;
+    if (setupFen.empty() || !b.setFENPosition(setupFen.c_str())) b.setStartPosition();
+    for (const ChessMove m : setupMoves) {
+        b.node.makeMove(m);
+        b.recordGameMove(m);
+    }
+}
+
+void UciSession::refusePosition(const char* text, const char* why) {
+    positionRefused = true;
+    sendCommandf("info string position refused, %s: %.*s", why, ECHO_MAX, text);
+}
+
+// Every "go" is owed one bestmove, also when there is nothing to search; one
+// that would have waited for "stop" or "ponderhit" waits for it here too.
+void UciSession::answerWithoutSearch(bool wait) {
+    formatBestmove(ChessMove(), ChessMove(), heldLine);
+    if (wait) {
+        ponderAwaiting = false;
+        bestmoveHeld = true;
+    } else {
+        sendCommand(heldLine);
+    }
+}
+
+void UciSession::refuseGo() {
+    sendCommand("info string no position to search: the last position command was refused");
+    answerWithoutSearch(ponderNextMove || analyzeMode);
 }
 
 // Says which move of the list could not be played, and why.
@@ -256,7 +308,7 @@ void UciSession::reportRefusedMove(const char* list, u32 playedBefore) {
         sendCommandf("info string game record full after %d moves, %s and later moves not played", MAX_GAME_MOVES,
                      word);
     else
-        sendCommandf("info string illegal move %s, later moves not played", word);
+        sendCommandf("info string illegal move %s, later moves not played: searching the position before it", word);
 }
 
 void UciSession::playMoveList(const char* list) {
@@ -264,22 +316,26 @@ void UciSession::playMoveList(const char* list) {
     if (!board->setMoveSquareList(list)) reportRefusedMove(list, before);
 }
 
+// A position that cannot be set up is refused as a whole: the next "go" has
+// nothing to search rather than a position the interface did not send.
 int UciSession::parsePosition(const char* line) {
     const char* p = std::strchr(line, ' ');
-    if (!p) return 0;
+    if (!p) {
+        refusePosition(line, "no position given");
+        return 0;
+    }
     p++;
     if (startsWith(p, "fen ")) {
         const char* fen = p + 4;
         const char* moves = std::strstr(fen, "moves ");
-        if (!moves) return board->setFENPosition(fen);
-        size_t len = size_t(moves - fen);
-        // A FEN never comes near this length; a longer text is not a position.
-        if (len > 255) return 0;
-        char text[256];
-        std::memcpy(text, fen, len);
-        text[len] = 0;
-        if (!board->setFENPosition(text)) return 0;
-        playMoveList(moves + 6);
+        std::string text = moves ? std::string(fen, std::size_t(moves - fen)) : std::string(fen);
+        if (const char* why = fenRefusal(text.c_str())) {
+            refusePosition(fen, why);
+            return 0;
+        }
+        board->setFENPosition(text.c_str());
+        if (moves) playMoveList(moves + 6);
+        rememberPosition(text.c_str());
         return 1;
     }
     if (std::strcmp(p, "startpos") == 0 || startsWith(p, "startpos ")) {
@@ -287,8 +343,10 @@ int UciSession::parsePosition(const char* line) {
         const char* rest = p + 8;
         while (*rest == ' ') rest++;
         if (startsWith(rest, "moves ")) playMoveList(rest + 6);
+        rememberPosition(nullptr);
         return 1;
     }
+    refusePosition(p, "neither startpos nor fen");
     return 0;
 }
 
@@ -339,6 +397,7 @@ const std::vector<UciSession::Option>& UciSession::options() {
         {"Book File", OptionType::STRING, "vardekopenbook.bin", 0, 0, &UciSession::applyBookFile},
         {"Clear Hash", OptionType::BUTTON, "", 0, 0, &UciSession::applyClearHash},
         {"MultiPV", OptionType::SPIN, "1", 1, MAX_MULTIPV, &UciSession::applyMultiPV},
+        {"UCI_ShowWDL", OptionType::CHECK, "false", 0, 0, &UciSession::applyShowWdl},
     };
     return table;
 }
@@ -469,10 +528,40 @@ int UciSession::applyMultiPV(const OptionValue& value) {
     return 1;
 }
 
+int UciSession::applyShowWdl(const OptionValue& value) {
+    showWdl = value.flag;
+    return 1;
+}
+
+namespace {
+
+// The command words this session takes (the diagnostic ones by their start).
+bool isCommandWord(const char* word, std::size_t length) {
+    static const char* const words[] = {"uci",  "debug", "isready", "setoption", "register", "ucinewgame", "position",
+                                        "go",   "stop",  "ponderhit", "quit",    "perft",    "perftd",     "divide"};
+    for (const char* w : words)
+        if (std::strlen(w) == length && std::strncmp(word, w, length) == 0) return true;
+    for (const char* w : {"printBoard", "printHashKey", "printFEN"})
+        if (std::strncmp(word, w, std::strlen(w)) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void UciSession::prepare(char* line) {
+    // Unknown words in front of a command are passed over, as UCI asks, and
+    // the rest of the line is read.
+    const char* first = line;
+    for (;;) {
+        first += std::strspn(first, " \t");
+        const std::size_t length = std::strcspn(first, " \t");
+        if (length == 0 || isCommandWord(first, length)) break;
+        first += length;
+    }
+    if (first != line) std::memmove(line, first, std::strlen(first) + 1);
     // Words may be parted by any run of blanks and tabs; a string option's
     // value keeps its own.
-    const char* first = line + std::strspn(line, " \t");
+    first = line;
     normaliseBlanks(line, startsWith(first, "setoption ") || startsWith(first, "setoption\t") ? "value" : nullptr);
 }
 
@@ -497,7 +586,10 @@ void UciSession::endSearchForWaitingLine() {
 int UciSession::handle(char* line) {
     if (isGo(line)) {
         if (!board) return 1;
-        parseGo(line);
+        if (!parseGo(line)) {
+            refuseGo();
+            return 1;
+        }
         runSearch(ponderNextMove);
         return 1;
     }
@@ -541,6 +633,7 @@ int UciSession::handle(char* line) {
             newGameAsked = true;
         } else {
             board->newGame();
+            rememberPosition(nullptr);
             analyzeMode = false;
         }
         return 1;
@@ -572,7 +665,7 @@ int UciSession::handle(char* line) {
         return 1;
     }
     if (startsWith(line, "debug ")) return 1;
-    if (startsWith(line, "position ")) {
+    if (startsWith(line, "position ") || std::strcmp(line, "position") == 0) {
         if (board) parsePosition(line);
         return 1;
     }
@@ -598,7 +691,13 @@ int UciSession::handle(char* line) {
 
 void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                               unsigned selDepth, int bound) {
-    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+    if (!showWdl) {
+        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+        return;
+    }
+    // The root's material: the search reports between root moves, with the root on the board.
+    const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl);
 }
 
 void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }
@@ -636,6 +735,7 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
             // its one bestmove, and the game starts afresh.
             newGameAsked = false;
             b.newGame();
+            rememberPosition(nullptr);
             b.search.movesToGo = NEW_GAME_MOVES_TO_GO;
             analyzeMode = false;
         }

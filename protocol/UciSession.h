@@ -2,6 +2,7 @@
 // The UCI session. Lines arrive one at a time, between searches from the
 // command loop and during a search from the search's input poll.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "protocol/Session.h"
@@ -11,9 +12,10 @@ public:
     explicit UciSession(const SessionSettings& settings);
     ~UciSession() override;
 
-    // Reads the limits of a "go " line into the engine; 0 when the line has no blank.
+    // Sets up the position last given and reads the limits of a "go" line into
+    // the engine; 0 when there is no position to search (the last one was refused).
     int parseGo(const char* line);
-    // Sets up the position of a "position " line; 0 when nothing was changed.
+    // Sets up the position of a "position " line; 0 when it was refused.
     int parsePosition(const char* line);
     // Applies a "setoption name ..." line; 0 when the line names no option.
     int parseOption(const char* line);
@@ -56,6 +58,7 @@ private:
     int applyBookFile(const OptionValue& value);
     int applyClearHash(const OptionValue& value);
     int applyMultiPV(const OptionValue& value);
+    int applyShowWdl(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();
@@ -64,11 +67,27 @@ private:
     const char* readSearchMoves(const char* p);
     void reportRefusedMove(const char* list, u32 playedBefore);
     void playMoveList(const char* list);
+    // Keeps the position now on the board, set up from `fen` (the start
+    // position when null) and the game record's moves, as the one to search.
+    void rememberPosition(const char* fen);
+    void restorePosition();
+    void refusePosition(const char* text, const char* why);
+    void refuseGo();
+    // The null bestmove, held until "stop" or "ponderhit" when `wait` is set.
+    void answerWithoutSearch(bool wait);
 
     // A ponder search that ends by itself must keep its "bestmove" until the
     // interface answers with "ponderhit" or "stop"; these record where the
     // exchange stands.
+    bool showWdl = false;  // UCI_ShowWDL: win/draw/loss per mille on the thinking lines
+
     bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
     char heldLine[32] = {};       // the held "bestmove" line
+
+    // The position the interface last set, which every "go" searches.
+    std::string setupFen;                // where its moves start; empty: the start position
+    std::vector<ChessMove> setupMoves;   // the moves played from there
+    u64 positionKey = 0;                 // its key, to tell when the board has left it
+    bool positionRefused = false;        // the last "position" could not be set up
 };

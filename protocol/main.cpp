@@ -10,6 +10,7 @@
 #include "common/Console.h"
 #include "protocol/StartupSettings.h"
 #include "tools/Bench.h"
+#include "tools/EvalTraceTool.h"
 #include "common/Log.h"
 #include "tools/Perft.h"
 #include "tools/TestSuites.h"
@@ -45,6 +46,7 @@ int runHelp(int, char**) {
     sendCommand("Vardek -divide <depth>");
     sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
     sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
+    sendCommand("Vardek -evaltrace \"<fen-string>\"");
     return EXIT_SUCCESS;
 }
 
@@ -69,6 +71,7 @@ int runTestSuite(int argc, char** argv) {
 }
 int runEvalSuite(int, char** argv) { return exitStatus(cmdRunEvalSuite(argv[1])); }
 int runBench(int argc, char** argv) { return cmdBench(argc == 2 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH); }
+int runEvalTrace(int, char** argv) { return exitStatus(cmdEvalTrace(argv[1])); }
 int runCheckFenSuite(int, char** argv) { return exitStatus(cmdRunCheckFENSuite(argv[1])); }
 int runTestSee(int, char** argv) { return exitStatus(cmdRunTestSEE(argv[1])); }
 
@@ -88,6 +91,8 @@ const CommandLineTool tools[] = {
     {"-perftsuite", counts(1, 2), runPerftSuite},
 
     {"-evalsuite", counts(1), runEvalSuite},
+
+    {"-evaltrace", counts(1), runEvalTrace},
 
     {"-checkfensuite", counts(1), runCheckFenSuite},
 

@@ -36,12 +36,12 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     const u64 key = n.hashKey;
     ChessMove hashMove;
     {
-        const HashEntry* e = hashTable.slot(key);
-        if (e->key == key) {
-            hashMove = e->move;
-            if (HashTable::dataDepth(e->data) >= depth) {
-                int v = HashTable::scoreFromTable(HashTable::dataScore(e->data), ply);
-                switch (HashTable::dataBound(e->data)) {
+        HashHit hit;
+        if (hashTable.probe(key, ply, hit)) {
+            hashMove = hit.move;
+            if (hit.depth >= depth) {
+                const int v = hit.score;
+                switch (hit.bound) {
                 case HASH_EXACT:
                     return v;
                 case HASH_UPPER:
@@ -114,8 +114,8 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         const ChessMoveUndo saved = self;
         search(depth - 2 * ONE_PLY, alpha, beta, 1, ply);
         self = saved;
-        const HashEntry* e = hashTable.slot(key);
-        hashMove = e->key == key ? e->move : emptyMove;
+        HashHit hit;
+        hashMove = hashTable.probe(key, ply, hit) ? hit.move : emptyMove;
     }
 
     bool futile = false;

@@ -38,7 +38,10 @@ int HashTable::permillUsed() const {
     const u32 n = size < SAMPLE ? size : SAMPLE;
     if (n == 0) return 0;
     u32 used = 0;
-    for (u32 i = 0; i < n; i++) used += entries[i].key != 0 ? 1u : 0u;
+    for (u32 i = 0; i < n; i++) {
+        const HashEntry& e = entries[i];
+        used += e.check.load(std::memory_order_relaxed) != e.word.load(std::memory_order_relaxed) ? 1u : 0u;
+    }
     return int(used * SAMPLE / n);
 }
 

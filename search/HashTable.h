@@ -1,5 +1,9 @@
 #pragma once
 // The transposition table: one power-of-two array of two-word entries.
+// Several search threads read and write it without locks. An entry keeps
+// its data word and its key XORed with that word, so an entry torn by two
+// writers no longer matches either key and reads as a miss.
+#include <atomic>
 #include <cstddef>
 
 #include "board/ChessMove.h"
@@ -9,11 +13,19 @@ constexpr int MATE_BOUND = 31744;  // |score| >= this is a mate score
 constexpr int INFINITE_SCORE = 32001;
 
 struct HashEntry {
-    u64 key;
-    ChessMove move;
-    u32 data;  // bits 0-1 bound, 2-10 depth, 16-31 score
+    std::atomic<u64> check;  // key ^ word
+    std::atomic<u64> word;   // bits 0-31 move, 32-33 bound, 34-42 depth, 48-63 score
 };
 static_assert(sizeof(HashEntry) == 16);
+static_assert(std::atomic<u64>::is_always_lock_free);
+
+// What a probe finds; the score is already relative to the probing node.
+struct HashHit {
+    ChessMove move;
+    int score = 0;
+    int depth = 0;
+    int bound = 0;
+};
 
 enum HashBound : int { HASH_EXACT = 0, HASH_UPPER = 1, HASH_LOWER = 2 };
 
@@ -64,11 +76,26 @@ public:
     static int dataDepth(u32 data) { return int((data >> 2) & 511); }
     static int dataBound(u32 data) { return int(data & 3); }
 
+    static u64 packWord(ChessMove move, u32 data) { return u64(move.moveInt) | (u64(data) << 32); }
+
+    // Relaxed order is enough: the XORed key rejects any mix of two writes.
+    bool probe(u64 key, int ply, HashHit& hit) const {
+        const HashEntry* e = slot(key);
+        const u64 word = e->word.load(std::memory_order_relaxed);
+        if ((e->check.load(std::memory_order_relaxed) ^ word) != key) return false;
+        const u32 data = u32(word >> 32);
+        hit.move = ChessMove(u32(word));
+        hit.score = scoreFromTable(dataScore(data), ply);
+        hit.depth = dataDepth(data);
+        hit.bound = dataBound(data);
+        return true;
+    }
+
     void store(u64 key, ChessMove move, int score, int depth, int bound, int ply) {
+        const u64 word = packWord(move, packData(scoreToTable(score, ply), depth, bound));
         HashEntry* e = slot(key);
-        e->key = key;
-        e->move = move;
-        e->data = packData(scoreToTable(score, ply), depth, bound);
+        e->check.store(key ^ word, std::memory_order_relaxed);
+        e->word.store(word, std::memory_order_relaxed);
     }
 };
 

@@ -5,6 +5,8 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
     ChessBoardNode& n = node;
     pvLine[ply].clear();
     if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
+    // The captures are searched plies too: a one-ply search reaches ply 1.
+    if (ply > selDepth) selDepth = ply;
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
     const bool evasions = checks && self.inCheck == 1;

@@ -149,19 +149,15 @@ void Search::installLastPV(int depth) {
         n.makeMove(move);
         made[madeCount++] = move;
         if (moverKingAttacked(n)) break;
-        HashEntry* e = hashTable.slot(key);
+        // Scores as stored (ply 0), so that the mate tests see the raw value.
+        HashHit hit;
         bool keep = false;
-        if (e->key == key && e->move == move) {
-            int bound = HashTable::dataBound(e->data);
-            int score = HashTable::dataScore(e->data);
-            keep = bound == HASH_EXACT || (bound == HASH_UPPER && score <= -INFINITE_SCORE) ||
-                   (bound == HASH_LOWER && score > MATE_SCORE);
+        if (hashTable.probe(key, 0, hit) && hit.move == move) {
+            keep = hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= -INFINITE_SCORE) ||
+                   (hit.bound == HASH_LOWER && hit.score > MATE_SCORE);
         }
-        if (!keep) {
-            e->key = key;
-            e->move = move;
-            e->data = 0;
-        }
+        // A depth-0 exact entry of score 0: it carries the move and cuts nothing.
+        if (!keep) hashTable.store(key, move, 0, 0, HASH_EXACT, 0);
     }
     while (madeCount > 0) {
         madeCount--;

@@ -21,13 +21,12 @@
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
 #include "search/SearchRecords.h"
+#include "search/TimeManager.h"
 
 constexpr int MAX_MULTIPV = 32;
 // Search threads an engine may run, the main worker included.
 constexpr int MIN_THREADS = 1;
 constexpr int MAX_THREADS = 256;
-// Largest move overhead, in milliseconds, that vardek.ini may ask for.
-constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 
 // Depth is counted in quarter plies, so that extensions and reductions can be
 // fractions of a ply.
@@ -145,6 +144,8 @@ public:
     i32 capDepth = 0;
     i64 capNodes = 0;
     i32 capMoveTime = -1;  // microseconds
+    // A mate in at most this many moves ends the search at once; none when zero.
+    i32 mateMoves = 0;
     // The root moves the search may choose from; all of them when empty.
     u32 searchMoveCount = 0;
     ChessMove searchMoves[MAX_LIST_MOVES];
@@ -152,6 +153,7 @@ public:
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;
+    TimeManager timeManager;
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
@@ -207,11 +209,6 @@ public:
     void installLastPV(int depth);
     // A helper worker's search of the same root, until the main worker stops it.
     void helperThink(int helperNumber);
-    // Microseconds allotted to one move under a game clock.
-    static u32 clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount);
-    // The clock the budget may plan with: time left less the move overhead
-    // (clamped to 0..MOVE_OVERHEAD_MAX_MS), never below nothing.
-    static float clockAfterOverhead(float timeLeftMs, int overheadMs);
 
 private:
     // The search is over but the interface has not asked for the move yet:

@@ -13,11 +13,6 @@ constexpr int ASPIRATION_DELTA = 30;
 constexpr int ASPIRATION_MAX_DELTA = 640;
 constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
 constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
-// Three quarters of each increment, in microseconds per millisecond. Spending
-// it all lets a long game's clock settle near twice the increment, where one
-// scheduling delay the size of the increment loses on time; a quarter kept
-// back settles it near seven and a half increments.
-constexpr float INCREMENT_SPENT_US_PER_MS = 750.0f;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -30,9 +25,9 @@ void sortLinesByScore(PLine* lines, int count) {
 ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
     ChessMove reply;
     n.makeMove(move);
-    const HashEntry* e = hashTable.slot(n.hashKey);
-    if (e->key == n.hashKey && !e->move.isEmpty() && n.validMove(e->move)) {
-        if (isLegalMove(n, e->move)) reply = e->move;
+    HashHit hit;
+    if (hashTable.probe(n.hashKey, 1, hit) && !hit.move.isEmpty() && n.validMove(hit.move)) {
+        if (isLegalMove(n, hit.move)) reply = hit.move;
     }
     n.unMakeMove(move);
     return reply;
@@ -67,29 +62,6 @@ void Search::ponderHit() {
         ponderSearch = false;
     }
     interfaceSignal.notify_all();
-}
-
-u32 Search::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToGo, u32 searchCount) {
-    float budget;
-    if (movesToGo <= 0) {
-        if (incrementMs > 0)
-            budget = timeLeftMs * 33.333336f + float(incrementMs) * INCREMENT_SPENT_US_PER_MS;
-        else
-            budget = timeLeftMs * 25.0f;
-    } else if (movesToGo == 1) {
-        budget = timeLeftMs * 500.0f;
-    } else {
-        budget = timeLeftMs * 1000.0f / float(movesToGo);
-    }
-    // The first searches of a game get more: the opening decides the plan.
-    if (searchCount < 10) budget *= 2.0f - 0.1f * float(searchCount);
-    // Never spend more than half of what is left: with a short clock the formula
-    // above can ask for the whole clock or more, and the game is lost on time.
-    float cap = timeLeftMs * 500.0f;
-    if (budget > cap) budget = cap;
-    if (!(budget > 0.0f) || !(timeLeftMs > 0.0f)) return 0;  // also catches NaN from a broken clock
-    if (budget >= 4294967295.0f) return 0xffffffffu;
-    return u32(budget);
 }
 
 int Search::prepareRootMoves() {
@@ -134,8 +106,7 @@ ChessMove Search::think(int allowedRootMoves) {
         timeLimit = NO_TIME_LIMIT;
         break;
     case SEARCH_CLOCK:
-        timeLimit = clockTimeBudget(clockAfterOverhead(timeLeft[n.side], moveOverhead), increment[n.side],
-                                    movesToGo, searchCount);
+        timeLimit = timeManager.start(timeLeft[n.side], increment[n.side], movesToGo, moveOverhead, searchCount);
         break;
     case SEARCH_MOVETIME:
         timeLimit = u32(moveTime > 0 ? moveTime : 0);
@@ -156,6 +127,7 @@ ChessMove Search::think(int allowedRootMoves) {
     if (searchMode != SEARCH_INFINITE) {
         if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
         if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
+        timeManager.capHardLimit(timeLimit);
     }
     // The per-ply tables and the table's depth field hold 127 plies.
     if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
@@ -296,14 +268,16 @@ ChessMove Search::think(int allowedRootMoves) {
         for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
 
         const int best = multiPVLines[0].moves[0].score;
+        // The mate asked for is found: nothing deeper can answer better.
+        if (mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * mateMoves - 1)
+            stopSearch = STOP_PLAY;
         if (searchMode == SEARCH_CLOCK && !ponderSearch) {
             if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {
                 mateIterations++;
                 if (mateIterations >= 2 && d >= 7) stopSearch = STOP_PLAY;
             }
-            // No new iteration is begun after 60 % of the budget.
-            if (elapsed > 0.6 * double(timeLimit)) stopSearch = STOP_PLAY;
+            if (!timeManager.iterationAllowed(elapsed)) stopSearch = STOP_PLAY;
         }
         // A mate within the plies searched cannot get shorter by looking
         // deeper; with several lines, each of them must be one.

@@ -31,6 +31,7 @@ void Search::clearSearchCaps() {
     capDepth = 0;
     capNodes = 0;
     capMoveTime = -1;
+    mateMoves = 0;
     searchMoveCount = 0;
 }
 

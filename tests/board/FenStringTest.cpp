@@ -33,7 +33,14 @@ TEST(FenString, ReadCases) {
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 1, 1, 0, 15, 5, 1, 0},
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 ", 1, 1, 0, 15, 5, 1, 0},
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 12 34 ", 1, 1, 0, 15, 5, 34, 12},
-        {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0},                    // ends with the en-passant field
+        {"4k3/8/8/8/8/8/8/4K3 w - -", 1, 1, 1, 0, 0, 0, 0},     // four fields, as EPD writes them
+        {"4k3/8/8/8/8/8/8/4K3 w - e6", 1, 1, 1, 0, 5, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - ", 0, 0},                     // the en-passant field is missing
+        {"4k3/8/8/8/8/8/8/4K3 w -", 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - d3 0 1", 0, 0},               // a target on the wrong rank
+        {"4k3/8/8/8/8/8/8/4K3 b - d6 0 1", 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - d3", 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 b - d3 0 1", 1, 1, 0, 0, 4, 1, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - ", 1, 1, 1, 0, 0, 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w", 0, 0},
         {"", 0, 0},
@@ -53,7 +60,7 @@ TEST(FenString, ReadCases) {
         {"4k3/8/8/8/8/8/8/4K3 w - e 0 1", 1, 1, 1, 0, 5, 1, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - 3 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - bm Qd1; id \"x\";", 1, 1, 1, 0, 0, 0, 0},  // EPD operations
-        {"4k3/8/8/8/8/8/8/4K3 w - e3 bm e4;", 1, 1, 1, 0, 5, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - e6 bm e4;", 1, 1, 1, 0, 5, 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1\n", 0, 0},             // line end not removed
         {"4k3/8/8/8/8/8/8/4K3\tw - - 0 1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1;D1 5", 1, 1, 1, 0, 0, 0, 0},
@@ -142,7 +149,7 @@ TEST(FenString, Mirror) {
     EXPECT_EQ(reverseFENString(START, out), 1);
     EXPECT_STREQ(out, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b kqKQ - 0 1");
     ASSERT_EQ(reverseFENString("4k3/8/8/1pP5/8/8/8/4K3 w K b6 3 9 bm Kd2;", out), 1);
-    EXPECT_STREQ(out, "4k3/8/8/8/1Pp5/8/8/4K3 b k b6 3 9 bm Kd2;");
+    EXPECT_STREQ(out, "4k3/8/8/8/1Pp5/8/8/4K3 b k b3 3 9 bm Kd2;");
     // Mirroring twice gives back board, side and castling.
     for (const auto& c : loadPerftFile("perft.epd")) {
         char once[256], twice[256];

@@ -89,7 +89,9 @@ TEST_F(EngineTest, RefusedFenLeavesEverythingAsItWas) {
     std::string before = fen();
     const char* refused[] = {
         "not a fen",
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",  // no blank after the en-passant field
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",  // no en-passant field
+        // An en-passant target behind a pawn of the side to move.
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1",
         // Unreachable material: nine queens beside eight pawns.
         "QQQQQQQQ/QPPPPPPP/8/8/8/8/8/k6K w - - 0 1",
         // No black king.

@@ -48,7 +48,7 @@ TEST_F(WaitForGui, SetValueLinesKeepWaiting) {
 TEST_F(WaitForGui, SetValueWithoutSecondBlankDoesNothing) {
     i32 before[8];
     std::memcpy(before, FUTILITY_MARGIN, sizeof before);
-    for (const char* line : {"setvalue futility1", "setvalue ", "setvalue futility1150", "setvalue  150"}) {
+    for (const char* line : {"setvalue futility1", "setvalue futility1150", "setvalue  150"}) {
         EXPECT_EQ(handle(line), 1) << line;
     }
     EXPECT_EQ(std::memcmp(before, FUTILITY_MARGIN, sizeof before), 0);
@@ -57,7 +57,7 @@ TEST_F(WaitForGui, SetValueWithoutSecondBlankDoesNothing) {
 }
 
 TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {
-    for (const char* line : {"quit", "isready", "UCI", "uci ", " uci", "xboard2", "setvalue", "setvaluefutility1 5",
+    for (const char* line : {"quit", "isready", "uci2", "u ci", "xboard2", "setvalue", "setvalue ", "setvaluefutility1 5",
                              "\x01\xff"}) {
         EXPECT_EQ(handle(line), 0) << line;
         EXPECT_EQ(loop.session(), nullptr);
@@ -67,7 +67,8 @@ TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {
 TEST(CommandLoop, ProtocolLineStartsItsSessionWhichReleasesTheEngineAtTheEnd) {
     SessionSettings settings;
     settings.hashLimitMB = 1;
-    for (const char* protocol : {"uci", "xboard"}) {
+    // Blanks around the word and its case do not matter.
+    for (const char* protocol : {"uci", "xboard", " uci", "uci ", "\tuci", "UCI", " XBoard\t"}) {
         {
             CommandLoop loop(settings);
             std::string line = protocol;

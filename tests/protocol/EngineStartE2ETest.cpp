@@ -37,6 +37,7 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
         "Vardek -divide <depth>",
         "Vardek -divide <depth> -fen \"<fen-string>\"",
         "Vardek -buildbook <file.pgn> <file.bin> <depth> <count>",
+        "Vardek -evaltrace \"<fen-string>\"",
     };
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-help"}, {"-help", "extra", "words"}}) {
@@ -46,6 +47,26 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
         EXPECT_EQ(engine.wait(TIMEOUT), 0);
         EXPECT_EQ(engine.readAll(TIMEOUT), usage);
     }
+}
+
+// Both builds take the same evaluation apart the same way; a bad FEN fails.
+TEST(EngineStartE2E, EvalTraceReportsAndFailsOnABadPosition) {
+    const std::string fen = "r4rk1/ppp2ppp/2n5/3q4/3P2b1/2PB1N2/P4PPP/R2Q1RK1 b - - 0 14";
+    std::vector<std::string> reports[2];
+    int i = 0;
+    for (const char* program : {VARDEK_BIN, VARDEK_POPCOUNT_BIN}) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(program, {"-evaltrace", fen}));
+        EXPECT_EQ(engine.wait(TIMEOUT), 0);
+        reports[i] = engine.readAll(TIMEOUT);
+        ASSERT_FALSE(reports[i].empty());
+        EXPECT_NE(reports[i].back().find("for black to move"), std::string::npos) << reports[i].back();
+        i++;
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN, {"-evaltrace", "8/8/8 w"}));
+    EXPECT_EQ(engine.wait(TIMEOUT), 1);
 }
 
 TEST(EngineStartE2E, BothProgramsStartAndQuit) {
@@ -62,8 +83,9 @@ TEST(EngineStartE2E, BothProgramsStartAndQuit) {
 
 TEST(EngineStartE2E, AnyOtherFirstLineEndsTheProgram) {
     const std::string longLine(200000, 'x');
-    for (const std::string& first : {std::string("quit"), std::string("isready"), std::string("UCI"),
-                                     std::string("uci "), std::string("setvalue"), std::string("\x01\xfe\x7f"),
+    // Blanks around "uci" and its case would not end it; other words do.
+    for (const std::string& first : {std::string("quit"), std::string("isready"), std::string("ucix"),
+                                     std::string("u ci"), std::string("setvalue"), std::string("\x01\xfe\x7f"),
                                      longLine}) {
         SCOPED_TRACE(first.substr(0, 20));
         EngineProcess engine;

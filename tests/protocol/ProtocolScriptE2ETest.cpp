@@ -105,6 +105,24 @@ TEST(ProtocolScriptE2E, Uci) {
           "> go ponder wtime 2900 btime 2950 winc 50 binc 50", "~ 200", "> ponderhit", "? bestmove 3000",
           "> position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4", "> go ponder wtime 2800 btime 2900", "~ 100",
           "> stop", "? bestmove 2000", "! bestmove"}},
+        // A fresh engine answers the second go in some 0.5 s; a 30 s
+        // increment left over from the first would make it 5 s.
+        {"each go takes only the limits it carries",
+         {"> uci", "> position startpos", "> go wtime 10000 btime 10000 winc 30000 binc 30000", "? bestmove 8000",
+          "> position startpos", "> go wtime 10000 btime 10000", "? bestmove 2000"}},
+        {"without its own clock the side to move moves at once",
+         {"> uci", "> position startpos moves e2e4", "> go wtime 60000", "? bestmove 1000",
+          "> position startpos", "> go btime 60000 binc 0", "? bestmove 1000"}},
+        {"go mate without a mate that short waits for stop",
+         {"> uci", "> position fen k7/8/2K5/8/8/8/8/7R w - - 0 1", "> go mate 1", "~ 500", "! bestmove", "> stop",
+          "? bestmove c6b6 2000", "! bestmove"}},
+        {"go infinite without a legal move waits for stop",
+         {"> uci", "> position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "> go infinite", "~ 300", "! bestmove",
+          "> stop", "? bestmove 0000 2000", "! bestmove"}},
+        {"the first line may have blanks around the word",
+         {"> \t uci ", "? uciok 5000", "> position startpos", "> go depth 1", "? bestmove 5000"}},
+        {"the protocol word in capitals",
+         {"> UCI", "? uciok 5000", "! bestmove"}},
     };
     for (const Script& s : scripts) runScript(s, true);
 }

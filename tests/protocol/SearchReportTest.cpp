@@ -57,30 +57,30 @@ TEST_F(SearchReportTest, UciThinkingLine) {
         std::string expected;
     } cases[] = {
         {makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2,
-         "info depth 5 seldepth 9 score cp 40 lowerbound time 1500 nodes 300000 nps 200000 pv e2e4 e7e5 "},
+         "info depth 5 seldepth 9 score cp 40 lowerbound time 1500 nodes 300000 nps 200000 pv e2e4 e7e5"},
         {makeLine(40, {E2E4}), 300000, 1500000, 0,
-         "info depth 5 seldepth 9 score cp 40 time 1500 nodes 300000 nps 200000 pv e2e4 "},
+         "info depth 5 seldepth 9 score cp 40 time 1500 nodes 300000 nps 200000 pv e2e4"},
         {makeLine(-7, {E2E4}), 1000, 1500000, 1,
-         "info depth 5 seldepth 9 score cp -7 upperbound time 1500 nodes 1000 nps 666 pv e2e4 "},
+         "info depth 5 seldepth 9 score cp -7 upperbound time 1500 nodes 1000 nps 666 pv e2e4"},
         // No measurable time: 16 ms, and the rate that goes with it.
-        {makeLine(0, {E2E4}), 1000, 0, 0, "info depth 5 seldepth 9 score cp 0 time 16 nodes 1000 nps 62500 pv e2e4 "},
+        {makeLine(0, {E2E4}), 1000, 0, 0, "info depth 5 seldepth 9 score cp 0 time 16 nodes 1000 nps 62500 pv e2e4"},
         {makeLine(31999, {E7E8Q}), 10, 1000000, 0,
-         "info depth 5 seldepth 9 score mate 1 time 1000 nodes 10 nps 10 pv e7e8q "},
+         "info depth 5 seldepth 9 score mate 1 time 1000 nodes 10 nps 10 pv e7e8q"},
         {makeLine(-31998, {E2E4, E7E5}), 10, 1000000, 0,
-         "info depth 5 seldepth 9 score mate -1 time 1000 nodes 10 nps 10 pv e2e4 e7e5 "},
-        {makeLine(31744, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score mate 129 time 1000 nodes 10 nps 10 pv "},
-        {makeLine(31743, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score cp 31743 time 1000 nodes 10 nps 10 pv "},
+         "info depth 5 seldepth 9 score mate -1 time 1000 nodes 10 nps 10 pv e2e4 e7e5"},
+        {makeLine(31744, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score mate 129 time 1000 nodes 10 nps 10"},
+        {makeLine(31743, {}), 10, 1000000, 0, "info depth 5 seldepth 9 score cp 31743 time 1000 nodes 10 nps 10"},
     };
     for (Case& c : cases) EXPECT_EQ(pvLine(UCI, 5, c.line, c.nodes, c.time, 9, c.bound), c.expected);
 }
 
 TEST_F(SearchReportTest, XboardThinkingLine) {
-    EXPECT_EQ(pvLine(XBOARD, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2, 2), "5 40 150 300000 e2e4 e7e5 ");
+    EXPECT_EQ(pvLine(XBOARD, 5, makeLine(40, {E2E4, E7E5}), 300000, 1500000, 2, 2), "5 40 150 300000 e2e4 e7e5");
     // Mate scores as xboard reads them (100000 + moves), and no replacement of a zero time.
-    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 100001 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31995, {E7E8Q}), 7, 0, 2, 0), "3 100003 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(-31998, {E7E8Q}), 7, 0, 2, 0), "3 -100001 0 7 e7e8q ");
-    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31743, {E7E8Q}), 7, 0, 2, 0), "3 31743 0 7 e7e8q ");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31999, {E7E8Q}), 7, 0, 2, 0), "3 100001 0 7 e7e8q");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31995, {E7E8Q}), 7, 0, 2, 0), "3 100003 0 7 e7e8q");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(-31998, {E7E8Q}), 7, 0, 2, 0), "3 -100001 0 7 e7e8q");
+    EXPECT_EQ(pvLine(XBOARD, 3, makeLine(31743, {E7E8Q}), 7, 0, 2, 0), "3 31743 0 7 e7e8q");
 }
 
 TEST_F(SearchReportTest, NoThinkingLineAfterNopost) {
@@ -94,7 +94,7 @@ TEST_F(SearchReportTest, NoThinkingLineAfterNopost) {
                   session->receive(post.data());
                   events().onComputerThinkPV(5, line, 300000, 1500000, 9, 2);
               }),
-              std::vector<std::string>{"5 40 150 300000 e2e4 e7e5 "});
+              std::vector<std::string>{"5 40 150 300000 e2e4 e7e5"});
 }
 
 TEST_F(SearchReportTest, MultiPVAndShortReports) {
@@ -107,7 +107,7 @@ TEST_F(SearchReportTest, MultiPVAndShortReports) {
         events().onSearchRootMove(E7E8Q, 3);
     });
     std::vector<std::string> expected = {
-        "info multipv 2 depth 5 seldepth 9 score cp 40 time 1500 nodes 300000 nps 200000 pv e2e4 ",
+        "info multipv 2 depth 5 seldepth 9 score cp 40 time 1500 nodes 300000 nps 200000 pv e2e4",
         "info depth 7",
         "info hashfull 125",
         "info currmove e7e8q currmovenumber 3",
@@ -120,7 +120,7 @@ TEST_F(SearchReportTest, MultiPVAndShortReports) {
                   events().onSendHashFull(125);
                   events().onSearchRootMove(E7E8Q, 3);
               }),
-              std::vector<std::string>{"5 40 150 300000 e2e4 "});
+              std::vector<std::string>{"5 40 150 300000 e2e4"});
     start(UCI);
     session->showThinking = false;
     EXPECT_EQ(capturedLines([&] {

@@ -17,6 +17,10 @@
 namespace {
 
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// A bestmove from the first two ranks to the next two (a first move of
+// white's), and one from the last two to the two before (black's).
+const char* const WHITE_BESTMOVE = "bestmove [a-h][12][a-h][34].*";
+const char* const BLACK_BESTMOVE = "bestmove [a-h][78][a-h][56].*";
 
 // A position and its legal moves, kept on the test's own engine object.
 class Referee {
@@ -126,11 +130,13 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "id name Vardek 1.6.1 64 bits",
         "id author Jaltemir",
         "option name Hash type spin default 32 min 4 max 4096",
+        "option name Threads type spin default 1 min 1 max 256",
         "option name Ponder type check default false",
         "option name OwnBook type check default false",
         "option name Book File type string default vardekopenbook.bin",
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 32",
+        "option name UCI_ShowWDL type check default false",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
@@ -179,7 +185,7 @@ TEST(UciE2E, PositionCommands) {
         {"position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8q", "Q7/8/8/8/8/8/8/k6K b - -"},
         {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "4k3/8/8/8/8/8/8/4K2R w K -"},
         {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - -"},
-        // Rejected FEN: the position stays as it was.
+        // Refused: the board is left as it was (the next go searches nothing).
         {"position fen this is no fen moves e2e4", "4k3/8/8/8/8/8/8/5RK1 b - -"},
         {"position nowhere", "4k3/8/8/8/8/8/8/5RK1 b - -"},
     };
@@ -245,8 +251,79 @@ TEST(UciE2E, ScriptedSessions) {
          {"setoption name MultiPVs value 3", "setoption name Multi PV value 3", "position startpos", "go depth 2"},
          {"bestmove .*"},
          {"info multipv 3 .*"}},
+        {"a FEN of four fields is a whole position",
+         {"position startpos moves e2e4", "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+          "printFEN", "go depth 3"},
+         {literal(START_FEN), WHITE_BESTMOVE},
+         {"info string .*"}},
+        {"an illegal move of the list: the position before it is searched, and the reply says so",
+         {"position startpos moves e2e4 e7e5 e1e3", "go depth 3"},
+         {"info string illegal move e1e3, later moves not played: searching the position before it",
+          WHITE_BESTMOVE},
+         {}},
+        // The board the engine searched is not the one it is asked about next.
+        {"go again searches the same position",
+         {"position startpos", "go depth 3", "go depth 3", "go nodes 500"},
+         {WHITE_BESTMOVE, WHITE_BESTMOVE, WHITE_BESTMOVE},
+         {"bestmove [a-h][5-8].*"}},
+        {"go after a stopped ponder search searches the position given",
+         {"position startpos moves e2e4", "go ponder wtime 60000 btime 60000", "stop", "go depth 2"},
+         {BLACK_BESTMOVE, BLACK_BESTMOVE},
+         {"bestmove [a-h][1-4].*"}},
+        {"go mate answers as soon as the mate is found",
+         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go mate 3"},
+         {"info depth 1 seldepth \\d+ score mate 1 .* pv d1d8", "bestmove d1d8"},
+         {}},
+        {"go mate with other limits: without a mate they end the search",
+         {"position startpos", "go mate 2 depth 3", "go mate 1 nodes 3000"},
+         {WHITE_BESTMOVE, WHITE_BESTMOVE},
+         {}},
+        {"a pv ends with its last move, and a one-ply search reaches ply 1",
+         {"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1", "go depth 1"},
+         {"info depth 1 seldepth 1 score cp 0 time \\d+ nodes \\d+ nps \\d+ pv a1[ab][12]", "bestmove a1[ab][12]"},
+         {".* ", "info .*seldepth 0 .*"}},
+        {"an unknown word before a command is skipped",
+         {"foo isready", "joho debug on", "bar baz position startpos moves e2e4", "xyz printFEN"},
+         {"readyok", literal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1")},
+         {}},
     };
     for (const ScriptCase& c : cases) runScript(c);
+}
+
+// A position the interface sends that cannot be set up is refused as a whole:
+// the engine says so, and the next "go" searches nothing rather than the
+// position before it.
+TEST(UciE2E, RefusedPositionsAreReportedAndNeverSearched) {
+    struct Refused {
+        const char* position;
+        const char* why;
+    } refused[] = {
+        {"position fen 7k/8/6K1/8/8/8/8/Q7 w - - 99 80", "the side not to move is in check"},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "not one king each"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "not a FEN"},
+        {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", "not a FEN"},  // the target on the wrong rank
+        {"position fen this is no fen moves e2e4", "not a FEN"},
+        {"position fen 4k3/8/8/8/8/PPPPPPPP/8/QQ2K3 w - - 0 1", "material no game can reach"},
+        {"position nowhere", "neither startpos nor fen"},
+        {"position", "no position given"},
+    };
+    for (const Refused& r : refused) {
+        const std::string text = std::string(r.position).substr(std::string(r.position).find(' ') + 1);
+        const std::string echo = text.rfind("fen ", 0) == 0 ? text.substr(4) : text;
+        const ScriptCase c = {
+            r.position,
+            {"position startpos moves e2e4", r.position, "go depth 3", "position startpos", "go depth 1"},
+            {"info string position refused, " + literal(std::string(r.why) + ": " + echo),
+             "info string no position to search: the last position command was refused", "bestmove 0000",
+             WHITE_BESTMOVE},
+            {"bestmove [a-h][5-8].*"}};
+        runScript(c);
+    }
+    // A search that would wait for stop waits with its null move too.
+    runScript({"go infinite after a refused position",
+               {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "go infinite"},
+               {"info string no position to search: .*"},
+               {"bestmove.*"}});
 }
 
 TEST(UciE2E, GoDepthReportsEveryIterationAndALegalMove) {
@@ -455,6 +532,38 @@ TEST(UciE2E, MultiPVLines) {
     EXPECT_EQ(maxLine, 3) << "one line per legal king move";
 }
 
+// Off by default; once on, every thinking line carries "wdl W D L" after the
+// score, per mille and adding up to 1000; off again, none does.
+TEST(UciE2E, ShowWdlAddsTheOutcomeToThinkingLines) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4");
+    s.send("go depth 4");
+    s.bestmove();
+    for (const std::string& l : s.linesStarting("info depth ")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
+
+    s.send("setoption name UCI_ShowWDL value true");
+    s.send("go depth 4");
+    s.bestmove();
+    int withScore = 0;
+    for (const std::string& l : s.linesStarting("info depth ")) {
+        const std::vector<std::string> w = words(l);
+        auto score = std::find(w.begin(), w.end(), "score");
+        if (score == w.end()) continue;
+        withScore++;
+        auto wdl = std::find(w.begin(), w.end(), "wdl");
+        ASSERT_NE(wdl, w.end()) << l;
+        ASSERT_LT(wdl + 3, w.end()) << l;
+        EXPECT_LT(score, wdl) << l;
+        EXPECT_EQ(std::stoi(wdl[1]) + std::stoi(wdl[2]) + std::stoi(wdl[3]), 1000) << l;
+    }
+    EXPECT_GE(withScore, 4);
+
+    s.send("setoption name UCI_ShowWDL value false");
+    s.send("go depth 3");
+    s.bestmove();
+    for (const std::string& l : s.linesStarting("info depth ")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
+}
+
 TEST(UciE2E, Options) {
     START_SESSION(s);
     s.send("setoption name Hash value 4");
@@ -464,7 +573,10 @@ TEST(UciE2E, Options) {
     s.send("setoption name MultiPV value 0");
     s.send("setoption name NoSuchOption value 1");
     s.send("setoption nonsense");
-    EXPECT_TRUE(s.sync().empty());
+    EXPECT_EQ(s.sync(), (std::vector<std::string>{"info string Hash 0 is outside 4..4096: set to 4",
+                                                  "info string Hash -5 is outside 4..4096: set to 4",
+                                                  "info string MultiPV 0 is outside 1..32: set to 1",
+                                                  "info string unknown option NoSuchOption"}));
     s.send("setoption name Book File value /nonexistent/book.bin");
     EXPECT_TRUE(s.sync().empty()) << "with the own book off the name is only stored";
     s.send("setoption name OwnBook value true");

@@ -256,11 +256,11 @@ TEST(XboardE2E, ScriptedSessions) {
          {}},
         {"a mate the engine gives is posted as 100000 + moves",
          {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "post", "sd 3", "go"},
-         {"\\d+ 100001 \\d+ \\d+ a1a8 ", "move a1a8"},
+         {"\\d+ 100001 \\d+ \\d+ a1a8", "move a1a8"},
          {"\\d+ 3\\d{4} .*"}},
         {"a mate the engine gets is posted as -100000 - moves",
          {"setboard k7/8/8/8/8/r7/1r6/7K w - - 0 1", "post", "sd 3", "go"},
-         {"\\d+ -100001 \\d+ \\d+ h1g1 a3a1 ", "move h1g1"},
+         {"\\d+ -100001 \\d+ \\d+ h1g1 a3a1", "move h1g1"},
          {"\\d+ -3\\d{4} .*"}},
     };
     for (const ScriptCase& c : cases) runScript(c);

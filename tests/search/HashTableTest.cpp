@@ -18,6 +18,13 @@ struct AllocatorGuard {
 
 bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
 
+bool holds(const HashTable& t, u64 key) {
+    HashHit hit;
+    return t.probe(key, 0, hit);
+}
+
+bool isEmpty(const HashEntry& e) { return e.check.load() == 0 && e.word.load() == 0; }
+
 }  // namespace
 
 TEST(HashTable, SizesRoundUpToPowersOfTwoOfMegabytes) {
@@ -31,8 +38,8 @@ TEST(HashTable, SizesRoundUpToPowersOfTwoOfMegabytes) {
         EXPECT_EQ(t.size, c.entries) << c.megabytes;
         EXPECT_EQ(t.mask, c.entries - 1) << c.megabytes;
         EXPECT_TRUE(aligned64(t.entries)) << c.megabytes;
-        EXPECT_EQ(t.entries[0].key, 0u);
-        EXPECT_EQ(t.entries[t.mask].data, 0u);
+        EXPECT_TRUE(isEmpty(t.entries[0]));
+        EXPECT_TRUE(isEmpty(t.entries[t.mask]));
     }
 }
 
@@ -42,7 +49,7 @@ TEST(HashTable, SecondInitReplacesTheFirstTable) {
     t.store(0x1234, ChessMove(0x1c4), 10, 8, HASH_EXACT, 0);
     ASSERT_EQ(t.init(1), 1);
     EXPECT_EQ(t.size, 65536u);
-    EXPECT_EQ(t.slot(0x1234)->key, 0u);
+    EXPECT_FALSE(holds(t, 0x1234));
 }
 
 TEST(HashTable, ClearEmptiesAndReleaseDropsTheBlock) {
@@ -53,13 +60,12 @@ TEST(HashTable, ClearEmptiesAndReleaseDropsTheBlock) {
         const u32 size = t.size;
         t.store(0xabcdef, ChessMove(0x1c4), 150, 12, HASH_LOWER, 3);
         t.store(0xabcdef + size - 1, ChessMove(0x1c4), 150, 12, HASH_LOWER, 3);
-        EXPECT_EQ(t.slot(0xabcdef)->key, 0xabcdefu);
+        EXPECT_TRUE(holds(t, 0xabcdef));
         t.clear();
         EXPECT_EQ(t.size, size);
         EXPECT_TRUE(aligned64(t.entries));
-        EXPECT_EQ(t.slot(0xabcdef)->key, 0u);
-        EXPECT_EQ(t.slot(0xabcdef)->data, 0u);
-        EXPECT_EQ(t.slot(0xabcdef + size - 1)->key, 0u);
+        EXPECT_TRUE(isEmpty(*t.slot(0xabcdef)));
+        EXPECT_TRUE(isEmpty(*t.slot(0xabcdef + size - 1)));
         t.release();
         EXPECT_EQ(t.memory, nullptr);
         EXPECT_EQ(t.entries, nullptr);
@@ -76,7 +82,7 @@ TEST(HashTable, ClearWithoutMemoryToSpareStillEmpties) {
     HashTable::allocate = failingAllocator;
     t.clear();
     EXPECT_EQ(t.entries, before);
-    EXPECT_EQ(t.slot(99)->key, 0u);
+    EXPECT_TRUE(isEmpty(*t.slot(99)));
 }
 
 TEST(HashTable, FailedInitKeepsThePreviousTable) {
@@ -92,7 +98,7 @@ TEST(HashTable, FailedInitKeepsThePreviousTable) {
     EXPECT_EQ(t.entries, before);
     EXPECT_EQ(t.size, 131072u);
     t.store(42, ChessMove(0x1c4), 5, 4, HASH_EXACT, 0);
-    EXPECT_EQ(t.slot(42)->key, 42u);
+    EXPECT_TRUE(holds(t, 42));
 }
 
 TEST(HashTable, FailedFirstInitFallsBackToAUsableTable) {
@@ -118,7 +124,7 @@ TEST(HashTable, FailedFirstInitFallsBackToAUsableTable) {
         EXPECT_GT(t.size, 0u);
         EXPECT_EQ(t.size & t.mask, 0u);
         t.store(7, ChessMove(0x1c4), 1, 4, HASH_EXACT, 0);
-        EXPECT_EQ(t.slot(7)->key, 7u);
+        EXPECT_TRUE(holds(t, 7));
         t.release();
         EXPECT_EQ(t.entries, nullptr);
     }
@@ -143,9 +149,60 @@ TEST(HashTable, MateScoresTravelRelativeToTheNode) {
     };
     for (const Case& c : cases) {
         t.store(99, ChessMove(0x1c4), c.score, 12, HASH_LOWER, c.storePly);
-        const HashEntry* e = t.slot(99);
-        EXPECT_EQ(HashTable::dataDepth(e->data), 12);
-        EXPECT_EQ(HashTable::dataBound(e->data), HASH_LOWER);
-        EXPECT_EQ(HashTable::scoreFromTable(HashTable::dataScore(e->data), c.readPly), c.expected) << c.score;
+        HashHit hit;
+        ASSERT_TRUE(t.probe(99, c.readPly, hit));
+        EXPECT_EQ(hit.depth, 12);
+        EXPECT_EQ(hit.bound, HASH_LOWER);
+        EXPECT_EQ(hit.score, c.expected) << c.score;
     }
+}
+
+TEST(HashTable, EveryFieldComesBackAsStored) {
+    HashTable t;
+    ASSERT_EQ(t.init(1), 1);
+    // Extremes of each field: the widest move, both score signs, the deepest depth.
+    const ChessMove widest(ChessMove::CHECK_MARK_MASK | ChessMove::EN_PASSANT_FLAG | 0x3fffff);
+    struct Case {
+        u64 key;
+        ChessMove move;
+        int score, depth, bound;
+    } cases[] = {
+        {0x0123456789abcdefull, ChessMove(0x1c4), 0, 0, HASH_EXACT},
+        {0xfedcba9876543210ull, widest, -MATE_BOUND + 1, 511, HASH_UPPER},
+        {0x8000000000000001ull, ChessMove(), MATE_BOUND - 1, 37, HASH_LOWER},
+        {0x00000000ffffffffull, ChessMove(0x206184), -1, 1, HASH_LOWER},
+    };
+    for (const Case& c : cases) {
+        t.store(c.key, c.move, c.score, c.depth, c.bound, 0);
+        HashHit hit;
+        ASSERT_TRUE(t.probe(c.key, 0, hit)) << c.key;
+        EXPECT_EQ(hit.move, c.move) << c.key;
+        EXPECT_EQ(hit.score, c.score) << c.key;
+        EXPECT_EQ(hit.depth, c.depth) << c.key;
+        EXPECT_EQ(hit.bound, c.bound) << c.key;
+        // Another key of the same slot does not see it.
+        EXPECT_FALSE(t.probe(c.key ^ (u64(1) << 40), 0, hit)) << c.key;
+    }
+}
+
+TEST(HashTable, AnEntryTornByTwoWritersReadsAsAMiss) {
+    HashTable t;
+    ASSERT_EQ(t.init(1), 1);
+    // Two positions of the same slot written at once: one writer's check word
+    // lands beside the other's data word. Neither key may accept the mix.
+    const u64 a = 0x1111000000000005ull, b = 0x2222000000000005ull;
+    t.store(a, ChessMove(0x1c4), 120, 40, HASH_EXACT, 0);
+    const u64 checkA = t.slot(a)->check.load();
+    t.store(b, ChessMove(0x3c5), -80, 8, HASH_LOWER, 0);
+    HashHit hit;
+    ASSERT_TRUE(t.probe(b, 0, hit));
+    t.slot(b)->check.store(checkA);
+    EXPECT_FALSE(t.probe(a, 0, hit));
+    EXPECT_FALSE(t.probe(b, 0, hit));
+    // The same tear with equal data but another move also fails.
+    t.store(a, ChessMove(0x1c4), 120, 40, HASH_EXACT, 0);
+    const u64 checkSameData = t.slot(a)->check.load();
+    t.store(a, ChessMove(0x1c5), 120, 40, HASH_EXACT, 0);
+    t.slot(a)->check.store(checkSameData);
+    EXPECT_FALSE(t.probe(a, 0, hit));
 }

@@ -68,9 +68,9 @@ TEST(RootSearch, ForcedMoveAndFailHigh) {
     EXPECT_GE(score, -2000);
     EXPECT_EQ(b->search.pvLine[0].count >= 1, true);
     EXPECT_EQ(b->search.pvLine[0].moves[0].move, b->search.moveOrder[0].moves[0].move);
-    HashEntry* e = hashTable.slot(b->node.hashKey);
-    EXPECT_EQ(e->key, b->node.hashKey);
-    EXPECT_EQ(HashTable::dataBound(e->data), int(HASH_LOWER));
+    HashHit hit;
+    ASSERT_TRUE(hashTable.probe(b->node.hashKey, 0, hit));
+    EXPECT_EQ(hit.bound, int(HASH_LOWER));
 }
 
 TEST(RootSearch, InstallLastPV) {
@@ -89,28 +89,35 @@ TEST(RootSearch, InstallLastPV) {
     hashTable.clear();
     // An exact entry with the line's move is kept as it is.
     hashTable.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
-    u32 kept = hashTable.slot(afterE4)->data;
     b->search.installLastPV(2);
     EXPECT_EQ(b->node.hashKey, start);
     EXPECT_EQ(b->node.undoCount, 0u);
-    EXPECT_EQ(hashTable.slot(start)->key, start);
-    EXPECT_EQ(hashTable.slot(start)->move, e4);
-    EXPECT_EQ(hashTable.slot(start)->data, 0u);
-    EXPECT_EQ(hashTable.slot(afterE4)->data, kept);
-    EXPECT_NE(hashTable.slot(afterE5)->key, afterE5);  // beyond the depth
+    HashHit hit;
+    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    EXPECT_EQ(hit.move, e4);
+    EXPECT_EQ(hit.depth, 0);
+    EXPECT_EQ(hit.score, 0);
+    ASSERT_TRUE(hashTable.probe(afterE4, 1, hit));
+    EXPECT_EQ(hit.move, e5);
+    EXPECT_EQ(hit.depth, 20);
+    EXPECT_EQ(hit.score, 42);
+    EXPECT_FALSE(hashTable.probe(afterE5, 0, hit));  // beyond the depth
 
     // A lower bound with an ordinary score is overwritten.
     hashTable.store(start, e4, 50, 20, HASH_LOWER, 0);
     b->search.installLastPV(3);
-    EXPECT_EQ(hashTable.slot(start)->data, 0u);
-    EXPECT_EQ(hashTable.slot(afterE5)->key, afterE5);
-    EXPECT_EQ(hashTable.slot(afterE5)->move, b->search.lastPV.moves[2].move);
+    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    EXPECT_EQ(hit.depth, 0);
+    EXPECT_EQ(hit.bound, int(HASH_EXACT));
+    ASSERT_TRUE(hashTable.probe(afterE5, 0, hit));
+    EXPECT_EQ(hit.move, b->search.lastPV.moves[2].move);
 
     // A line that stops being playable is written up to that point.
     hashTable.clear();
     b->search.lastPV.moves[1].move = ChessMove::make(5, 13, KNIGHT);  // no black knight on f1
     b->search.installLastPV(3);
-    EXPECT_EQ(hashTable.slot(start)->move, e4);
-    EXPECT_NE(hashTable.slot(afterE4)->key, afterE4);
+    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    EXPECT_EQ(hit.move, e4);
+    EXPECT_FALSE(hashTable.probe(afterE4, 0, hit));
     EXPECT_EQ(b->node.undoCount, 0u);
 }

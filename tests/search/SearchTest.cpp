@@ -212,32 +212,6 @@ TEST(Search, ClockModeEarlyStops) {
     EXPECT_EQ(quick->game.count, 1u);
 }
 
-TEST(Search, ClockFormula) {
-    struct Case {
-        float left;
-        int inc;
-        int togo;
-        u32 count;
-        u32 expected;
-    } cases[] = {
-        {300000.0f, 0, 0, 10, 7500000u},   // a fortieth
-        {300000.0f, 0, 0, 0, 15000000u},   // doubled for the first search
-        {300000.0f, 0, 0, 5, 11250000u},   // 1.5 times for the sixth
-        {300000.0f, 0, 0, 25, 7500000u},
-        {10000.0f, 0, 1, 10, 5000000u},    // half the time before the control
-        {10000.0f, 0, 1, 0, 5000000u},     // doubled it would be the whole clock: capped
-        {200.0f, 100, 0, 0, 100000u},      // short clock with increment: capped at half
-        {5.0f, 100, 0, 10, 2500u},         // almost nothing left
-        {60000.0f, 0, 30, 10, 2000000u},   // time per move to go
-        {60000.0f, 2000, 0, 10, 3500000u}, // a thirtieth plus three quarters of the increment
-        {60000.0f, 2000, 20, 10, 3000000u},  // increments count only without moves to go
-        {-500.0f, 0, 0, 10, 0u},           // an overdrawn clock gives nothing
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Search::clockTimeBudget(c.left, c.inc, c.togo, c.count), c.expected)
-            << c.left << " " << c.inc << " " << c.togo << " " << c.count;
-}
-
 TEST(Search, MultiPVLinesExcludeEarlierBestMoves) {
     auto b = makeBoard("7k/8/8/8/8/8/P7/K7 w - - 0 1");  // four legal moves
     b->search.multiPV = 3;
@@ -286,11 +260,11 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     const int beta = 1;
     const int score = b->search.search(20, beta - 1, beta, 1, 1);
     EXPECT_EQ(score, beta);
-    const HashEntry* e = hashTable.slot(key);
-    ASSERT_EQ(e->key, key);
-    EXPECT_TRUE(e->move.isEmpty()) << "the entry of the null-move cutoff";
-    EXPECT_EQ(HashTable::dataBound(e->data), HASH_LOWER);
-    EXPECT_EQ(HashTable::dataScore(e->data), beta);
+    HashHit hit;
+    ASSERT_TRUE(hashTable.probe(key, 1, hit));
+    EXPECT_TRUE(hit.move.isEmpty()) << "the entry of the null-move cutoff";
+    EXPECT_EQ(hit.bound, HASH_LOWER);
+    EXPECT_EQ(hit.score, beta);
 }
 
 TEST(Search, StopThroughThePollEvent) {

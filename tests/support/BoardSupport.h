@@ -12,6 +12,7 @@
 #include "board/ChessBoardNode.h"
 #include "board/FenString.h"
 #include "board/PieceSquareTables.h"
+#include "eval/EvalWeights.h"
 
 inline void initBoardTables() {
     static bool done = false;

@@ -1,0 +1,40 @@
+#include "search/WinDrawLoss.h"
+
+#include <cmath>
+
+#include "search/HashTable.h"
+
+namespace {
+
+// P(win) = sigmoid((score - a) / b), P(loss) = sigmoid((-score - a) / b), with
+// a = A0 + A1 * m and b = B0 + B1 * m for m = material / 78.
+constexpr double A0 = 173.89, A1 = -164.49;
+constexpr double B0 = 89.38, B1 = -16.37;
+constexpr double MATERIAL_FULL = 78.0;
+// Keeps P(win) + P(loss) at most 1 and the curve from turning into a step.
+constexpr double A_MIN = 0.0, B_MIN = 10.0;
+
+double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
+
+}  // namespace
+
+int materialUnits(const ChessBoardNode& node) {
+    static const int units[8] = {0, 1, 3, 3, 5, 9, 0, 0};
+    int m = 0;
+    for (int c : {BLACK, WHITE})
+        for (int t = PAWN; t <= QUEEN; t++) m += units[t] * node.pieceCount(c, t);
+    return m;
+}
+
+WinDrawLoss winDrawLoss(int score, int material) {
+    if (score >= MATE_BOUND) return {1000, 0, 0};
+    if (score <= -MATE_BOUND) return {0, 0, 1000};
+    const double m = (material > MATERIAL_FULL ? MATERIAL_FULL : material) / MATERIAL_FULL;
+    const double a = std::fmax(A0 + A1 * m, A_MIN), b = std::fmax(B0 + B1 * m, B_MIN);
+    WinDrawLoss r;
+    r.win = int(std::lround(1000.0 * sigmoid((score - a) / b)));
+    r.loss = int(std::lround(1000.0 * sigmoid((-score - a) / b)));
+    if (r.win + r.loss > 1000) r.loss = 1000 - r.win;  // rounding only
+    r.draw = 1000 - r.win - r.loss;
+    return r;
+}

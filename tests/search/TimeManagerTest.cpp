@@ -1,0 +1,87 @@
+// The clock budget: its formula, the move overhead, and when iterations stop.
+#include <gtest/gtest.h>
+
+#include "search/TimeManager.h"
+
+namespace {
+
+u32 budget(float left, int inc, int togo, u32 count, int overhead) {
+    return TimeManager::clockTimeBudget(TimeManager::clockAfterOverhead(left, overhead), inc, togo, count);
+}
+
+TEST(TimeManager, BudgetPlansWithTheClockLessTheOverhead) {
+    struct Case {
+        float left;
+        int inc;
+        int togo;
+        u32 count;
+        int overhead;
+        u32 expected;
+    } cases[] = {
+        {300000.0f, 0, 0, 10, 0, 7500000u},       // none: today's budget
+        {300000.0f, 0, 0, 10, 1000, 7475000u},    // a fortieth of 299 s
+        {300000.0f, 0, 0, 0, 1000, 14950000u},    // doubled for the first search
+        {10000.0f, 0, 1, 10, 500, 4750000u},      // half of 9.5 s before the control
+        {60000.0f, 2000, 0, 10, 3000, 3400000u},  // a thirtieth of 57 s plus 3/4 of the increment
+        {60000.0f, 0, 30, 10, 30000, 1833333u},   // overhead held at 5000 ms
+        {60000.0f, 0, 30, 10, 5000, 1833333u},
+        {60000.0f, 0, 30, 10, -200, 2000000u},    // a negative overhead counts as none
+        {200.0f, 100, 0, 0, 250, 0u},             // the overhead eats the whole clock
+        {200.0f, 100, 0, 0, 200, 0u},
+        {-500.0f, 0, 0, 10, 100, 0u},             // an overdrawn clock stays at nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(budget(c.left, c.inc, c.togo, c.count, c.overhead), c.expected)
+            << c.left << " " << c.inc << " " << c.togo << " " << c.count << " " << c.overhead;
+}
+
+// Without an overhead the clock reaches the budget exactly as given, for any value.
+TEST(TimeManager, NoneLeavesTheClockUntouched) {
+    for (float left : {0.0f, 0.4f, 1.0f, 999.9f, 300000.0f, 1e12f, -1.0f}) {
+        EXPECT_EQ(TimeManager::clockAfterOverhead(left, 0), left);
+        EXPECT_EQ(TimeManager::clockAfterOverhead(left, -5), left);
+    }
+}
+
+TEST(TimeManager, BudgetsOfClocksAndIncrements) {
+    struct Case {
+        float left;
+        int inc;
+        int togo;
+        u32 count;
+        u32 expected;
+    } cases[] = {
+        {300000.0f, 0, 0, 10, 7500000u},   // a fortieth
+        {300000.0f, 0, 0, 0, 15000000u},   // doubled for the first search
+        {300000.0f, 0, 0, 5, 11250000u},   // 1.5 times for the sixth
+        {300000.0f, 0, 0, 25, 7500000u},
+        {10000.0f, 0, 1, 10, 5000000u},    // half the time before the control
+        {10000.0f, 0, 1, 0, 5000000u},     // doubled it would be the whole clock: capped
+        {200.0f, 100, 0, 0, 100000u},      // short clock with increment: capped at half
+        {5.0f, 100, 0, 10, 2500u},         // almost nothing left
+        {60000.0f, 0, 30, 10, 2000000u},   // time per move to go
+        {60000.0f, 2000, 0, 10, 3500000u}, // a thirtieth plus three quarters of the increment
+        {60000.0f, 2000, 20, 10, 3000000u},  // increments count only without moves to go
+        {-500.0f, 0, 0, 10, 0u},           // an overdrawn clock gives nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeManager::clockTimeBudget(c.left, c.inc, c.togo, c.count), c.expected)
+            << c.left << " " << c.inc << " " << c.togo << " " << c.count;
+}
+
+TEST(TimeManager, NoNewIterationAfterThreeFifthsOfTheBudget) {
+    TimeManager tm;
+    // 300 s, no increment, tenth search: a fortieth, 7.5 s.
+    ASSERT_EQ(tm.start(300000.0f, 0, 0, 0, 10), 7500000u);
+    EXPECT_TRUE(tm.iterationAllowed(0.0));
+    EXPECT_TRUE(tm.iterationAllowed(4500000.0));
+    EXPECT_FALSE(tm.iterationAllowed(4500001.0));
+    // A cap lowers both limits; a larger one changes nothing.
+    tm.capHardLimit(9000000u);
+    EXPECT_EQ(tm.hardLimit, 7500000u);
+    tm.capHardLimit(1000000u);
+    EXPECT_EQ(tm.hardLimit, 1000000u);
+    EXPECT_FALSE(tm.iterationAllowed(600001.0));
+}
+
+}  // namespace

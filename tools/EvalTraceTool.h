@@ -1,0 +1,5 @@
+#pragma once
+// -evaltrace: the evaluation of one position, term by term.
+
+// Prints the report for the FEN; 0 when the FEN cannot be set up, 1 otherwise.
+int cmdEvalTrace(const char* fen);
