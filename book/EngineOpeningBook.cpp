@@ -33,3 +33,23 @@ ChessMove findBookMove(ChessBoard& engine) {
     }
     return ChessMove();
 }
+
+std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine) {
+    std::vector<ChessOpeningBookMove> legal;
+    const ChessOpeningBookNode* position = openingBook.findPosition(engine.node.hashKey);
+    if (!position) return legal;
+    engine.countLegalMoves();
+    const Search& search = engine.search;
+    for (u32 i = 0; i < position->count && i < u32(MAX_BOOK_NODE_MOVES); i++) {
+        const u32 wanted = position->moves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK;
+        for (u32 j = 0; j < search.rootMoveCount; j++) {
+            const ChessMove move = search.rootMoves[j].move;
+            if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted || !isLegalMove(engine.node, move)) continue;
+            ChessOpeningBookMove entry = position->moves[i];
+            entry.move = move;
+            legal.push_back(entry);
+            break;
+        }
+    }
+    return legal;
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's switches for its opening book (the shared `openingBook`).
 #include <string>
+#include <vector>
 
+#include "book/OpeningBook.h"
 #include "engine/ChessBoard.h"
 
 // Switches the book on and loads it (the book stays on even when loading
@@ -13,3 +15,6 @@ void unloadOpeningBook(ChessBoard& engine);
 // moves); otherwise the empty move. A foreign or damaged book can then never
 // make the engine play an illegal move.
 ChessMove findBookMove(ChessBoard& engine);
+// The book's moves for the engine's position that are legal there, heaviest
+// first; none when the book does not know the position.
+std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine);

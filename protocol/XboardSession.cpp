@@ -15,10 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/MoveCoordinates.h"
+#include "book/EngineOpeningBook.h"
 #include "common/Console.h"
 #include "engine/EngineFactory.h"
+#include "engine/GameEnd.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/SearchReport.h"
 #include "tools/Perft.h"
@@ -182,11 +185,84 @@ int XboardSession::startEngine() {
     loadConfiguredBook();
     applyConfiguredThreads();
     forceMode = false;
+    return 1;
+}
+
+// An interface of protocol version 2 asks for the features with "protover";
+// one of version 1 knows none, and is sent none.
+void XboardSession::protoverCommand(const char* line) {
+    if (numberAfterBlank(line) < 2) return;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
         "smp=1 done=1 colors=0",
         VARDEK_VERSION, ARCHI);
-    return 1;
+}
+
+// A move that is legal on the board now, or the empty move.
+ChessMove XboardSession::legalNow(ChessMove move) {
+    ChessBoardNode& n = board->node;
+    return !move.isEmpty() && n.validMove(move) && isLegalMove(n, move) ? move : ChessMove();
+}
+
+// The reply our last search expected when the position is still the one after
+// our move; otherwise the table's move for the position, when it has one.
+void XboardSession::hintCommand() {
+    // A running search has the node: only a ponder search knows a move for
+    // the user, the reply it ponders on.
+    if (board->search.searching) {
+        if (board->search.ponderSearch && ponderNextMove && !movePonder.isEmpty()) {
+            char text[8];
+            moveToCoordinate(movePonder, text);
+            sendCommandf("Hint: %s", text);
+        }
+        return;
+    }
+    ChessMove hint = legalNow(expectedReply);
+    if (hint.isEmpty()) {
+        HashHit hit;
+        if (hashTable.probe(board->node.hashKey, 0, hit)) hint = legalNow(hit.move);
+    }
+    if (hint.isEmpty()) return;
+    char text[8];
+    moveToCoordinate(hint, text);
+    sendCommandf("Hint: %s", text);
+}
+
+// The book's moves for the position, each on a line that starts with a blank,
+// and an empty line to end the list.
+void XboardSession::bookCommand() {
+    if (board->search.searching) {
+        // The node belongs to the search until it ends.
+        sendCommand(" the book is shown when the engine is not thinking");
+        sendCommand("");
+        return;
+    }
+    const std::vector<ChessOpeningBookMove> moves = ownBookOn ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
+    unsigned long long total = 0;
+    for (const ChessOpeningBookMove& m : moves) total += m.weight;
+    if (moves.empty()) sendCommand(" no book moves");
+    for (const ChessOpeningBookMove& m : moves) {
+        char text[8];
+        moveToCoordinate(m.move, text);
+        sendCommandf(" %s %llu%%", text, total ? (unsigned long long)m.weight * 100 / total : 0ULL);
+    }
+    sendCommand("");
+}
+
+// Says so, in the form "1-0 {White mates}", when the game on the board is over
+// by the rules; true then.
+bool XboardSession::claimResult() {
+    const GameEnd end = gameEndByRule(*board);
+    switch (end) {
+    case GameEnd::NONE: return false;
+    case GameEnd::WHITE_MATES: sendCommand("1-0 {White mates}"); break;
+    case GameEnd::BLACK_MATES: sendCommand("0-1 {Black mates}"); break;
+    case GameEnd::STALEMATE: sendCommand("1/2-1/2 {Stalemate}"); break;
+    case GameEnd::REPETITION: sendCommand("1/2-1/2 {Draw by repetition}"); break;
+    case GameEnd::FIFTY_MOVES: sendCommand("1/2-1/2 {Draw by fifty-move rule}"); break;
+    case GameEnd::INSUFFICIENT_MATERIAL: sendCommand("1/2-1/2 {Draw by insufficient material}"); break;
+    }
+    return true;
 }
 
 void XboardSession::resetNewGame() {
@@ -197,6 +273,7 @@ void XboardSession::resetNewGame() {
     analyzeMode = false;
     remainingMoves = NEW_GAME_MOVES_TO_GO;
     movesPerPeriod = NEW_GAME_MOVES_TO_GO;
+    expectedReply = ChessMove();
     opponentMoves = 0;
     firstGoSeen = false;
 }
@@ -287,6 +364,7 @@ int XboardSession::opponentMove(const char* line) {
                 // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
                 if (!playOpponentMove(line)) return 1;
+                if (claimResult()) return 1;
                 ponderNextMove = true;
                 startSearch(false);
             }
@@ -303,13 +381,16 @@ int XboardSession::opponentMove(const char* line) {
                 ponderNewMove[0] = 0;
                 if (!playOpponentMove(line)) return 1;
                 ponderNextMove = false;
+                if (claimResult()) return 1;
                 startSearch(false);
             }
         }
         return 1;
     }
     if (!playOpponentMove(line)) return 1;
-    // Mated or stalemated: the game is over, but the GUI may start another.
+    // The game is over: said when we play, never answered by a move; the GUI
+    // may start another.
+    if (!forceMode && !analysisActive && claimResult()) return 1;
     if (board->countLegalMoves() == 0) return 1;
     if (analysisActive) {
         analysisStale = true;
@@ -416,7 +497,19 @@ int XboardSession::dispatch(char* line) {
         showThinking = false;
         return 1;
     }
-    if (startsWith(line, "accepted ") || startsWith(line, "protover ")) return 1;
+    if (startsWith(line, "protover ")) {
+        protoverCommand(line);
+        return 1;
+    }
+    if (is(line, "hint")) {
+        hintCommand();
+        return 1;
+    }
+    if (is(line, "bk")) {
+        bookCommand();
+        return 1;
+    }
+    if (startsWith(line, "accepted ")) return 1;
     if (startsWith(line, "perft ")) {
         doPerft(*board, numberAfterBlank(line));
         return 1;
@@ -631,7 +724,7 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
         ponderNewMove[0] = 0;
         if (b.setMoveSquare(reply)) {
             ponderNextMove = false;
-            startSearch(false);
+            if (!claimResult()) startSearch(false);
         } else if (reply[0]) {
             reportIllegalMove(reply);
         }
@@ -653,6 +746,8 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
     }
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
+    expectedReply = b.search.ponderMove;
+    if (claimResult()) return;  // no pondering after the game's end
     if (pondering) {
         ponderNextMove = false;
         if (!movePonder.isEmpty()) {

@@ -45,6 +45,11 @@ private:
     void goCommand();
     void levelCommand(const char* args);
     int opponentMove(const char* line);
+    void protoverCommand(const char* line);
+    ChessMove legalNow(ChessMove move);
+    void hintCommand();
+    void bookCommand();
+    bool claimResult();
     void printHashKey();
     void printFEN();
     int dispatch(char* line);
@@ -57,4 +62,5 @@ private:
     int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
     bool editing = false;         // between "edit" and "."
     float pendingClockMs = -1.0f; // a "time" that came during a search, for the next one
+    ChessMove expectedReply;      // the reply our last move's search expected
 };

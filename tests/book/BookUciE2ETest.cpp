@@ -2,6 +2,8 @@
 // same process once a GUI switches the own book on over UCI.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -87,4 +89,46 @@ TEST(BookUciE2E, BuiltBookAnswersGoFromTheStartPosition) {
     EXPECT_TRUE(searched);
     engine.send("quit");
     EXPECT_EQ(engine.wait(TIMEOUT), 0);
+}
+
+// Under xboard, "bk" lists the book's moves of the position, each on a line
+// that starts with a blank, and ends the list with an empty line.
+TEST(BookXboardE2E, BkListsTheBookMovesOfThePosition) {
+    ScratchFile book("xboard-book.bin");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vardek-bk-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "vardek.ini") << "[Engine]\nHash=16\nBook=1\nBookFile=" << book.path() << "\n";
+    EngineProcess engine;
+    ASSERT_TRUE(engine.start(VARDEK_BIN, {"-buildbook", ECO_PGN, book.path(), "12", "1"}, dir.string()));
+    ASSERT_TRUE(engine.waitFor("Vardek", TIMEOUT));
+    const std::set<std::string> expected = startMoves(book.path());
+    ASSERT_GE(expected.size(), 3u);
+
+    for (const char* line : {"xboard", "protover 2", "bk", "ping 1"}) engine.send(line);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitFor("pong 1", TIMEOUT, nullptr, &seen));
+    ASSERT_GE(seen.size(), expected.size() + 3) << "features, the moves, the empty line, pong";
+    EXPECT_EQ(seen[seen.size() - 2], "");
+    std::set<std::string> listed;
+    int percent = 0;
+    for (std::size_t i = 1; i + 2 < seen.size(); i++) {
+        const std::vector<std::string> w = words(seen[i]);
+        ASSERT_EQ(seen[i].rfind(" ", 0), 0u) << seen[i];
+        ASSERT_EQ(w.size(), 2u) << seen[i];
+        listed.insert(w[0]);
+        percent += std::stoi(w[1]);
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_GT(percent, 100 - int(expected.size()));
+    EXPECT_LE(percent, 100);
+
+    // A position the book does not know.
+    seen.clear();
+    for (const char* line : {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1", "bk", "ping 2"}) engine.send(line);
+    ASSERT_TRUE(engine.waitFor("pong 2", TIMEOUT, nullptr, &seen));
+    EXPECT_EQ(seen, (std::vector<std::string>{" no book moves", "", "pong 2"}));
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(TIMEOUT), 0);
+    std::filesystem::remove_all(dir);
 }

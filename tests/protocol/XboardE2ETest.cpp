@@ -80,12 +80,14 @@ public:
         rmdir(dir.c_str());
     }
 
-    // Starts the program and the protocol; returns the line after "xboard".
+    // Starts the program and the protocol as xboard does ("xboard", then
+    // "protover 2"); returns the first line after them.
     std::string start() {
         if (!engine.start(VARDEK_BIN, {}, dir)) return "cannot start";
         std::string line;
         if (!engine.readLine(line, WAIT_MS)) return "no banner";
         engine.send("xboard");
+        engine.send("protover 2");
         if (!engine.readLine(line, WAIT_MS)) return "no answer";
         return line;
     }
@@ -141,13 +143,21 @@ std::string referenceFen(const std::vector<std::string>& moves, const std::strin
     return ref.fen();
 }
 
-TEST(XboardE2E, AnnouncesFeaturesOnceAtStart) {
-    XboardSession s;
-    EXPECT_EQ(s.start(), FEATURE_LINE);
-    s.send("protover 2");
-    s.send("accepted setboard");
-    s.send("rejected usermove");
-    EXPECT_TRUE(s.sync().empty()) << "protover and accepted are answered by nothing";
+// The features answer "protover 2", as CECP has it; "xboard" alone (and a
+// version 1 interface) gets none.
+TEST(XboardE2E, AnnouncesFeaturesInReplyToProtover) {
+    EngineProcess e;
+    ASSERT_TRUE(e.start(VARDEK_BIN));
+    std::vector<std::string> seen;
+    for (const char* line : {"xboard", "ping 1", "protover 1", "ping 2", "protover 2", "ping 3", "accepted setboard",
+                             "rejected usermove", "ping 4"})
+        e.send(line);
+    ASSERT_TRUE(e.waitFor("pong 4", WAIT_MS, nullptr, &seen));
+    const std::vector<std::string> expected = {"Vardek 1.6.1 (64 bits) by Jaltemir", "pong 1", "pong 2", FEATURE_LINE,
+                                               "pong 3", "pong 4"};
+    EXPECT_EQ(seen, expected);
+    e.send("quit");
+    EXPECT_EQ(e.wait(WAIT_MS), 0);
 }
 
 TEST(XboardE2E, AnswersPingWhileThinking) {
@@ -225,12 +235,12 @@ TEST(XboardE2E, ScriptedSessions) {
           "Error \\(unknown command\\): Undo", literal(startFen)},
          {}},
         {"commands that need no action are answered by nothing",
-         {"protover 2", "accepted setboard", "rejected usermove", "name Some Player", "rating 2100 1800",
+         {"accepted setboard", "rejected usermove", "name Some Player", "rating 2100 1800",
           "ics freechess.org", "computer", "random", "variant normal", "easy", "hard", "post", "nopost",
-          "level 40 5 0", "st 5", "sd 3", "time 6000", "otim 6000", "hint", "bk", "draw", "white", "black",
+          "level 40 5 0", "st 5", "sd 3", "time 6000", "otim 6000", "hint", "draw", "white", "black",
           "result 1-0 {White mates}", "result *", "nps 10000", "memory 64", "cores 1", "egtpath syzygy /tmp",
           "option Resign=0", "pause", "resume", "playother", "edit", "#", "Pe4", "c", "pe5", ".", ".", "exit",
-          "?", "undo", "remove", "setboard " + startFen, "  protover\t2  ", "force", "new", "random"},
+          "?", "undo", "remove", "setboard " + startFen, "force", "new", "random"},
          {},
          {".*"}},
         {"blanks and tabs between and around words",
@@ -258,6 +268,37 @@ TEST(XboardE2E, ScriptedSessions) {
          {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "post", "sd 3", "go"},
          {"\\d+ 100001 \\d+ \\d+ a1a8", "move a1a8"},
          {"\\d+ 3\\d{4} .*"}},
+        {"bk without a book says so, in lines that start with a blank and end with an empty one",
+         {"bk"},
+         {" no book moves", ""},
+         {}},
+        // Game ends by rule are claimed in CECP's form, and no move follows.
+        {"the engine's move mates: claimed",
+         {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "sd 3", "go"},
+         {"move a1a8", literal("1-0 {White mates}")},
+         {"Hint.*"}},
+        {"black's move mates: claimed",
+         {"setboard k7/8/8/8/8/r7/1r6/7K b - - 0 1", "sd 3", "go"},
+         {"move a3a1", literal("0-1 {Black mates}")},
+         {}},
+        // White's only move is the king's step a1a2, into the same position a third time.
+        {"the engine's move repeats the position a third time: claimed",
+         {"setboard 1r5k/8/8/8/2n5/8/8/K7 w - - 0 1", "force", "a1a2", "h8g8", "a2a1", "g8h8", "a1a2", "h8g8",
+          "a2a1", "g8h8", "go"},
+         {"move a1a2", literal("1/2-1/2 {Draw by repetition}")},
+         {}},
+        {"the engine's move is the hundredth without capture or pawn move: claimed",
+         {"setboard 1r5k/8/8/8/2n5/8/8/K7 w - - 99 80", "go"},
+         {"move a1a2", literal("1/2-1/2 {Draw by fifty-move rule}")},
+         {}},
+        {"the opponent takes the last piece that could mate: claimed, and no move",
+         {"setboard 7k/8/8/8/8/8/6r1/6K1 w - - 0 1", "g1g2"},
+         {literal("1/2-1/2 {Draw by insufficient material}")},
+         {"move .*"}},
+        {"force mode plays a game to its end without claims",
+         {"force", "f2f3", "e7e5", "g2g4", "d8h4", "printFEN"},
+         {literal("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3")},
+         {".*mates.*"}},
         {"a mate the engine gets is posted as -100000 - moves",
          {"setboard k7/8/8/8/8/r7/1r6/7K w - - 0 1", "post", "sd 3", "go"},
          {"\\d+ -100001 \\d+ \\d+ h1g1 a3a1", "move h1g1"},
@@ -452,10 +493,11 @@ TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsOnlyTheGame) {
     struct Case {
         const char* fen;
         const char* move;
+        const char* claim;
     };
     const Case cases[] = {
-        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4"},  // mate
-        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", "g1g6"},                                 // stalemate
+        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4", "0-1 {Black mates}"},
+        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", "g1g6", "1/2-1/2 {Stalemate}"},
     };
     for (const Case& c : cases) {
         XboardSession s;
@@ -463,7 +505,7 @@ TEST(XboardE2E, OpponentMoveThatMatesOrStalematesEndsOnlyTheGame) {
         s.send(std::string("setboard ") + c.fen);
         s.sync();
         s.send(c.move);
-        EXPECT_FALSE(anyMoveLine(s.sync())) << c.move;
+        EXPECT_EQ(s.sync(), std::vector<std::string>{c.claim}) << c.move << ": the claim, and no move";
         // A GUI plays the next game of its match with the same process.
         s.send("new");
         s.send("sd 2");
