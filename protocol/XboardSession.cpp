@@ -125,6 +125,8 @@ bool XboardSession::waitsForSearch(const char* line) {
         return true;
     if (is(line, "analyze")) return !(analysisActive && analyzeMode);
     if (isSquarePair(line)) {
+        // Refused at once while we think on our own move, without ending it.
+        if (thinkingOnOwnMove()) return false;
         // An opponent move while pondering on an expected reply is the
         // pondering cycle's own business; any other search is ended first.
         bool ponderCycle = pondering && ponderNextMove && !movePonder.isEmpty() && board->search.ponderSearch;
@@ -349,6 +351,12 @@ void XboardSession::levelCommand(const char* args) {
 }
 
 int XboardSession::opponentMove(const char* line) {
+    if (thinkingOnOwnMove()) {
+        // It is our move: no move of the opponent's is legal now, and the
+        // search for ours goes on.
+        reportIllegalMove(line);
+        return 1;
+    }
     opponentMoves++;
     if (pondering && ponderNextMove && !movePonder.isEmpty()) {
         char expected[8];
@@ -645,11 +653,19 @@ void XboardSession::prepare(char* line) {
     }
 }
 
+// The search is for our own move: the opponent is not on move.
+bool XboardSession::thinkingOnOwnMove() const {
+    return board && board->search.searching && !board->search.ponderSearch && !analyzeMode;
+}
+
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
     if (is(line, "quit") || is(line, "?")) return DuringSearch::ACT;
     // A search that is ending has not finished what the lines before this
     // one asked for (a refused reply, the move): the line waits for that.
     if (board->search.stopSearch != STOP_NONE) return DuringSearch::WAIT;
+    // A ping while we think on our move is answered once the move is out,
+    // as CECP asks; the search goes on meanwhile.
+    if (thinkingOnOwnMove() && startsWith(line, "ping ") && onlyPingsWait()) return DuringSearch::WAIT;
     // The limits a search started with, and the position it searches, are its
     // own until it ends: these lines wait for that without ending it.
     if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
@@ -661,11 +677,24 @@ Session::DuringSearch XboardSession::duringSearch(const char* line) {
     // Analysis and pondering give way to a line that needs the position; our
     // own search first plays the move it owes, as the lines came in that order.
     const bool yields = board->search.searchMode == SEARCH_INFINITE || board->search.ponderSearch;
-    // Once a line waits, every later one waits behind it, so that the lines
-    // still act in the order they came (a "ping" is answered after the
-    // commands before it).
-    if (!waiting.empty() || waitsForSearch(line)) return yields ? DuringSearch::STOP_AND_WAIT : DuringSearch::WAIT;
+    // Once a line waits for the search's end, every later one waits behind
+    // it, so that the lines still act in the order they came.
+    if ((!waiting.empty() && !onlyPingsWait()) || waitsForSearch(line))
+        return yields ? DuringSearch::STOP_AND_WAIT : DuringSearch::WAIT;
     return DuringSearch::ACT;
+}
+
+bool XboardSession::onlyPingsWait() const {
+    for (const std::string& line : waiting)
+        if (!startsWith(line.c_str(), "ping ")) return false;
+    return true;
+}
+
+// Answers the pings that waited for our move, in their order.
+void XboardSession::answerWaitingPings() {
+    std::string queued;
+    while (!waiting.empty() && startsWith(waiting.front().c_str(), "ping ") && takeWaitingLine(queued))
+        dispatch(queued.data());
 }
 
 void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned long long nodes, double time, unsigned,
@@ -747,7 +776,9 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
     expectedReply = b.search.ponderMove;
-    if (claimResult()) return;  // no pondering after the game's end
+    const bool over = claimResult();
+    answerWaitingPings();
+    if (over) return;  // no pondering after the game's end
     if (pondering) {
         ponderNextMove = false;
         if (!movePonder.isEmpty()) {

@@ -50,6 +50,9 @@ private:
     void hintCommand();
     void bookCommand();
     bool claimResult();
+    bool thinkingOnOwnMove() const;
+    bool onlyPingsWait() const;
+    void answerWaitingPings();
     void printHashKey();
     void printFEN();
     int dispatch(char* line);

@@ -119,6 +119,12 @@ TEST(ProtocolScriptE2E, Uci) {
         {"go infinite without a legal move waits for stop",
          {"> uci", "> position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "> go infinite", "~ 300", "! bestmove",
           "> stop", "? bestmove 0000 2000", "! bestmove"}},
+        // readyok comes at once; the option waits for the search's end and
+        // applies to the next search, never lost.
+        {"an option set during a search applies to the next one, and isready answers at once",
+         {"> uci", "> position startpos", "> go infinite", "~ 300", "> setoption name MultiPV value 2", "> isready",
+          "? readyok 1000", "> stop", "? bestmove 2000", "> go depth 3", "? info multipv 2 5000",
+          "? bestmove 5000"}},
         {"the first line may have blanks around the word",
          {"> \t uci ", "? uciok 5000", "> position startpos", "> go depth 1", "? bestmove 5000"}},
         {"the protocol word in capitals",

@@ -160,18 +160,39 @@ TEST(XboardE2E, AnnouncesFeaturesInReplyToProtover) {
     EXPECT_EQ(e.wait(WAIT_MS), 0);
 }
 
-TEST(XboardE2E, AnswersPingWhileThinking) {
+// While the engine thinks on its own move the opponent is not on move: its
+// move is refused at once and the search goes on; a ping is answered once
+// the move is out, as CECP asks.
+TEST(XboardE2E, LinesDuringTheEnginesOwnSearch) {
     XboardSession s;
     s.start();
+    for (const char* line : {"new", "st 2", "e2e4"}) s.send(line);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("d2d4");
+    s.send("ping 42");
+    std::vector<std::string> seen;
+    const std::string move = s.waitMove(WAIT_MS, &seen);
+    ASSERT_NE(move, "") << "the search goes on after the refused move";
+    std::vector<std::string> answers;
+    for (const std::string& l : seen)
+        if (startsWith(l, "Illegal") || startsWith(l, "pong")) answers.push_back(l);
+    EXPECT_EQ(answers, std::vector<std::string>{"Illegal move: d2d4"}) << "no pong before the move";
+    std::string next;
+    ASSERT_TRUE(s.engine.readLine(next, WAIT_MS));
+    EXPECT_EQ(next, "pong 42");
+    EXPECT_EQ(s.fen(), referenceFen({"e2e4", move}));
+
+    // "?" still makes the engine move now, with the ping waiting behind it.
     s.send("st 60");
     s.send("go");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    long long t0 = monotonicMs();
-    std::vector<std::string> seen = s.sync();
-    EXPECT_LT(monotonicMs() - t0, 10000);
-    EXPECT_FALSE(anyMoveLine(seen)) << "pong must come while the engine still thinks";
+    s.send("ping 43");
     s.send("?");
-    EXPECT_NE(s.waitMove(WAIT_MS), "") << "? makes the engine move now";
+    seen.clear();
+    EXPECT_NE(s.waitMove(WAIT_MS, &seen), "");
+    for (const std::string& l : seen) EXPECT_FALSE(startsWith(l, "pong")) << l;
+    ASSERT_TRUE(s.engine.readLine(next, WAIT_MS));
+    EXPECT_EQ(next, "pong 43");
 }
 
 TEST(XboardE2E, ForceModePlaysMovesUntilGo) {
@@ -268,6 +289,14 @@ TEST(XboardE2E, ScriptedSessions) {
          {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "post", "sd 3", "go"},
          {"\\d+ 100001 \\d+ \\d+ a1a8", "move a1a8"},
          {"\\d+ 3\\d{4} .*"}},
+        {"an opponent move while the engine thinks on its own is refused, and the move still comes",
+         {"st 1", "e2e4", "d2d4"},
+         {"Illegal move: d2d4", "move [a-h][78][a-h][56]"},
+         {}},
+        {"a ping while the engine thinks on its own move is answered after the move",
+         {"st 1", "e2e4", "ping 7"},
+         {"move [a-h][78][a-h][56]", "pong 7"},  // in this order
+         {}},
         {"bk without a book says so, in lines that start with a blank and end with an empty one",
          {"bk"},
          {" no book moves", ""},
