@@ -62,6 +62,10 @@ public:
 
     void makeMove(ChessMove move);
     void unMakeMove(ChessMove move);
+    // Passes the move to the other side; the record keeps the node's own
+    // search flags untouched, as makeMove does.
+    void makeNullMove();
+    void unMakeNullMove();
     // The longer paths of makeMove/unMakeMove: captures, promotions, flags, king moves.
     void makeSpecialMove(ChessMove move);
     void unMakeSpecialMove(ChessMove move);

@@ -375,3 +375,31 @@ void ChessBoardNode::unMakeMove(ChessMove move) {
     pstMid[c] += mid[f] - mid[t];
     pstEnd[c] += end[f] - end[t];
 }
+
+void ChessBoardNode::makeNullMove() {
+    assert(undoCount < MAX_UNDO);
+    ChessMoveUndo& u = undo[undoCount++];
+    u.hashKey = hashKey;
+    u.move = ChessMove();
+    u.castle = castle;
+    u.enPassant = enPassant;
+    u.halfMoveClock = halfMoveClock;
+    // No repetition reaches back across a pass.
+    halfMoveClock = 0;
+    if (enPassant) {
+        hashKey ^= hashkey_enpassant[enPassant - 1];
+        enPassant = 0;
+    }
+    hashKey ^= hashkey_side;
+    side ^= 1;
+    xside ^= 1;
+}
+
+void ChessBoardNode::unMakeNullMove() {
+    const ChessMoveUndo& u = undo[--undoCount];
+    side ^= 1;
+    xside ^= 1;
+    hashKey = u.hashKey;
+    enPassant = u.enPassant;
+    halfMoveClock = u.halfMoveClock;
+}

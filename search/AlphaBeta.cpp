@@ -1,14 +1,34 @@
 // Interior nodes of the principal-variation search.
-#include "eval/TuneValues.h"
+#include <cmath>
+
 #include "search/SearchHelpers.h"
+#include "search/SearchParameters.h"
+
+namespace SP = SearchParameters;
 
 namespace {
 
-constexpr int MAX_TABLE_DEPTH = 511;  // the table keeps 9 bits of depth
-// Moves searched at full depth before the quiet ones get reduced.
-constexpr int FULL_DEPTH_MOVES = 4;
+constexpr int MAX_QUIETS_TRIED = 64;
+constexpr int LMR_TABLE_SIZE = 64;
 
-inline int tableDepth(int depth) { return depth < MAX_TABLE_DEPTH ? depth : MAX_TABLE_DEPTH; }
+// Reductions in plies, by depth in plies and by the move's number.
+struct ReductionTable {
+    int plies[LMR_TABLE_SIZE][LMR_TABLE_SIZE];
+    ReductionTable() {
+        for (int d = 0; d < LMR_TABLE_SIZE; d++)
+            for (int m = 0; m < LMR_TABLE_SIZE; m++)
+                plies[d][m] = d == 0 || m == 0 ? 0
+                                               : int(SP::LMR_BASE + std::log(double(d)) * std::log(double(m)) /
+                                                                        SP::LMR_DIVISOR);
+    }
+    int operator()(int depthPlies, int moveNumber) const {
+        return plies[depthPlies < LMR_TABLE_SIZE ? depthPlies : LMR_TABLE_SIZE - 1]
+                    [moveNumber < LMR_TABLE_SIZE ? moveNumber : LMR_TABLE_SIZE - 1];
+    }
+};
+const ReductionTable lmrReduction;
+
+inline bool isMateScore(int score) { return score >= MATE_BOUND || score <= -MATE_BOUND; }
 
 }  // namespace
 
@@ -28,188 +48,209 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
     if (ply > selDepth) selDepth = ply;
 
-    // Neither side can do better than mating at once.
+    // 1. Mate distance: neither side can do better than mating at once.
     if (beta > MATE_SCORE - ply) beta = MATE_SCORE - ply;
     if (alpha < ply - MATE_SCORE) alpha = ply - MATE_SCORE;
     if (alpha >= beta) return alpha;
 
+    const bool pvNode = beta - alpha > 1;
+    const bool inCheck = self.inCheck != 0;
+    const int depthPlies = depth / ONE_PLY;
+
+    // 2. Table probe; principal-variation nodes take no cutoff, to keep their line.
     const u64 key = n.hashKey;
     ChessMove hashMove;
-    {
-        HashHit hit;
-        if (hashTable.probe(key, ply, hit)) {
-            hashMove = hit.move;
-            if (hit.depth >= depth) {
-                const int v = hit.score;
-                switch (hit.bound) {
-                case HASH_EXACT:
-                    return v;
-                case HASH_UPPER:
-                    if (v <= alpha) return v;
-                    break;
-                case HASH_LOWER:
-                    if (v >= beta) return v;
-                    break;
-                default:
-                    break;
-                }
+    HashHit hit;
+    const bool tableHit = hashTable.probe(key, ply, hit);
+    if (tableHit) {
+        hashMove = hit.move;
+        if (!pvNode && hit.depth >= depth &&
+            (hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= alpha) ||
+             (hit.bound == HASH_LOWER && hit.score >= beta)))
+            return hit.score;
+    }
+
+    // 3. Static evaluation, and whether it improves on our last turn.
+    int eval = EVAL_NONE;
+    bool improving = false;
+    if (!inCheck) {
+        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
+        stack[ply].staticEval = eval;
+        // A table bound is a better guess than the evaluation when it points the same way.
+        if (tableHit && !isMateScore(hit.score) &&
+            (hit.bound == HASH_EXACT || (hit.bound == HASH_LOWER && hit.score > eval) ||
+             (hit.bound == HASH_UPPER && hit.score < eval)))
+            eval = hit.score;
+        improving = ply >= 2 && stack[ply - 2].staticEval != EVAL_NONE && stack[ply].staticEval > stack[ply - 2].staticEval;
+    } else {
+        stack[ply].staticEval = EVAL_NONE;
+    }
+
+    if (!pvNode && !inCheck && !isMateScore(beta)) {
+        // 4. Reverse futility (static null move): far enough above beta, stand.
+        if (depthPlies <= SP::RFP_MAX_DEPTH &&
+            eval - SP::RFP_MARGIN_PER_PLY * (depthPlies - (improving ? 1 : 0)) >= beta)
+            return eval;
+
+        // 5. Null move: pass; if the opponent still cannot reach beta, cut.
+        if (allowNull && eval >= beta && depthPlies >= SP::NMP_MIN_DEPTH && n.phaseMaterial[n.side] != 0) {
+            int evalReduction = (eval - beta) / SP::NMP_EVAL_STEP;
+            if (evalReduction > SP::NMP_MAX_EVAL_REDUCTION) evalReduction = SP::NMP_MAX_EVAL_REDUCTION;
+            const int r = SP::NMP_BASE_REDUCTION + depthPlies / SP::NMP_DEPTH_DIVISOR + evalReduction;
+            const int nullDepth = depth - r * ONE_PLY;
+            n.makeNullMove();
+            ChessMoveUndo& child = n.undo[n.undoCount];
+            child.inCheck = 0;
+            child.nullWindow = 1;
+            const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, ply + 1)
+                                                   : -search_quiescent(ply + 1, -beta, 1 - beta, false, false);
+            n.unMakeNullMove();
+            // A stopped search returns made-up scores; none may reach the table.
+            if (stopSearch != STOP_NONE) return 0;
+            if (score >= beta) {
+                // Passing proves no mate: in zugzwang no real move reproduces one.
+                const int bounded = score >= MATE_BOUND ? beta : score;
+                hashTable.store(key, emptyMove, bounded, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                return bounded;
             }
         }
     }
 
-    const bool inCheck = self.inCheck != 0;
-    const u8 nullWindow = self.nullWindow;
-    int threatExtension = 0;
-
-    if (!inCheck && allowNull && nullWindow == 1 && n.phaseMaterial[n.side] != 0 && depth >= 2 * ONE_PLY &&
-        beta >= -(MATE_BOUND - 1) && beta <= MATE_BOUND - 1) {
-        // Pass the move. The record keeps this node's own flags untouched.
-        self.hashKey = n.hashKey;
-        self.enPassant = n.enPassant;
-        self.halfMoveClock = n.halfMoveClock;
-        self.move = emptyMove;
-        n.undoCount++;
-        n.halfMoveClock = 0;
-        if (n.enPassant) {
-            n.hashKey ^= hashkey_enpassant[n.enPassant - 1];
-            n.enPassant = 0;
-        }
-        n.hashKey ^= hashkey_side;
-        n.side ^= 1;
-        n.xside ^= 1;
-        ChessMoveUndo& child = n.undo[n.undoCount];
-        child.inCheck = 0;
-        child.nullWindow = 1;
-
-        const int reduction = depth >= 6 * ONE_PLY ? 3 * ONE_PLY : 2 * ONE_PLY;
-        int score;
-        if (depth - reduction >= 2 * ONE_PLY)
-            score = -search(depth - ONE_PLY - reduction, -beta, 1 - beta, 0, ply + 1);
-        else
-            score = -search_quiescent(ply + 1, -beta, 1 - beta, 0, 0);
-
-        n.side ^= 1;
-        n.xside ^= 1;
-        n.undoCount--;
-        n.hashKey = self.hashKey;
-        n.enPassant = self.enPassant;
-        n.halfMoveClock = self.halfMoveClock;
-
-        // A stopped search returns made-up scores; none may reach the table.
-        if (stopSearch != STOP_NONE) return 0;
-        if (score >= beta) {
-            // Passing proves no mate: in zugzwang no real move reproduces one.
-            if (score >= MATE_BOUND) score = beta;
-            hashTable.store(key, emptyMove, score, tableDepth(depth), HASH_LOWER, ply);
-            return score;
-        }
-        // Moving twice, the opponent mates at once: look deeper at every move.
-        if (score == ply - (MATE_SCORE - 2)) threatExtension = ONE_PLY / 2;
-    }
-
     pvLine[ply].clear();
 
-    if (hashMove.isEmpty() && allowNull && !inCheck && nullWindow == 0 && depth > 5 * ONE_PLY) {
-        // No move to try first on a principal line: find one with a shallower search.
+    // 6. Internal iterative deepening: a principal line without a move to try first finds one.
+    if (hashMove.isEmpty() && pvNode && !inCheck && depthPlies >= SP::IID_MIN_DEPTH) {
         const ChessMoveUndo saved = self;
-        search(depth - 2 * ONE_PLY, alpha, beta, 1, ply);
+        search(depth - 2 * ONE_PLY, alpha, beta, true, ply);
         self = saved;
-        HashHit hit;
-        hashMove = hashTable.probe(key, ply, hit) ? hit.move : emptyMove;
+        HashHit shallow;
+        hashMove = hashTable.probe(key, ply, shallow) ? shallow.move : emptyMove;
+        pvLine[ply].clear();
     }
 
-    bool futile = false;
-    int futilityValue = 0;
-    if (depth < 4 * ONE_PLY && !inCheck && nullWindow == 1 && n.gamePhase <= 1) {
-        futilityValue = evaluate(n, alpha, beta, 1) + FUTILITY_MARGIN[depth / ONE_PLY];
-        futile = futilityValue <= alpha;
-    }
+    killerMoves[ply + 1][0] = killerMoves[ply + 1][1] = ChessMove();
 
     ChessMoveOrder& order = moveOrder[ply];
     order.stage = inCheck ? STAGE_EVASION_HASH_MOVE : STAGE_HASH_MOVE;
     order.hashMove = hashMove;
     int bound = HASH_UPPER;
     int moveCount = 0;
+    int bestScore = -INFINITE_SCORE;
+    ChessMove quietsTried[MAX_QUIETS_TRIED];
+    int quietCount = 0;
     ChessMoveSort current;
+    int stage;
 
-    while (getNextMove(order, current, ply)) {
+    while ((stage = getNextMove(order, current, ply)) != STAGE_DONE) {
         if (stopSearch != STOP_NONE) return 0;
         const ChessMove move = current.move;
+        const bool quiet = move.capture() == 0 && move.promotion() == 0;
+
+        // 7. Pruning of late moves, once a line that escapes mate is known.
+        const bool mayPrune = !inCheck && bestScore > -MATE_BOUND && n.phaseMaterial[n.side] != 0;
+        if (mayPrune && !quiet && depthPlies <= SP::SEE_MAX_DEPTH && stage == STAGE_BAD_CAPTURES &&
+            staticExchangeEvaluation(move) < -SP::SEE_CAPTURE_PER_PLY * depthPlies)
+            continue;
+        // SEE pruning of quiet moves that lose material; checks are spared below.
+        const bool quietLoses = mayPrune && quiet && depthPlies <= SP::SEE_MAX_DEPTH &&
+                                staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies;
+
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);
             continue;
         }
-        countNode();
         const bool givesCheck = n.inCheck();
+        if (mayPrune && quiet && !givesCheck) {
+            // Late-move pruning: past a count that grows with depth, quiet moves are skipped.
+            if (quietLoses || (depthPlies <= SP::LMP_MAX_DEPTH &&
+                               moveCount >= (SP::LMP_BASE + depthPlies * depthPlies) / (improving ? 1 : 2))) {
+                n.unMakeMove(move);
+                continue;
+            }
+        }
+        countNode();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 
-        int ext = (givesCheck ? ONE_PLY : 0) | threatExtension;
+        // 8. Extensions: checks and pawns reaching the seventh rank.
+        int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext += ONE_PLY;
+            if (rank == 1 || rank == 6) ext = ONE_PLY;
         }
-        if (ext > ONE_PLY) ext = ONE_PLY;
         const int newDepth = depth - ONE_PLY + ext;
-        const bool quiet = move.capture() == 0 && move.promotion() == 0;
 
-        if (futile && !givesCheck && moveCount != 0 && ext == 0 && quiet && futilityValue <= alpha) {
-            n.unMakeMove(move);
-            moveCount++;
-            continue;
+        // The late-move reduction this move would get, in plies.
+        int r = 0;
+        if (moveCount >= (pvNode ? 2 : 1) && depthPlies >= SP::LMR_MIN_DEPTH &&
+            (quiet || stage == STAGE_BAD_CAPTURES)) {
+            r = lmrReduction(depthPlies, moveCount + 1);
+            if (pvNode) r--;
+            if (!improving) r++;
+            if (givesCheck || inCheck) r--;
+            if (isKillerScore(current.score)) r--;
+            if (quiet) r -= historyScore[n.xside][historyIndex(move)] / SP::LMR_HISTORY_PER_PLY;
+            const int maxR = newDepth / ONE_PLY - 1;
+            if (r > maxR) r = maxR;
+            if (r < 0) r = 0;
+        }
+
+        // 9. Futility: a quiet move at a shallow reduced depth cannot lift a low evaluation to alpha.
+        if (quiet && !inCheck && !givesCheck && ext == 0 && moveCount != 0 && bestScore > -MATE_BOUND) {
+            const int lmrDepth = depthPlies - 1 - r;
+            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH &&
+                eval + SP::FUTILITY_BASE + SP::FUTILITY_PER_PLY * (lmrDepth > 0 ? lmrDepth : 0) <= alpha) {
+                n.unMakeMove(move);
+                continue;
+            }
         }
 
         int score;
         if (moveCount == 0) {
-            child.nullWindow = nullWindow;
-            if (newDepth >= ONE_PLY)
-                score = -search(newDepth, -beta, -alpha, 1, ply + 1);
-            else
-                score = -search_quiescent(ply + 1, -beta, -alpha, nullWindow == 0 ? 1 : 0, 1);
+            child.nullWindow = pvNode ? 0 : 1;
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
+                                        : -search_quiescent(ply + 1, -beta, -alpha, pvNode, true);
         } else {
-            if (moveCount >= FULL_DEPTH_MOVES && depth >= 3 * ONE_PLY && !givesCheck && !inCheck && ext == 0 &&
-                nullWindow == 1 && quiet && !isKillerScore(current.score)) {
-                child.nullWindow = 1;
-                score = -search(depth - 2 * ONE_PLY, -alpha - 1, -alpha, 1, ply + 1);
-            } else {
-                score = alpha + 1;
+            // 10. Late-move reduction, then the full depth on a fail high, then the full window.
+            child.nullWindow = 1;
+            const int reducedDepth = newDepth - r * ONE_PLY;
+            if (reducedDepth >= ONE_PLY)
+                score = -search(reducedDepth, -alpha - 1, -alpha, true, ply + 1);
+            else
+                score = -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
+            if (score > alpha && r > 0) {
+                score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, ply + 1)
+                                            : -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
             }
-            if (score > alpha) {
-                child.nullWindow = 1;
-                if (newDepth >= ONE_PLY)
-                    score = -search(newDepth, -alpha - 1, -alpha, 1, ply + 1);
-                else
-                    score = -search_quiescent(ply + 1, -alpha - 1, -alpha, 0, 1);
-            }
-            if (score > alpha && score < beta) {
+            if (pvNode && score > alpha && score < beta) {
                 child.nullWindow = 0;
-                if (newDepth >= ONE_PLY)
-                    score = -search(newDepth, -beta, -alpha, 1, ply + 1);
-                else
-                    score = -search_quiescent(ply + 1, -beta, -alpha, 1, 1);
+                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
+                                            : -search_quiescent(ply + 1, -beta, -alpha, true, true);
             }
         }
         n.unMakeMove(move);
         moveCount++;
         if (stopSearch != STOP_NONE) return 0;
 
+        if (score > bestScore) bestScore = score;
         if (score > alpha) {
             if (score >= beta) {
-                hashTable.store(key, move, score, tableDepth(depth), HASH_LOWER, ply);
-                if (quiet && !inCheck) updateKillerMoves(move, depth, ply);
+                hashTable.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                if (quiet && !inCheck) updateQuietStats(move, quietsTried, quietCount, depth, ply);
                 return score;
             }
             pvLine[ply].extend(move, score, pvLine[ply + 1]);
             bound = HASH_EXACT;
             alpha = score;
         }
+        if (quiet && quietCount < MAX_QUIETS_TRIED) quietsTried[quietCount++] = move;
     }
 
     if (moveCount == 0) {
         pvLine[ply].clear();
         return inCheck ? ply - MATE_SCORE : drawValue[n.side];
     }
-    hashTable.store(key, pvLine[ply].moves[0].move, alpha, tableDepth(depth), bound, ply);
+    hashTable.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
     return alpha;
 }

@@ -33,16 +33,86 @@ void* allocateEntries(u64 count, HashEntry*& aligned) {
 
 HashTable::~HashTable() { release(); }
 
+namespace {
+
+constexpr u64 MOVE_BITS = 0x3ffffff;
+constexpr int SCORE_SHIFT = 26, DEPTH_SHIFT = 42, BOUND_SHIFT = 51, AGE_SHIFT = 54;
+constexpr u64 DEPTH_FIELD = 511, BOUND_FIELD = 7, AGE_FIELD = 63;
+constexpr u64 EVAL_BITS = 0xffff;
+constexpr int MAX_STORED_DEPTH = 511;
+// How many quarter plies of depth one search of age is worth when choosing
+// the entry to replace.
+constexpr int AGE_WEIGHT = 32;
+// A bound of the same position may keep its deeper entry by this margin.
+constexpr int KEEP_DEEPER_MARGIN = 12;
+
+inline int entryBound(u64 word) { return int((word >> BOUND_SHIFT) & BOUND_FIELD); }  // bound + 1
+inline int entryDepth(u64 word) { return int((word >> DEPTH_SHIFT) & DEPTH_FIELD); }
+inline u32 entryAge(u64 word) { return u32((word >> AGE_SHIFT) & AGE_FIELD); }
+inline bool verifies(u64 check, u64 word, u64 key) { return ((check ^ word) & ~EVAL_BITS) == (key & ~EVAL_BITS); }
+
+}  // namespace
+
 int HashTable::permillUsed() const {
     constexpr u32 SAMPLE = 1000;
     const u32 n = size < SAMPLE ? size : SAMPLE;
     if (n == 0) return 0;
     u32 used = 0;
     for (u32 i = 0; i < n; i++) {
-        const HashEntry& e = entries[i];
-        used += e.check.load(std::memory_order_relaxed) != e.word.load(std::memory_order_relaxed) ? 1u : 0u;
+        const u64 word = entries[i].word.load(std::memory_order_relaxed);
+        used += entryBound(word) != 0 && entryAge(word) == age ? 1u : 0u;
     }
     return int(used * SAMPLE / n);
+}
+
+// Relaxed order is enough: the XORed key rejects any mix of two writes.
+bool HashTable::probe(u64 key, int ply, HashHit& hit) const {
+    const HashEntry* bucket = slot(key);
+    for (u32 i = 0; i < BUCKET_ENTRIES; i++) {
+        const u64 word = bucket[i].word.load(std::memory_order_relaxed);
+        const u64 check = bucket[i].check.load(std::memory_order_relaxed);
+        if (entryBound(word) == 0 || !verifies(check, word, key)) continue;
+        hit.move = ChessMove(u32(word & MOVE_BITS));
+        hit.score = scoreFromTable(int(i16(u16(word >> SCORE_SHIFT))), ply);
+        hit.depth = entryDepth(word);
+        hit.bound = entryBound(word) - 1;
+        hit.eval = int(i16(u16(check & EVAL_BITS)));
+        return true;
+    }
+    return false;
+}
+
+void HashTable::store(u64 key, ChessMove move, int score, int depth, int bound, int ply, int eval) {
+    HashEntry* bucket = slot(key);
+    HashEntry* target = nullptr;
+    int worst = 0x7fffffff;
+    for (u32 i = 0; i < BUCKET_ENTRIES; i++) {
+        const u64 word = bucket[i].word.load(std::memory_order_relaxed);
+        const u64 check = bucket[i].check.load(std::memory_order_relaxed);
+        if (entryBound(word) != 0 && verifies(check, word, key)) {
+            // The same position: keep its move when no new one is known, and
+            // a much deeper bound of this search unless the new one is exact.
+            if (move.isEmpty()) move = ChessMove(u32(word & MOVE_BITS));
+            if (bound != HASH_EXACT && entryAge(word) == age && depth + KEEP_DEEPER_MARGIN < entryDepth(word))
+                return;
+            target = &bucket[i];
+            break;
+        }
+        // Empty entries first, then the shallowest and oldest.
+        const int relativeAge = int((age - entryAge(word)) & AGE_FIELD);
+        const int value = entryBound(word) == 0 ? -0x7fffffff : entryDepth(word) - AGE_WEIGHT * relativeAge;
+        if (value < worst) {
+            worst = value;
+            target = &bucket[i];
+        }
+    }
+    if (depth < 0) depth = 0;
+    if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
+    const u64 word = (u64(move.moveInt) & MOVE_BITS) | (u64(u16(i16(scoreToTable(score, ply)))) << SCORE_SHIFT) |
+                     (u64(depth) << DEPTH_SHIFT) | (u64(bound + 1) << BOUND_SHIFT) | (u64(age) << AGE_SHIFT);
+    const u64 check = ((key ^ word) & ~EVAL_BITS) | u64(u16(i16(eval)));
+    target->check.store(check, std::memory_order_relaxed);
+    target->word.store(word, std::memory_order_relaxed);
 }
 
 int HashTable::init(unsigned megabytes) {

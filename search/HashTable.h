@@ -13,21 +13,28 @@ constexpr int MATE_BOUND = 31744;  // |score| >= this is a mate score
 constexpr int INFINITE_SCORE = 32001;
 
 struct HashEntry {
-    std::atomic<u64> check;  // key ^ word
-    std::atomic<u64> word;   // bits 0-31 move, 32-33 bound, 34-42 depth, 48-63 score
+    // Bits 16-63: (key ^ word) there; bits 0-15: the static evaluation.
+    std::atomic<u64> check;
+    // Bits 0-25 move, 26-41 score, 42-50 depth, 51-53 bound + 1 (0: empty), 54-59 age.
+    std::atomic<u64> word;
 };
 static_assert(sizeof(HashEntry) == 16);
 static_assert(std::atomic<u64>::is_always_lock_free);
+
+// HASH_NONE: an entry that only carries a move, and bounds nothing.
+enum HashBound : int { HASH_EXACT = 0, HASH_UPPER = 1, HASH_LOWER = 2, HASH_NONE = 3 };
+
+// The evaluation of an entry stored without one (the side to move was in check).
+constexpr int EVAL_NONE = 32767;
 
 // What a probe finds; the score is already relative to the probing node.
 struct HashHit {
     ChessMove move;
     int score = 0;
     int depth = 0;
-    int bound = 0;
+    int bound = HASH_NONE;
+    int eval = EVAL_NONE;
 };
-
-enum HashBound : int { HASH_EXACT = 0, HASH_UPPER = 1, HASH_LOWER = 2 };
 
 class HashTable {
 public:
@@ -53,10 +60,14 @@ public:
     void clear();
     void release();
 
-    HashEntry* slot(u64 key) const { return &entries[key & mask]; }
-    // Used entries per thousand, from a sample at the start of the table
-    // (keys are spread evenly, so the start stands for the whole).
+    // Entries share a cache line in buckets; a position may sit in any entry of its bucket.
+    static constexpr u32 BUCKET_ENTRIES = 4;
+    HashEntry* slot(u64 key) const { return &entries[key & mask & ~u64(BUCKET_ENTRIES - 1)]; }
+    // Used entries of the current search per thousand, from a sample at the
+    // start of the table (keys are spread evenly, so the start stands for the whole).
     int permillUsed() const;
+    // A new search: older entries give way first.
+    void newSearch() { age = (age + 1) & AGE_MASK; }
 
     // Mate scores are kept relative to the stored node, not the root.
     static int scoreToTable(int score, int ply) {
@@ -69,34 +80,14 @@ public:
         if (v < -MATE_BOUND) return v + ply;
         return v;
     }
-    static u32 packData(int score, int depth, int bound) {
-        return (u32(u16(i16(score))) << 16) | (u32(depth & 511) << 2) | u32(bound & 3);
-    }
-    static int dataScore(u32 data) { return int(i16(u16(data >> 16))); }
-    static int dataDepth(u32 data) { return int((data >> 2) & 511); }
-    static int dataBound(u32 data) { return int(data & 3); }
+    bool probe(u64 key, int ply, HashHit& hit) const;
+    // Keeps the deeper or newer entries of the bucket; a new bound of the same
+    // position replaces its entry unless that one is much deeper.
+    void store(u64 key, ChessMove move, int score, int depth, int bound, int ply, int eval = EVAL_NONE);
 
-    static u64 packWord(ChessMove move, u32 data) { return u64(move.moveInt) | (u64(data) << 32); }
-
-    // Relaxed order is enough: the XORed key rejects any mix of two writes.
-    bool probe(u64 key, int ply, HashHit& hit) const {
-        const HashEntry* e = slot(key);
-        const u64 word = e->word.load(std::memory_order_relaxed);
-        if ((e->check.load(std::memory_order_relaxed) ^ word) != key) return false;
-        const u32 data = u32(word >> 32);
-        hit.move = ChessMove(u32(word));
-        hit.score = scoreFromTable(dataScore(data), ply);
-        hit.depth = dataDepth(data);
-        hit.bound = dataBound(data);
-        return true;
-    }
-
-    void store(u64 key, ChessMove move, int score, int depth, int bound, int ply) {
-        const u64 word = packWord(move, packData(scoreToTable(score, ply), depth, bound));
-        HashEntry* e = slot(key);
-        e->check.store(key ^ word, std::memory_order_relaxed);
-        e->word.store(word, std::memory_order_relaxed);
-    }
+private:
+    static constexpr u32 AGE_MASK = 63;
+    u32 age = 0;
 };
 
 extern HashTable hashTable;

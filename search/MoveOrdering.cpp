@@ -2,11 +2,14 @@
 #include <cstring>
 
 #include "search/SearchHelpers.h"
+#include "search/SearchParameters.h"
 
 namespace {
 
 constexpr int SCORE_HASH_MOVE = 100000;
 constexpr int SCORE_QUIET = 4000;
+// Above every history score, below the killers.
+constexpr int SCORE_COUNTER_MOVE = SCORE_QUIET + SearchParameters::HISTORY_MAX + 1;
 // Postponed captures fill the list from the top; the slots below this one stay
 // free for the quiet moves generated later (no position has more than 218
 // legal moves). A capture that finds no free slot is simply tried at once.
@@ -37,9 +40,34 @@ unsigned Search::swapBestMove(ChessMoveSort* list, unsigned count) {
     return best;
 }
 
-void Search::clearKillerMoves() {
-    std::memset(killerMoves, 0, sizeof(killerMoves));
-    std::memset(historyScore, 0, sizeof(historyScore));
+void Search::clearKillerMoves() { std::memset(killerMoves, 0, sizeof(killerMoves)); }
+
+void Search::ageHistory() {
+    for (auto& side : historyScore)
+        for (i32& h : side) h /= 2;
+}
+
+namespace {
+
+// Pulls the entry toward +-HISTORY_MAX: big scores move less, so none runs away.
+inline void gravity(i32& h, int bonus) {
+    const int magnitude = bonus < 0 ? -bonus : bonus;
+    h += bonus - h * magnitude / SearchParameters::HISTORY_MAX;
+}
+
+}  // namespace
+
+void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply) {
+    updateKillerMoves(best, depth, ply);
+    const int plies = depth / ONE_PLY;
+    int bonus = 32 * plies * plies + 64 * plies;
+    if (bonus > SearchParameters::HISTORY_BONUS_MAX) bonus = SearchParameters::HISTORY_BONUS_MAX;
+    i32* hist = historyScore[node.side];
+    gravity(hist[historyIndex(best)], bonus);
+    for (int i = 0; i < triedCount; i++)
+        if (tried[i] != best) gravity(hist[historyIndex(tried[i])], -bonus);
+    const ChessMove previous = previousMove();
+    if (!previous.isEmpty()) counterMoves[node.xside][historyIndex(previous)] = best;
 }
 
 void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
@@ -47,11 +75,7 @@ void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
         killerMoves[ply][1] = killerMoves[ply][0];
         killerMoves[ply][0] = move;
     }
-    int plies = depth / ONE_PLY;
-    i32& h = historyScore[node.side][historyIndex(move)];
-    int v = h + plies * plies;
-    // Saturate below 10000 so that no quiet move can outrank a killer.
-    if (v < 10000) h = v;
+    (void)depth;
 }
 
 void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
@@ -172,15 +196,22 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
                 break;
             }
             const i32* hist = historyScore[node.side];
+            const ChessMove previous = previousMove();
+            const ChessMove counter =
+                previous.isEmpty() ? ChessMove() : counterMoves[node.xside][historyIndex(previous)];
             ChessMoveSort* fresh = moves + order.count;
-            for (unsigned i = 0; i < n; i++) fresh[i].score = SCORE_QUIET + hist[historyIndex(fresh[i].move)];
-            sortMoves(fresh, n);
+            for (unsigned i = 0; i < n; i++)
+                fresh[i].score = fresh[i].move == counter ? SCORE_COUNTER_MOVE
+                                                          : SCORE_QUIET + hist[historyIndex(fresh[i].move)];
             order.count += n;
             order.stage = STAGE_QUIETS;
             [[fallthrough]];
         }
         case STAGE_QUIETS:
             while (order.index < order.count) {
+                // The best remaining one on demand: a cutoff usually comes
+                // early, and the rest never needs sorting.
+                swapBestMove(moves + order.index, order.count - order.index);
                 ChessMoveSort e = moves[order.index++];
                 if (e.move == order.hashMove || e.move == killerMoves[ply][0] || e.move == killerMoves[ply][1])
                     continue;

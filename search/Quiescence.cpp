@@ -1,5 +1,6 @@
-// Captures (or, right after a check, every evasion) until the position is quiet.
+// Captures (or, in check, every evasion) until the position is quiet.
 #include "search/SearchHelpers.h"
+#include "search/SearchParameters.h"
 
 int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks) {
     ChessBoardNode& n = node;
@@ -9,11 +10,21 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
     if (ply > selDepth) selDepth = ply;
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
-    const bool evasions = checks && self.inCheck == 1;
+    const bool evasions = self.inCheck == 1;
     const u8 nullWindow = self.nullWindow;
     ChessMoveOrder& order = moveOrder[ply];
     ChessMoveSort* list = order.moves;
     unsigned count;
+    int standPat = -INFINITE_SCORE;
+
+    // The table: bounds cut outside principal lines.
+    const u64 key = n.hashKey;
+    HashHit hit;
+    if (!pvNode && hashTable.probe(key, ply, hit) &&
+        (hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= alpha) ||
+         (hit.bound == HASH_LOWER && hit.score >= beta)))
+        return hit.score;
+    const int alphaIn = alpha;
 
     if (evasions) {
         if (insufficientMaterial(n)) return drawValue[n.side];
@@ -26,7 +37,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);
     } else {
-        int standPat = evaluate(n, alpha, beta, !pvNode);
+        standPat = evaluate(n, alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;
@@ -37,11 +48,16 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
     }
 
     const bool childChecks = checks && !evasions;
+    // Delta pruning: far below alpha, only a capture that gains a lot can matter.
+    const bool deltaPrune = !evasions && n.gamePhase <= 1;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
         // Once stopped, the remaining moves would only count nodes.
         if (stopSearch != STOP_NONE) return alpha;
         const ChessMove move = list[i].move;
+        if (deltaPrune && move.promotion() == 0 &&
+            standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
+            continue;
         if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
         n.makeMove(move);
         if (moverKingAttacked(n)) {
@@ -54,8 +70,12 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         child.nullWindow = nullWindow;
         int score = -search_quiescent(ply + 1, -beta, -alpha, pvNode, childChecks);
         n.unMakeMove(move);
+        if (stopSearch != STOP_NONE) return alpha;
         if (score > alpha) {
-            if (score >= beta) return score;
+            if (score >= beta) {
+                hashTable.store(key, move, score, 0, HASH_LOWER, ply);
+                return score;
+            }
             pvLine[ply].extend(move, score, pvLine[ply + 1]);
             alpha = score;
         }
@@ -66,5 +86,6 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         pvLine[ply].clear();
         return ply - MATE_SCORE;
     }
+    hashTable.store(key, pvLine[ply].moves[0].move, alpha, 0, alpha > alphaIn ? HASH_EXACT : HASH_UPPER, ply);
     return alpha;
 }

@@ -53,6 +53,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
     self.nullWindow = 0;
+    stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
 
     ChessMoveOrder& order = moveOrder[0];
     ChessMoveSort* list = order.moves;
@@ -149,15 +150,14 @@ void Search::installLastPV(int depth) {
         n.makeMove(move);
         made[madeCount++] = move;
         if (moverKingAttacked(n)) break;
-        // Scores as stored (ply 0), so that the mate tests see the raw value.
+        // The entry keeps what it knows and gets the line's move; a missing
+        // one comes back as a move alone, which bounds nothing.
         HashHit hit;
-        bool keep = false;
-        if (hashTable.probe(key, 0, hit) && hit.move == move) {
-            keep = hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= -INFINITE_SCORE) ||
-                   (hit.bound == HASH_LOWER && hit.score > MATE_SCORE);
+        if (!hashTable.probe(key, 0, hit)) {
+            hashTable.store(key, move, 0, 0, HASH_NONE, 0);
+        } else if (hit.move != move) {
+            hashTable.store(key, move, hit.score, hit.depth, hit.bound, 0, hit.eval);
         }
-        // A depth-0 exact entry of score 0: it carries the move and cuts nothing.
-        if (!keep) hashTable.store(key, move, 0, 0, HASH_EXACT, 0);
     }
     while (madeCount > 0) {
         madeCount--;

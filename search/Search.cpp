@@ -15,6 +15,8 @@ Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(
     std::memset(static_cast<void*>(rootMoves), 0, sizeof rootMoves);
     std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
     std::memset(static_cast<void*>(historyScore), 0, sizeof historyScore);
+    std::memset(static_cast<void*>(counterMoves), 0, sizeof counterMoves);
+    std::memset(static_cast<void*>(stack), 0, sizeof stack);
     std::memset(static_cast<void*>(excludedMoves), 0, sizeof excludedMoves);
     std::memset(static_cast<void*>(multiPVScore), 0, sizeof multiPVScore);
     std::memset(static_cast<void*>(multiPVLines), 0, sizeof multiPVLines);
@@ -46,6 +48,7 @@ void Search::newGame() {
     ponderMove = ChessMove();
     std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
     std::memset(historyScore, 0, sizeof historyScore);
+    std::memset(static_cast<void*>(counterMoves), 0, sizeof counterMoves);
     for (auto& h : helpers) h->search.newGame();
 }
 

@@ -99,7 +99,15 @@ public:
     u32 rootMoveCount = 0;
     ChessMoveSort rootMoves[MAX_LIST_MOVES];
     ChessMove killerMoves[MAX_PLY][2];
+    // Quiet-move history by side, moving piece and destination (historyIndex).
     i32 historyScore[2][512];
+    // The quiet reply that last refuted a move, by the side and historyIndex of that move.
+    ChessMove counterMoves[2][512];
+    // What each ply of the current line knows about itself.
+    struct StackEntry {
+        i32 staticEval;
+    };
+    StackEntry stack[MAX_PLY + 1];
 
     // ---- state of the running search ----
     // Written by the session thread only: a search was started and its end
@@ -185,6 +193,13 @@ public:
     static unsigned swapBestMove(ChessMoveSort* list, unsigned count);
     // Remembers a quiet move that refuted the node at `ply`.
     void updateKillerMoves(ChessMove move, int depth, int ply);
+    // A quiet move refuted the node: it gains history, the quiet moves tried
+    // before it lose as much, and it becomes the killer and counter move.
+    void updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply);
+    // Between searches the history fades instead of being forgotten.
+    void ageHistory();
+    // The move that led to this node (empty at the root or after a pass).
+    ChessMove previousMove() const { return node.undoCount ? node.undo[node.undoCount - 1].move : ChessMove(); }
     int staticExchangeEvaluation(ChessMove move);
 
     // ---- search ----

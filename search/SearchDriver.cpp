@@ -95,6 +95,8 @@ ChessMove Search::think(int allowedRootMoves) {
     ChessBoardNode& n = node;
     ChessMove bestMove;
     clearKillerMoves();
+    ageHistory();
+    hashTable.newSearch();
     pollCounter = 0;
     // The stop code was cleared when the search was started: a stop that the
     // interface sent since then must not be lost here.

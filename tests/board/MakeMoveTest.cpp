@@ -171,3 +171,21 @@ TEST(MakeMove, HalfMoveClock) {
     node->unMakeMove(pawn);
     EXPECT_EQ(node->halfMoveClock, 7);
 }
+
+// A pass flips the side and drops the en-passant state, with the key of that
+// position; taking it back restores the node exactly.
+TEST(MakeMove, NullMoveRoundTrip) {
+    for (const char* fen : {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 30"}) {
+        auto node = nodeFromFen(fen);
+        auto snapshot = newNode();
+        *snapshot = *node;
+        node->makeNullMove();
+        EXPECT_EQ(node->side, snapshot->xside) << fen;
+        EXPECT_EQ(node->enPassant, 0) << fen;
+        EXPECT_EQ(node->halfMoveClock, 0) << fen;
+        EXPECT_EQ(node->hashKey, node->createHashKey()) << fen;
+        EXPECT_EQ(node->undoCount, snapshot->undoCount + 1) << fen;
+        node->unMakeNullMove();
+        expectSameNode(*node, *snapshot, fen);
+    }
+}

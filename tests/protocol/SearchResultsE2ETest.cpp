@@ -18,7 +18,7 @@ namespace {
 constexpr int WAIT_MS = 20000;
 // Bench total node count at the default depth. It changes only when search
 // behaviour does; such a change updates it knowingly.
-constexpr unsigned long long BENCH_SIGNATURE = 15814862ULL;
+constexpr unsigned long long BENCH_SIGNATURE = 1011629ULL;
 
 const char* const RUY_LOPEZ = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
 const char* const QUEENS_GAMBIT = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1";
@@ -125,7 +125,7 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
         ASSERT_TRUE(u.ok);
         u.send("setoption name MultiPV value " + std::to_string(lines));
         u.send(MATE_IN_TWO);
-        u.send("go depth 7");
+        u.send("go depth 10");
         std::vector<std::string> seen = u.until("bestmove");
         ASSERT_EQ(bestmoveOf(seen), "g3g6") << lines;
         std::string firstOfDepth;
@@ -149,7 +149,7 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
                 // Mates for us come first, then the others by score.
                 EXPECT_TRUE(lastMate || (!mate && score <= lastScore)) << l;
             }
-            if (rank == 1 && depth == 7) {
+            if (rank == 1 && depth == 10) {
                 EXPECT_EQ(field(l, "pv"), "g3g6") << l;
             }
             lastRank = rank;

@@ -185,24 +185,93 @@ TEST(HashTable, EveryFieldComesBackAsStored) {
     }
 }
 
+// The entry of the bucket that holds `key`, if any.
+HashEntry* entryOf(const HashTable& t, u64 key) {
+    HashEntry* bucket = t.slot(key);
+    for (u32 i = 0; i < HashTable::BUCKET_ENTRIES; i++)
+        if (((bucket[i].check.load() ^ bucket[i].word.load()) >> 16) == key >> 16) return &bucket[i];
+    return nullptr;
+}
+
 TEST(HashTable, AnEntryTornByTwoWritersReadsAsAMiss) {
     HashTable t;
     ASSERT_EQ(t.init(1), 1);
-    // Two positions of the same slot written at once: one writer's check word
+    // Two positions of the same entry written at once: one writer's check word
     // lands beside the other's data word. Neither key may accept the mix.
     const u64 a = 0x1111000000000005ull, b = 0x2222000000000005ull;
-    t.store(a, ChessMove(0x1c4), 120, 40, HASH_EXACT, 0);
-    const u64 checkA = t.slot(a)->check.load();
-    t.store(b, ChessMove(0x3c5), -80, 8, HASH_LOWER, 0);
+    t.store(a, ChessMove(0x1c4), 120, 40, HASH_EXACT, 0, 35);
+    const u64 checkA = entryOf(t, a)->check.load();
+    t.clear();
+    t.store(b, ChessMove(0x3c5), -80, 8, HASH_LOWER, 0, -12);
     HashHit hit;
     ASSERT_TRUE(t.probe(b, 0, hit));
-    t.slot(b)->check.store(checkA);
+    EXPECT_EQ(hit.eval, -12);
+    entryOf(t, b)->check.store(checkA);
     EXPECT_FALSE(t.probe(a, 0, hit));
     EXPECT_FALSE(t.probe(b, 0, hit));
-    // The same tear with equal data but another move also fails.
+    // Two writes of the same position tear as well when their data differ
+    // (words that differ only in a move's low bits mix two valid moves of the
+    // position, which the search validates anyway).
+    t.clear();
     t.store(a, ChessMove(0x1c4), 120, 40, HASH_EXACT, 0);
-    const u64 checkSameData = t.slot(a)->check.load();
-    t.store(a, ChessMove(0x1c5), 120, 40, HASH_EXACT, 0);
-    t.slot(a)->check.store(checkSameData);
+    HashEntry* e = entryOf(t, a);
+    const u64 checkSameData = e->check.load();
+    t.store(a, ChessMove(0x1c4), 121, 44, HASH_EXACT, 0);
+    ASSERT_EQ(entryOf(t, a), e);
+    e->check.store(checkSameData);
     EXPECT_FALSE(t.probe(a, 0, hit));
+}
+
+TEST(HashTable, ReplacementKeepsDeepAndRecentEntries) {
+    HashTable t;
+    ASSERT_EQ(t.init(1), 1);
+    // Five positions of one bucket, depths in quarter plies.
+    auto key = [](u64 i) { return (i << 40) | 0x48; };
+    HashHit hit;
+    const int depths[] = {40, 8, 24, 32};
+    for (u64 i = 0; i < 4; i++) t.store(key(i), ChessMove(0x1c4), 0, depths[i], HASH_LOWER, 0);
+    for (u64 i = 0; i < 4; i++) EXPECT_TRUE(t.probe(key(i), 0, hit)) << "a bucket holds four";
+    t.store(key(4), ChessMove(0x1c4), 0, 12, HASH_LOWER, 0);
+    EXPECT_FALSE(t.probe(key(1), 0, hit)) << "the shallowest gives way";
+    EXPECT_TRUE(t.probe(key(0), 0, hit));
+    EXPECT_TRUE(t.probe(key(4), 0, hit));
+
+    // Two searches later, an old deep entry gives way before new shallow ones.
+    t.newSearch();
+    t.newSearch();
+    t.store(key(4), ChessMove(0x1c4), 0, 12, HASH_LOWER, 0);  // now of this search
+    for (u64 i = 5; i < 8; i++) t.store(key(i), ChessMove(0x1c4), 0, 4, HASH_LOWER, 0);
+    EXPECT_TRUE(t.probe(key(4), 0, hit));
+    EXPECT_FALSE(t.probe(key(0), 0, hit));
+
+    // The same position: a much shallower bound keeps the deep entry, an exact
+    // score or a near depth replaces it, and a bound without a move keeps the old move.
+    struct Case {
+        int depth, bound;
+        u32 move;
+        int expectedDepth;
+        u32 expectedMove;
+    } cases[] = {
+        {60, HASH_LOWER, 0x1c4, 60, 0x1c4},
+        {8, HASH_UPPER, 0, 60, 0x1c4},
+        {8, HASH_EXACT, 0, 8, 0x1c4},
+        {16, HASH_LOWER, 0x3c5, 16, 0x3c5},
+        {12, HASH_UPPER, 0, 12, 0x3c5},
+    };
+    const u64 k = key(9);
+    for (const Case& c : cases) {
+        t.store(k, ChessMove(c.move), 5, c.depth, c.bound, 0);
+        ASSERT_TRUE(t.probe(k, 0, hit));
+        EXPECT_EQ(hit.depth, c.expectedDepth) << c.depth;
+        EXPECT_EQ(hit.move, ChessMove(c.expectedMove)) << c.depth;
+    }
+}
+
+TEST(HashTable, HashfullCountsThisSearchOnly) {
+    HashTable t;
+    ASSERT_EQ(t.init(1), 1);
+    for (u64 i = 0; i < 500; i++) t.store(i | (i << 20), ChessMove(0x1c4), 0, 4, HASH_LOWER, 0);
+    EXPECT_EQ(t.permillUsed(), 500);
+    t.newSearch();
+    EXPECT_EQ(t.permillUsed(), 0);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "tests/search/SearchTestSupport.h"
@@ -165,27 +166,58 @@ TEST(MovePicker, EvasionsOnceWithHashFirst) {
     for (size_t i = 1; i < picked.size(); i++) EXPECT_GE(picked[i].stage, 10);
 }
 
-TEST(MovePicker, KillerAndHistoryUpdates) {
+TEST(MovePicker, QuietStatsRewardTheCutoffAndPunishTheMovesBeforeIt) {
     auto b = makeBoard();
     ChessMove a = findMove(*b, "g1f3");
     ChessMove c = findMove(*b, "b1c3");
+    ChessMove d = findMove(*b, "d2d3");
+    auto h = [&](ChessMove m) { return b->search.historyScore[WHITE][(m.moveInt >> 6) & 511]; };
     b->search.clearKillerMoves();
-    b->search.updateKillerMoves(a, 12, 5);
+    std::memset(b->search.historyScore, 0, sizeof b->search.historyScore);
+    const ChessMove tried[] = {c, d};
+    b->search.updateQuietStats(a, tried, 2, 12, 5);
     EXPECT_EQ(b->search.killerMoves[5][0], a);
-    EXPECT_EQ(b->search.historyScore[WHITE][(a.moveInt >> 6) & 511], 9);
-    b->search.updateKillerMoves(a, 8, 5);  // the same move does not push the other slot
-    EXPECT_EQ(b->search.killerMoves[5][1], ChessMove());
-    EXPECT_EQ(b->search.historyScore[WHITE][(a.moveInt >> 6) & 511], 13);
-    b->search.updateKillerMoves(c, 4, 5);
+    EXPECT_GT(h(a), 0);
+    EXPECT_EQ(h(c), -h(a));
+    EXPECT_EQ(h(d), -h(a));
+    // Gravity: repeated bonuses approach the bound without passing it.
+    for (int i = 0; i < 200; i++) b->search.updateQuietStats(a, tried, 0, 40, 5);
+    EXPECT_GT(h(a), 14000);
+    EXPECT_LE(h(a), 16384);
+    EXPECT_EQ(b->search.killerMoves[5][1], ChessMove()) << "the same move does not push the other slot";
+    b->search.updateQuietStats(c, tried, 0, 4, 5);
     EXPECT_EQ(b->search.killerMoves[5][0], c);
     EXPECT_EQ(b->search.killerMoves[5][1], a);
 
-    b->search.historyScore[WHITE][(c.moveInt >> 6) & 511] = 9990;
-    b->search.updateKillerMoves(c, 32, 5);  // 9990 + 64 would pass 10000
-    EXPECT_EQ(b->search.historyScore[WHITE][(c.moveInt >> 6) & 511], 9990);
+    // Between searches the history halves; killers go, history stays.
+    const int before = h(a);
     b->search.clearKillerMoves();
+    b->search.ageHistory();
     EXPECT_EQ(b->search.killerMoves[5][0], ChessMove());
-    EXPECT_EQ(b->search.historyScore[WHITE][(c.moveInt >> 6) & 511], 0);
+    EXPECT_EQ(h(a), before / 2);
+}
+
+TEST(MovePicker, QuietsComeBestFirstWithTheCounterMoveAhead) {
+    // After 1. e4, black's reply to it is looked up as a counter move.
+    auto b = makeBoard();
+    b->node.makeMove(findMove(*b, "e2e4"));
+    ChessMove counter = findMove(*b, "c7c5");
+    ChessMove liked = findMove(*b, "g8f6");
+    ChessMove disliked = findMove(*b, "a7a6");
+    std::memset(b->search.historyScore, 0, sizeof b->search.historyScore);
+    b->search.historyScore[BLACK][(liked.moveInt >> 6) & 511] = 5000;
+    b->search.historyScore[BLACK][(disliked.moveInt >> 6) & 511] = -5000;
+    const ChessMove e4 = b->search.previousMove();
+    b->search.counterMoves[WHITE][(e4.moveInt >> 6) & 511] = counter;
+    auto picked = pickAll(*b, ChessMove());
+    std::vector<Picked> quiets;
+    for (auto& p : picked)
+        if (p.stage == STAGE_QUIETS) quiets.push_back(p);
+    ASSERT_EQ(quiets.size(), 20u);
+    EXPECT_EQ(quiets[0].entry.move, counter);
+    EXPECT_EQ(quiets[1].entry.move, liked);
+    EXPECT_EQ(quiets.back().entry.move, disliked);
+    for (size_t i = 1; i < quiets.size(); i++) EXPECT_GE(quiets[i - 1].entry.score, quiets[i].entry.score);
 }
 
 TEST(MovePicker, SortAndSwapBest) {

@@ -87,7 +87,8 @@ TEST(RootSearch, InstallLastPV) {
     b->node.unMakeMove(e4);
 
     hashTable.clear();
-    // An exact entry with the line's move is kept as it is.
+    // An entry with the line's move is kept as it is; a missing one comes
+    // back as the move alone, bounding nothing.
     hashTable.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
     b->search.installLastPV(2);
     EXPECT_EQ(b->node.hashKey, start);
@@ -96,19 +97,21 @@ TEST(RootSearch, InstallLastPV) {
     ASSERT_TRUE(hashTable.probe(start, 0, hit));
     EXPECT_EQ(hit.move, e4);
     EXPECT_EQ(hit.depth, 0);
-    EXPECT_EQ(hit.score, 0);
+    EXPECT_EQ(hit.bound, int(HASH_NONE));
     ASSERT_TRUE(hashTable.probe(afterE4, 1, hit));
     EXPECT_EQ(hit.move, e5);
     EXPECT_EQ(hit.depth, 20);
     EXPECT_EQ(hit.score, 42);
     EXPECT_FALSE(hashTable.probe(afterE5, 0, hit));  // beyond the depth
 
-    // A lower bound with an ordinary score is overwritten.
-    hashTable.store(start, e4, 50, 20, HASH_LOWER, 0);
+    // An entry with another move keeps its bound and takes the line's move.
+    hashTable.store(start, findMove(*b, "d2d4"), 50, 20, HASH_LOWER, 0);
     b->search.installLastPV(3);
     ASSERT_TRUE(hashTable.probe(start, 0, hit));
-    EXPECT_EQ(hit.depth, 0);
-    EXPECT_EQ(hit.bound, int(HASH_EXACT));
+    EXPECT_EQ(hit.move, e4);
+    EXPECT_EQ(hit.depth, 20);
+    EXPECT_EQ(hit.bound, int(HASH_LOWER));
+    EXPECT_EQ(hit.score, 50);
     ASSERT_TRUE(hashTable.probe(afterE5, 0, hit));
     EXPECT_EQ(hit.move, b->search.lastPV.moves[2].move);
 

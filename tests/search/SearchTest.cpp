@@ -107,8 +107,15 @@ TEST(Search, QuiescenceBasics) {
     b->search.searchMode = SEARCH_DEPTH;
     b->search.stopSearch = 0;
     EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
-    int stand = evaluate(b->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
-    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
+    // In check, every quiescence node searches the evasions.
+    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), 3 - 32000);
+    // Out of check it stands pat on the evaluation when no capture helps.
+    auto quiet = makeBoard("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1");
+    quiet->node.undo[quiet->node.undoCount].inCheck = 0;
+    quiet->search.searchMode = SEARCH_DEPTH;
+    quiet->search.stopSearch = 0;
+    const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
+    EXPECT_EQ(quiet->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
     EXPECT_EQ(b->search.search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }
 
@@ -120,7 +127,8 @@ TEST(Search, NodeLimitStopsAtTheNamedNode) {
     EXPECT_LE(b->search.nodes.load(), 50000u + 64u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
-    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 50000u);
+    // Only the report of the move about to be played may come at the limit.
+    for (const auto& t : b->thinks) EXPECT_LE(t.nodes, 50000u);
 }
 
 TEST(Search, StopDuringFirstIterationPlaysTheOnePlyChoice) {
@@ -258,7 +266,10 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     b->search.searchMode = SEARCH_DEPTH;
     const u64 key = b->node.hashKey;
     const int beta = 1;
-    const int score = b->search.search(20, beta - 1, beta, 1, 1);
+    // Deep enough that the evaluation's margin alone (reverse futility) does
+    // not cut, and that the reduced search after the pass sees the mate.
+    hashTable.clear();
+    const int score = b->search.search(12 * ONE_PLY, beta - 1, beta, 1, 1);
     EXPECT_EQ(score, beta);
     HashHit hit;
     ASSERT_TRUE(hashTable.probe(key, 1, hit));
@@ -299,7 +310,7 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
 
     // Cut inside iteration 4 once a root move has been searched to the end:
     // that move, which the cut iteration already knows to be its best so far.
-    for (int cutAt : {1, 30, 300}) {
+    for (int cutAt : {1, 30, 100}) {
         auto c = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
         c->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
         c->search.pollInterval = 1;
