@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         auto t0 = std::chrono::steady_clock::now();
         b->computerPlay(0);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("depth %d nodes %llu seconds %.3f nps %.0f\n", b->lastDepth, countNodes, s, double(countNodes) / s);
+        const unsigned long long nodes = b->search.totalNodes();
+        std::printf("depth %d nodes %llu seconds %.3f nps %.0f\n", b->lastDepth, nodes, s, double(nodes) / s);
         b->free();
         delete b;
         return 0;
@@ -69,12 +70,13 @@ int main(int argc, char** argv) {
         auto t0 = std::chrono::steady_clock::now();
         b->computerPlay(0);
         double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        totalNodes += countNodes;
+        const unsigned long long nodes = b->search.totalNodes();
+        totalNodes += nodes;
         totalUs += us;
         char move[8] = "0000";
         if (!b->lastMove.isEmpty()) moveToCoordinate(b->lastMove, move);
-        std::printf("vardek depth %2d nodes %10llu time %8.0f us nps %9.0f move %s\n", b->lastDepth, countNodes, us,
-                    double(countNodes) * 1e6 / us, move);
+        std::printf("vardek depth %2d nodes %10llu time %8.0f us nps %9.0f move %s\n", b->lastDepth, nodes, us,
+                    double(nodes) * 1e6 / us, move);
     }
     std::printf("vardek total nodes %llu time %.0f us nps %.0f\n", totalNodes, totalUs, double(totalNodes) * 1e6 / totalUs);
     b->free();

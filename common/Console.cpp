@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <poll.h>
 #include <unistd.h>
 
@@ -105,6 +106,15 @@ bool LineReader::inputWaiting() {
     return ended || std::memchr(buffer.data() + scanned, '\n', buffer.size() - scanned) != nullptr;
 }
 
+LineReader::Read LineReader::readLineWithin(std::string& line, int timeoutMs) {
+    for (;;) {
+        if (takeLine(line)) return Read::LINE;
+        if (ended) return Read::ENDED;
+        if (!readable(fd, timeoutMs)) return Read::NOTHING;
+        readMore(false);
+    }
+}
+
 bool LineReader::readLine(std::string& line) {
     for (;;) {
         if (takeLine(line)) return true;
@@ -138,7 +148,11 @@ int getCommand(char* buffer) {
 
 namespace {
 
+// Search threads report while the session thread answers: lines must not interleave.
+std::mutex outputMutex;
+
 void writeLine(const char* text, std::size_t len) {
+    std::lock_guard<std::mutex> guard(outputMutex);
     Log::sent(text, len);
     // One write for the line and its line feed where it fits, so that lines reach the GUI whole.
     char out[SEND_BUFFER_SIZE + 1];
@@ -161,7 +175,7 @@ void sendCommand(const char* text) {
 }
 
 void sendCommandf(const char* format, ...) {
-    static char sendBuffer[SEND_BUFFER_SIZE];
+    char sendBuffer[SEND_BUFFER_SIZE];
     if (!format) return;
     va_list args;
     va_start(args, format);

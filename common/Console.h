@@ -22,6 +22,10 @@ public:
     // True when a whole line is ready or input has ended. Takes in whatever is
     // available without waiting, never blocks.
     bool inputWaiting();
+    enum class Read { LINE, NOTHING, ENDED };
+    // The next whole line, waiting at most timeoutMs for more input: NOTHING
+    // when none came in time, ENDED once input has ended and every line is out.
+    Read readLineWithin(std::string& line, int timeoutMs);
     // Waits for the next whole line; false at end of input (or a read error)
     // once every buffered line has been handed out.
     bool readLine(std::string& line);

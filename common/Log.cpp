@@ -1,11 +1,13 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -26,6 +28,11 @@ struct LogState {
 };
 
 LogState state;
+// The search threads report while the session thread reads and writes lines.
+std::recursive_mutex logMutex;
+// Read without the lock, so that a closed log costs one load per call.
+std::atomic<bool> logOpen{false};
+using Guard = std::lock_guard<std::recursive_mutex>;
 
 // Local time to the millisecond.
 int writeStamp(char* out, std::size_t size) {
@@ -108,6 +115,7 @@ void writeMessage(const char* format, va_list args) {
 }  // namespace
 
 int Log::open(const char* file, std::size_t capBytes) {
+    Guard guard(logMutex);
     close();
     if (!file || !*file) return 0;
     std::FILE* f = std::fopen(file, "a+");
@@ -121,16 +129,20 @@ int Log::open(const char* file, std::size_t capBytes) {
     state.file = f;
     state.size = size > 0 ? std::size_t(size) : 0;
     state.cap = capBytes;
+    logOpen = true;
     print("log opened by process %ld", long(getpid()));
     return 1;
 }
 
-bool Log::isOpen() { return state.file != nullptr; }
+bool Log::isOpen() { return logOpen; }
 
 int Log::print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (state.file && format) writeMessage(format, args);
+    if (logOpen && format) {
+        Guard guard(logMutex);
+        if (state.file) writeMessage(format, args);
+    }
     va_end(args);
     return 1;
 }
@@ -139,29 +151,36 @@ int Log::print(const char* format, ...) {
 int Log::print(int, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (state.file && format) writeMessage(format, args);
+    if (logOpen && format) {
+        Guard guard(logMutex);
+        if (state.file) writeMessage(format, args);
+    }
     va_end(args);
     return 1;
 }
 
 int Log::startTable(int, int) {
+    Guard guard(logMutex);
     state.row.clear();
     return 1;
 }
 
 int Log::startTableRow() {
+    Guard guard(logMutex);
     state.row.clear();
     return 1;
 }
 
 int Log::endTableRow() {
+    Guard guard(logMutex);
     writeLine("note", state.row.data(), state.row.size());
     state.row.clear();
     return 1;
 }
 
 int Log::setTableCol(const char* text, int, int) {
-    if (!state.file) return 1;
+    if (!logOpen) return 1;
+    Guard guard(logMutex);
     if (!state.row.empty()) state.row += " | ";
     state.row += text ? text : "";
     return 1;
@@ -170,19 +189,26 @@ int Log::setTableCol(const char* text, int, int) {
 int Log::setTableColImg(const char* text, int span, int align) { return setTableCol(text, span, align); }
 
 int Log::endTable() {
+    Guard guard(logMutex);
     state.row.clear();
     return 1;
 }
 
 void Log::received(const char* text, std::size_t length) {
-    if (state.file) writeLines("recv", text, length);
+    if (!logOpen) return;
+    Guard guard(logMutex);
+    writeLines("recv", text, length);
 }
 
 void Log::sent(const char* text, std::size_t length) {
-    if (state.file) writeLines("send", text, length);
+    if (!logOpen) return;
+    Guard guard(logMutex);
+    writeLines("send", text, length);
 }
 
 int Log::close() {
+    Guard guard(logMutex);
+    logOpen = false;
     if (state.file) std::fclose(state.file);
     state.file = nullptr;
     state.size = 0;

@@ -27,12 +27,11 @@ ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, sile
     useBook = true;
     clearNode();
     // The attack tables never change: fill them for the first engine only.
-    static const bool tablesFilled = (initBitBoards(), true);
+    static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
     (void)tablesFilled;
-    initPieceSquareTables();
 }
 
-ChessBoard::~ChessBoard() = default;
+ChessBoard::~ChessBoard() { abandonSearchThread(); }
 
 void ChessBoard::setEvents(EngineEvents* sink) {
     events = sink ? sink : &silence;
@@ -67,6 +66,7 @@ int ChessBoard::init(unsigned hashMegabytes) {
 }
 
 void ChessBoard::free() {
+    abandonSearchThread();
     search.ponderSearch = false;
     search.ponderMove = ChessMove();
     if (search.searching) search.stopSearch = STOP_ABORT;

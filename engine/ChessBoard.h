@@ -2,7 +2,9 @@
 // The engine object: the current position, the game record and the search
 // that plays from it. It never prints; it announces events through the
 // EngineEvents its owner gives it.
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/GameRecord.h"
 #include "search/Search.h"
@@ -86,8 +88,30 @@ public:
     // ---- playing ----
     // Searches (or takes a book move) and plays the move found, as `ponder`
     // says: a ponder search plays nothing and takes its expected reply back.
+    // All on the caller's thread.
     int computerPlay(bool ponder);
-    int ThreadComputerPlay();
+    // The same with the search on a thread of its own: returns at once.
+    // `whenFound` runs on the search thread once the move is found; the owner
+    // then calls finishComputerPlay on its own thread, which plays the move
+    // and raises the finish events there. Returns false, having started
+    // nothing, when the side to move has no legal move.
+    bool startComputerPlay(bool ponder, std::function<void()> whenFound);
+    // Waits for the search thread, then plays what it found.
+    void finishComputerPlay();
+    // A search thread has been started and not yet finished.
+    bool computerPlayPending() const { return playPending; }
+
+private:
+    enum class PlayStart { NO_MOVE, BOOK_MOVE, SEARCH };
+    PlayStart beginComputerPlay(bool ponder);
+    void endComputerPlay();
+    // Ends a search thread that nobody will finish (the engine is released).
+    void abandonSearchThread();
+
+    std::thread searchThread;
+    bool playPending = false;
+    int allowedRootMoves = 0;
+    ChessMove foundMove;
 };
 
 // Why setFENPosition would refuse the text (a short phrase), or null when it

@@ -2,17 +2,57 @@
 // into the game; a ponder search instead takes its expected reply back.
 #include "engine/ChessBoard.h"
 
+#include <utility>
+
 int ChessBoard::computerPlay(bool ponder) {
-    // The interface decides when to ponder; its option is only a hint to the engine.
-    search.ponderSearch = ponder;
-    search.searching = true;
-    ThreadComputerPlay();
+    const PlayStart start = beginComputerPlay(ponder);
+    if (start == PlayStart::NO_MOVE) return 1;
+    if (start == PlayStart::SEARCH) foundMove = search.think(allowedRootMoves);
+    endComputerPlay();
     return 1;
 }
 
-int ChessBoard::ThreadComputerPlay() {
+bool ChessBoard::startComputerPlay(bool ponder, std::function<void()> whenFound) {
+    abandonSearchThread();
+    const PlayStart start = beginComputerPlay(ponder);
+    if (start == PlayStart::NO_MOVE) return false;
+    playPending = true;
+    if (start == PlayStart::BOOK_MOVE) {
+        whenFound();
+    } else {
+        searchThread = std::thread([this, found = std::move(whenFound)] {
+            foundMove = search.think(allowedRootMoves);
+            found();
+        });
+    }
+    return true;
+}
+
+void ChessBoard::finishComputerPlay() {
+    if (!playPending) return;
+    if (searchThread.joinable()) searchThread.join();
+    playPending = false;
+    endComputerPlay();
+}
+
+void ChessBoard::abandonSearchThread() {
+    if (searchThread.joinable()) {
+        search.requestStop(STOP_ABORT);
+        searchThread.join();
+    }
+    if (playPending) {
+        playPending = false;
+        search.searching = false;
+    }
+}
+
+ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     Search& s = search;
-    const int allowedRootMoves = s.prepareRootMoves();
+    // The interface decides when to ponder; its option is only a hint to the engine.
+    s.ponderSearch = ponder;
+    s.searching = true;
+    s.stopSearch = STOP_NONE;
+    allowedRootMoves = s.prepareRootMoves();
     if (allowedRootMoves == 0) {
         // Pondering on a reply that mates or stalemates us: the reply comes
         // off again, or the real one could not be played when it arrives.
@@ -21,27 +61,30 @@ int ChessBoard::ThreadComputerPlay() {
             takeBack();
         }
         s.searching = false;
-        return 1;
+        return PlayStart::NO_MOVE;
     }
 
     events->onComputerStartPlaying();
 
-    ChessMove bestMove;
-    if (useBook && bookProbe && game.count < bookMaxMoves && s.searchMoveCount == 0) bestMove = bookProbe(*this);
-    countNodes = 0;
+    foundMove = ChessMove();
+    if (useBook && bookProbe && game.count < bookMaxMoves && s.searchMoveCount == 0) foundMove = bookProbe(*this);
+    s.nodes = 0;
     events->onComputerClearPV();
 
-    if (!bestMove.isEmpty()) {
-        // A book move is an ordinary result with no expected reply.
-        s.stopSearch = STOP_PLAY;
-        s.ponderMove = emptyMove;
-    } else {
-        bestMove = s.think(allowedRootMoves);
-        if (s.stopSearch == STOP_ABORT) {
-            s.searching = false;
-            events->onComputerFinishPlaying(STOP_ABORT);
-            return 1;
-        }
+    if (foundMove.isEmpty()) return PlayStart::SEARCH;
+    // A book move is an ordinary result with no expected reply.
+    s.stopSearch = STOP_PLAY;
+    s.ponderMove = emptyMove;
+    return PlayStart::BOOK_MOVE;
+}
+
+void ChessBoard::endComputerPlay() {
+    Search& s = search;
+    const ChessMove bestMove = foundMove;
+    if (s.stopSearch == STOP_ABORT) {
+        s.searching = false;
+        events->onComputerFinishPlaying(STOP_ABORT);
+        return;
     }
 
     if (s.ponderSearch) {
@@ -64,8 +107,8 @@ int ChessBoard::ThreadComputerPlay() {
         }
     }
     const int stopCode = s.stopSearch;
+    // Over before the events: the finish event may start the next search.
+    s.searching = false;
     events->onComputerFinishPlaying(stopCode);
     if (stopCode != STOP_PONDER_ENDED) events->onNextPlayer();
-    s.searching = false;
-    return 1;
 }

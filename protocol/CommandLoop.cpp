@@ -15,9 +15,35 @@ CommandLoop::CommandLoop(const SessionSettings& s) : settings(s) {}
 
 void sendBanner() { sendCommandf("Vardek %s (%s) by Jaltemir", VARDEK_VERSION, ARCHI); }
 
+CommandLoop::~CommandLoop() {
+    // The session's search thread announces its end on the queue: it goes first.
+    current.reset();
+    reader.reset();
+}
+
 int CommandLoop::step() {
-    if (current) return current->readLine();
-    return readAndHandleLine(inputEnded, quit, [this](char* line) { return waitForGui(line); });
+    if (!reader) reader = std::make_unique<InputReader>(queue);
+    InputQueue::Item item = queue.pop();
+    switch (item.kind) {
+    case InputQueue::Kind::SEARCH_ENDED:
+        if (current) current->searchEnded();
+        return 1;
+    case InputQueue::Kind::INPUT_ENDED:
+        if (current)
+            current->inputEnded();
+        else
+            quit = true;
+        return current && !current->quitRequested() ? 1 : 0;
+    case InputQueue::Kind::LINE:
+        break;
+    }
+    if (item.line.empty()) return 1;
+    if (current) {
+        if (!current->receive(item.line.data())) quit = true;
+    } else if (!waitForGui(item.line.data())) {
+        quit = true;
+    }
+    return 1;
 }
 
 bool CommandLoop::finished() const { return quit || (current && current->quitRequested()); }
@@ -44,6 +70,7 @@ int CommandLoop::waitForGui(char* line) {
             current = std::make_unique<UciSession>(settings);
         else
             current = std::make_unique<XboardSession>(settings);
+        current->useQueue(&queue);
         current->receive(line);
         return 1;
     }
@@ -88,7 +115,6 @@ void normaliseBlanks(char* line, const char* keepAfter) {
 }
 
 void CommandLoop::run() {
-    // A failed read means input has ended for good; stop instead of asking again.
     while (!finished())
         if (!step()) quit = true;
 }

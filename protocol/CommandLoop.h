@@ -4,16 +4,19 @@
 // its session, which takes every later line.
 #include <memory>
 
+#include "common/InputQueue.h"
 #include "protocol/Session.h"
 #include "protocol/StartupSettings.h"
 
 class CommandLoop {
 public:
     explicit CommandLoop(const SessionSettings& settings);
+    ~CommandLoop();
 
-    // Reads one line and hands it, unless empty, to the session or, before
-    // there is one, to waitForGui. Returns 1 when a line was read, 0 at end of
-    // input (which then ends the program as "quit" does).
+    // Takes the next line, or the end of a search, from the queue and hands
+    // it to the session or, before there is one, a line to waitForGui.
+    // Standard input is read on a thread of its own from the first step on.
+    // Returns 0 once input has ended and nothing is left to wait for.
     int step();
     // Calls step until a line ends the program or input has ended.
     void run();
@@ -26,9 +29,11 @@ public:
 
 private:
     SessionSettings settings;
+    // Declared before the session: the session's search announces its end here.
+    InputQueue queue;
     std::unique_ptr<Session> current;
+    std::unique_ptr<InputReader> reader;
     bool quit = false;
-    bool inputEnded = false;
 };
 
 // Prints "Vardek <version> (<archi>) by Jaltemir".

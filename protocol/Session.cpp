@@ -23,8 +23,46 @@ int Session::receive(char* line) {
     return handle(line);
 }
 
-int Session::readLine() {
-    return readAndHandleLine(inputEnded, quit, [this](char* line) { return receive(line); });
+void Session::inputEnded() {
+    char quitLine[] = "quit";
+    if (!receive(quitLine)) quit = true;
+}
+
+bool Session::startSearch(bool ponder) {
+    InputQueue* announce = queue;
+    return board->startComputerPlay(ponder, [announce] { announce->push({InputQueue::Kind::SEARCH_ENDED, {}}); });
+}
+
+void Session::searchEnded() {
+    if (!board || !board->computerPlayPending()) return;
+    board->finishComputerPlay();
+    if (quit || !board) return;
+    afterSearch();
+}
+
+void Session::afterSearch() { playWaitingLines(); }
+
+void Session::playWaitingLines() {
+    // Every line meets the session as if it came now: once one of them has
+    // started a search, the ones behind it may act on it, stop it or wait
+    // for its end again, in their order.
+    std::deque<std::string> lines;
+    lines.swap(waiting);
+    while (!lines.empty() && !quit && board) {
+        std::string line = std::move(lines.front());
+        lines.pop_front();
+        if (!receive(line.data())) {
+            quit = true;
+            waiting.clear();
+        }
+    }
+}
+
+void Session::awaitSearchEnd() {
+    while (board && board->computerPlayPending()) {
+        InputQueue::Item item = queue->pop();
+        if (item.kind == InputQueue::Kind::SEARCH_ENDED) searchEnded();
+    }
 }
 
 void Session::onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,
@@ -53,6 +91,12 @@ void Session::loadConfiguredBook() {
     ownBookOn = true;
     std::snprintf(ownBook, sizeof ownBook, "%s", name);
     if (!loadOpeningBook(*board, ownBook)) ownBookOn = false;
+}
+
+void Session::applyConfiguredThreads() {
+    int threads = MIN_THREADS;
+    ReadFileConfigInt(CONFIG_FILE, "Engine", "Threads", &threads);
+    board->search.setThreads(threads);
 }
 
 void Session::releaseEngine() {

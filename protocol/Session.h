@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <atomic>
+
 #include "common/Console.h"
+#include "common/InputQueue.h"
 #include "engine/ChessBoard.h"
 #include "protocol/StartupSettings.h"
 
@@ -20,25 +23,6 @@ constexpr std::size_t BOOK_NAME_SIZE = 256;
 // Moves to go that a new game starts with (xboard's 40-move periods).
 constexpr int NEW_GAME_MOVES_TO_GO = 40;
 
-// Reads one line of standard input and hands it, unless empty, to `handle`;
-// a 0 from it sets `quit`. Returns 1 when a line was read, 0 at end of input,
-// which is handed on as "quit" the first time (`inputEnded` remembers it).
-template <class Handle>
-int readAndHandleLine(bool& inputEnded, bool& quit, Handle handle) {
-    std::string line;  // each nesting level keeps its own line while a search re-enters
-    if (!readInputLine(line)) {
-        if (!inputEnded) {
-            inputEnded = true;
-            char quitLine[] = "quit";
-            if (!handle(quitLine)) quit = true;
-        }
-        return 0;
-    }
-    if (line.c_str()[0] == '\0') return 1;
-    if (!handle(line.data())) quit = true;
-    return 1;
-}
-
 class Session : public EngineEvents {
 public:
     explicit Session(const SessionSettings& settings);
@@ -49,10 +33,17 @@ public:
     // Takes one whole input line without its line feed; the text is the
     // session's to modify. Returns 0 when the program must end.
     int receive(char* line);
-    // Reads the next line of standard input and receives it, unless empty.
-    // Returns 1 when a line was read, 0 at end of input, which is received
-    // as "quit" (once), so that a running search ends the same way.
-    int readLine();
+    // Input has ended: the session ends as on "quit".
+    void inputEnded();
+    // The search thread has found its move: play it and announce it, then
+    // run the lines that waited for the search's end.
+    void searchEnded();
+    // Where the end of a search is announced; the session's own queue until
+    // the command loop hands it the one it waits on.
+    void useQueue(InputQueue* loopQueue) { queue = loopQueue; }
+    // Waits for the running search and handles its end, for callers that
+    // have no command loop (the tests).
+    void awaitSearchEnd();
     // A line has ended the program.
     bool quitRequested() const { return quit; }
     ChessBoard* engine() { return board.get(); }
@@ -63,7 +54,7 @@ public:
     ChessMove movePonder;         // the opponent reply expected after our move
     bool analyzeMode = false;     // an infinite search (go infinite, analyze) is running
     bool newGameAsked = false;    // a new game was asked for during a search
-    bool showThinking = true;     // thinking lines on
+    std::atomic<bool> showThinking{true};  // thinking lines on (read by the search thread)
     // Own opening book: file name, and whether it is switched on.
     char ownBook[BOOK_NAME_SIZE] = "vardekopenbook.bin";
     bool ownBookOn = false;
@@ -85,7 +76,14 @@ protected:
     virtual void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                               unsigned selDepth, int bound) = 0;
 
-    int onParseInputCommand() override { return readLine(); }
+    // Starts a search on its own thread; false when the side to move has no
+    // legal move (nothing was started, nothing will be announced).
+    bool startSearch(bool ponder);
+    // After a search's end was handled: run what waited for it.
+    virtual void afterSearch();
+    // Receives the lines that waited for a search's end, in their order,
+    // until one of them starts another search.
+    void playWaitingLines();
     void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,
                            int bound) override;
     void onComputerThinkMultiPV(int lineNumber, int depth, PLine& line, unsigned long long nodes, double time,
@@ -97,6 +95,8 @@ protected:
     // Vardek.ini's "Book" switches the own book on from the start, with the
     // file "BookFile" names; a book that cannot be loaded leaves it off.
     void loadConfiguredBook();
+    // Vardek.ini's "Threads" (clamped to the allowed range) for a new engine.
+    void applyConfiguredThreads();
     // Stops what the engine object is doing and releases it.
     void releaseEngine();
 
@@ -108,5 +108,6 @@ protected:
     bool quit = false;
 
 private:
-    bool inputEnded = false;
+    InputQueue ownQueue;
+    InputQueue* queue = &ownQueue;
 };

@@ -1,10 +1,12 @@
 #include "protocol/UciSession.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/MoveCoordinates.h"
 #include "book/EngineOpeningBook.h"
@@ -56,21 +58,13 @@ int clampInt(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : i
 
 unsigned hashMegabytes() { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
 
-void printIdentification() {
-    sendCommandf("id name Vardek %s %s", VARDEK_VERSION, ARCHI);
-    sendCommand("id author Jaltemir");
-    sendCommand("option name Hash type spin default 32 min 4 max 4096");
-    sendCommand("option name Ponder type check default false");
-    sendCommand("option name OwnBook type check default false");
-    sendCommand("option name Book File type string default vardekopenbook.bin");
-    sendCommand("option name Clear Hash type button");
-    sendCommandf("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTIPV);
-    sendCommand("option name UCI_ShowWDL type check default false");
-}
 
 }  // namespace
 
 UciSession::UciSession(const SessionSettings& s) : Session(s) {}
+
+// The search thread calls this session's overrides until it is joined.
+UciSession::~UciSession() { releaseEngine(); }
 
 void UciSession::createEngine() {
     if (board) {
@@ -85,6 +79,7 @@ void UciSession::createEngine() {
     analyzeMode = false;
     rememberPosition(nullptr);
     loadConfiguredBook();
+    applyConfiguredThreads();
 }
 
 // Loads the book named by ownBook; on failure the own book is switched off.
@@ -106,44 +101,17 @@ void UciSession::setHash(long long requested) {
     }
 }
 
-// Runs one search and then the lines that arrived during it and had to wait.
+// Starts one search; its end comes back through searchEnded.
 void UciSession::runSearch(bool ponder) {
-    for (;;) {
-        // A book move leaves the previous search's stop code and expected reply
-        // in place; start every search from a clean report state.
-        board->search.stopSearch = STOP_NONE;
-        board->search.ponderMove = ChessMove();
-        searchReported = false;
-        bestmoveHeld = false;
-        ponderAwaiting = ponder;
-        board->computerPlay(ponder);
-        // No legal move: the search says nothing. An infinite search waits
-        // for "stop" even so, as pondering waits for the interface's word.
-        if (!searchReported) answerWithoutSearch(ponderAwaiting || analyzeMode);
-        if (quit || !board) {
-            waiting.clear();
-            return;
-        }
-        // Waiting lines may start a search of their own; they are run here, one
-        // after the other, rather than nested inside the finished search.
-        bool started = false;
-        std::string line;
-        while (!started && takeWaitingLine(line)) {
-            if (isGo(line.c_str())) {
-                if (!parseGo(line.c_str())) {
-                    refuseGo();
-                    continue;
-                }
-                ponder = ponderNextMove;
-                started = true;
-            } else if (!receive(line.data())) {
-                quit = true;
-                waiting.clear();
-                return;
-            }
-        }
-        if (!started) return;
-    }
+    // A book move leaves the previous search's expected reply in place;
+    // start every search from a clean report state.
+    board->search.ponderMove = ChessMove();
+    bestmoveHeld = false;
+    ponderAwaiting = ponder;
+    if (startSearch(ponder)) return;
+    // No legal move: the search says nothing. An infinite search waits
+    // for "stop" even so, as pondering waits for the interface's word.
+    answerWithoutSearch(ponderAwaiting || analyzeMode);
 }
 
 namespace {
@@ -419,47 +387,149 @@ bool sameName(const std::string& given, const char* name) {
 
 }  // namespace
 
+// Each option once: "uci" announces the table and "setoption" applies it.
+const std::vector<UciSession::Option>& UciSession::options() {
+    static const std::vector<Option> table = {
+        {"Hash", OptionType::SPIN, "32", HASH_MIN_MB, HASH_MAX_MB, &UciSession::applyHash},
+        {"Threads", OptionType::SPIN, "1", MIN_THREADS, MAX_THREADS, &UciSession::applyThreads},
+        {"Ponder", OptionType::CHECK, "false", 0, 0, &UciSession::applyPonder},
+        {"OwnBook", OptionType::CHECK, "false", 0, 0, &UciSession::applyOwnBook},
+        {"Book File", OptionType::STRING, "vardekopenbook.bin", 0, 0, &UciSession::applyBookFile},
+        {"Clear Hash", OptionType::BUTTON, "", 0, 0, &UciSession::applyClearHash},
+        {"MultiPV", OptionType::SPIN, "1", 1, MAX_MULTIPV, &UciSession::applyMultiPV},
+        {"UCI_ShowWDL", OptionType::CHECK, "false", 0, 0, &UciSession::applyShowWdl},
+    };
+    return table;
+}
+
+void UciSession::printIdentification() {
+    sendCommandf("id name Vardek %s %s", VARDEK_VERSION, ARCHI);
+    sendCommand("id author Jaltemir");
+    for (const Option& o : options()) {
+        switch (o.type) {
+        case OptionType::SPIN:
+            sendCommandf("option name %s type spin default %s min %d max %d", o.name, o.defaultValue, o.min, o.max);
+            break;
+        case OptionType::CHECK:
+            sendCommandf("option name %s type check default %s", o.name, o.defaultValue);
+            break;
+        case OptionType::STRING:
+            sendCommandf("option name %s type string default %s", o.name, o.defaultValue);
+            break;
+        case OptionType::BUTTON:
+            sendCommandf("option name %s type button", o.name);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// A whole decimal number, blanks around it allowed; false for anything else.
+bool readWholeNumber(const char* text, long long& number) {
+    errno = 0;
+    char* end = nullptr;
+    number = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE) return false;
+    while (*end == ' ') end++;
+    return *end == 0;
+}
+
+bool sameWord(const char* given, const char* word) {
+    for (; *given && *word; given++, word++)
+        if (std::tolower((unsigned char)*given) != *word) return false;
+    return *given == 0 && *word == 0;
+}
+
+}  // namespace
+
 int UciSession::parseOption(const char* line) {
     if (!startsWith(line, "setoption name ")) return 0;
-    OptionText option = splitOption(line + 15);
-    const char* value = option.value;
-    if (!value && !sameName(option.name, "Clear Hash")) return 0;
-    if (sameName(option.name, "Hash")) {
-        setHash(readNumber(value));
-    } else if (sameName(option.name, "Ponder")) {
-        if (std::strcmp(value, "true") == 0) {
-            pondering = true;
-        } else {
-            board->search.ponderSearch = 0;
-            board->search.ponderMove = ChessMove();
-            pondering = false;
-        }
-    } else if (sameName(option.name, "OwnBook")) {
-        if (std::strcmp(value, "true") == 0) {
-            ownBookOn = true;
-            loadOwnBook();
-        } else {
-            ownBookOn = false;
-            unloadOpeningBook(*board);
-        }
-    } else if (sameName(option.name, "Book File")) {
-        const char* name = value;
-        if (std::strlen(name) >= sizeof(ownBook)) {
-            sendCommand("info string book file name too long");
-            return 0;
-        }
-        std::strcpy(ownBook, name);
-        if (ownBookOn) loadOwnBook();
-    } else if (sameName(option.name, "Clear Hash")) {
-        hashTable.clear();
-        Log::print("clear hash table");
-    } else if (sameName(option.name, "MultiPV")) {
-        board->search.multiPV = clampInt(readNumber(value), 1, MAX_MULTIPV);
-    } else if (sameName(option.name, "UCI_ShowWDL")) {
-        showWdl = std::strcmp(value, "true") == 0;
-    } else {
+    OptionText text = splitOption(line + 15);
+    const Option* option = nullptr;
+    for (const Option& o : options())
+        if (sameName(text.name, o.name)) option = &o;
+    if (!option) {
+        sendCommandf("info string unknown option %.80s", text.name.c_str());
         return 0;
     }
+    OptionValue value;
+    if (option->type != OptionType::BUTTON) {
+        if (!text.value) return 0;
+        value.text = text.value;
+    }
+    // A value the option cannot take is reported, and the option keeps its setting.
+    if (option->type == OptionType::SPIN) {
+        long long number = 0;
+        if (!readWholeNumber(value.text, number)) {
+            sendCommandf("info string %s needs a whole number, not %.80s: not changed", option->name, value.text);
+            return 0;
+        }
+        value.number = clampInt(number, option->min, option->max);
+        if (value.number != number)
+            sendCommandf("info string %s %lld is outside %d..%d: set to %d", option->name, number, option->min,
+                         option->max, value.number);
+    } else if (option->type == OptionType::CHECK) {
+        if (!sameWord(value.text, "true") && !sameWord(value.text, "false")) {
+            sendCommandf("info string %s is true or false, not %.80s: not changed", option->name, value.text);
+            return 0;
+        }
+        value.flag = sameWord(value.text, "true");
+    }
+    return (this->*(option->apply))(value);
+}
+
+int UciSession::applyHash(const OptionValue& value) {
+    setHash(value.number);
+    return 1;
+}
+
+int UciSession::applyThreads(const OptionValue& value) {
+    board->search.setThreads(value.number);
+    return 1;
+}
+
+int UciSession::applyPonder(const OptionValue& value) {
+    pondering = value.flag;
+    if (!pondering) {
+        board->search.ponderSearch = false;
+        board->search.ponderMove = ChessMove();
+    }
+    return 1;
+}
+
+int UciSession::applyOwnBook(const OptionValue& value) {
+    ownBookOn = value.flag;
+    if (ownBookOn)
+        loadOwnBook();
+    else
+        unloadOpeningBook(*board);
+    return 1;
+}
+
+int UciSession::applyBookFile(const OptionValue& value) {
+    if (std::strlen(value.text) >= sizeof(ownBook)) {
+        sendCommand("info string book file name too long");
+        return 0;
+    }
+    std::strcpy(ownBook, value.text);
+    if (ownBookOn) loadOwnBook();
+    return 1;
+}
+
+int UciSession::applyClearHash(const OptionValue&) {
+    hashTable.clear();
+    Log::print("clear hash table");
+    return 1;
+}
+
+int UciSession::applyMultiPV(const OptionValue& value) {
+    board->search.multiPV = value.number;
+    return 1;
+}
+
+int UciSession::applyShowWdl(const OptionValue& value) {
+    showWdl = value.flag;
     return 1;
 }
 
@@ -499,10 +569,10 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
     // Decision: "go" and "position" never act under a running search; it ends
     // first, as "stop" would (its bestmove is printed), then the line is run.
     if (isGo(line) || startsWith(line, "position ")) return DuringSearch::STOP_AND_WAIT;
-    // Lines that would rebuild the engine's tables under the search wait for
-    // its end without stopping it.
+    // Lines that would rebuild the engine's tables under the search, or read
+    // the position it searches, wait for its end without stopping it.
     if (startsWith(line, "setoption ") || startsWith(line, "perft ") || startsWith(line, "perftd ") ||
-        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0)
+        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0 || startsWith(line, "print"))
         return DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
@@ -510,7 +580,7 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
 // Ends the running search as "stop" would.
 void UciSession::endSearchForWaitingLine() {
     ponderAwaiting = false;
-    board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+    board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
 }
 
 int UciSession::handle(char* line) {
@@ -521,15 +591,13 @@ int UciSession::handle(char* line) {
             return 1;
         }
         runSearch(ponderNextMove);
-        return quit ? 0 : 1;
+        return 1;
     }
     if (std::strcmp(line, "ponderhit") == 0) {
         if (!board) return 1;
         ponderAwaiting = false;
         if (board->search.searching) {
-            board->search.ponderSearch = 0;
-            board->search.pollCounter = board->search.pollInterval;
-            board->search.checkSearchTime();
+            board->search.ponderHit();
         } else if (bestmoveHeld) {
             // The ponder search ended before the interface decided; now its move counts.
             ponderNextMove = true;
@@ -542,12 +610,13 @@ int UciSession::handle(char* line) {
         if (!board) return 0;
         pondering = false;
         movePonder = ChessMove();
-        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
+        if (board->search.searching) board->search.requestStop(STOP_ABORT);
         return 0;
     }
     if (std::strcmp(line, "uci") == 0) {
         printIdentification();
-        createEngine();
+        // Sent again, it keeps the engine and the options set so far.
+        if (!board) createEngine();
         sendCommand("uciok");
         return 1;
     }
@@ -560,7 +629,7 @@ int UciSession::handle(char* line) {
         movePonder = ChessMove();
         bestmoveHeld = false;
         if (board->search.searching) {
-            board->search.stopSearch = STOP_ABORT;
+            board->search.requestStop(STOP_ABORT);
             newGameAsked = true;
         } else {
             board->newGame();
@@ -573,7 +642,7 @@ int UciSession::handle(char* line) {
         if (!board) return 1;
         ponderAwaiting = false;
         if (board->search.searching) {
-            board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
         } else if (bestmoveHeld) {
             // The ponder search had already ended; its move is still owed.
             bestmoveHeld = false;
@@ -647,7 +716,6 @@ void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
 void UciSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
     char text[32];
-    searchReported = true;
     if (stopCode == STOP_ABORT) {
         // An abort plays nothing and leaves lastMove at the game's last move,
         // which is the opponent's: report the best move found so far instead.

@@ -10,6 +10,7 @@
 class UciSession : public Session {
 public:
     explicit UciSession(const SessionSettings& settings);
+    ~UciSession() override;
 
     // Sets up the position last given and reads the limits of a "go" line into
     // the engine; 0 when there is no position to search (the last one was refused).
@@ -18,7 +19,7 @@ public:
     int parsePosition(const char* line);
     // Applies a "setoption name ..." line; 0 when the line names no option.
     int parseOption(const char* line);
-    // Runs one search, then any lines that had to wait for its end.
+    // Starts one search; the lines that wait for its end run once it has ended.
     void runSearch(bool ponder);
 
     void onComputerFinishPlaying(int stopCode) override;
@@ -33,6 +34,31 @@ private:
     int handle(char* line) override;
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
+
+    enum class OptionType { CHECK, SPIN, STRING, BUTTON };
+    // A value already checked against its option's type and range.
+    struct OptionValue {
+        const char* text = "";
+        bool flag = false;
+        int number = 0;
+    };
+    struct Option {
+        const char* name;
+        OptionType type;
+        const char* defaultValue;  // as "uci" announces it
+        int min, max;              // spin options only
+        int (UciSession::*apply)(const OptionValue& value);
+    };
+    static const std::vector<Option>& options();
+    static void printIdentification();
+    int applyHash(const OptionValue& value);
+    int applyThreads(const OptionValue& value);
+    int applyPonder(const OptionValue& value);
+    int applyOwnBook(const OptionValue& value);
+    int applyBookFile(const OptionValue& value);
+    int applyClearHash(const OptionValue& value);
+    int applyMultiPV(const OptionValue& value);
+    int applyShowWdl(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();
@@ -57,7 +83,6 @@ private:
 
     bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
-    bool searchReported = false;  // the running search has reached its end report
     char heldLine[32] = {};       // the held "bestmove" line
 
     // The position the interface last set, which every "go" searches.

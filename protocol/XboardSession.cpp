@@ -1,9 +1,9 @@
-// Lines reach the session both from the command loop and from inside a
-// running search (its input poll). A search owns the position while it runs:
-// its own moves are made on the node, so nothing here may change the game
-// under it. Lines that would (opponent moves outside the pondering cycle,
-// "undo", "setboard", "go", "analyze"...) wait in a short queue: the running
-// search is ended first and the queue is played once it has unwound, in the
+// Lines reach the session from the command loop, while a search runs on a
+// thread of its own too. A search owns the position while it runs: its own
+// moves are made on the node, so nothing here may change the game under it.
+// Lines that would (opponent moves outside the pondering cycle, "undo",
+// "setboard", "go", "analyze"...) wait in a short queue: the running search is
+// ended first and the queue is played once its end has been handled, in the
 // order the lines came. Analysis then resumes on the new position until
 // "exit", as xboard expects.
 #include "protocol/XboardSession.h"
@@ -106,6 +106,9 @@ float centisecondsToMs(int n) { return n <= 0 ? 0.0f : float(u32(n) * 10u); }
 
 XboardSession::XboardSession(const SessionSettings& s) : Session(s) { waitingCap = MAX_PENDING; }
 
+// The search thread calls this session's overrides until it is joined.
+XboardSession::~XboardSession() { releaseEngine(); }
+
 // Plays an opponent move, or tells the interface that it was refused; a
 // line too long for a move is refused rather than cut.
 int XboardSession::playOpponentMove(const char* line) {
@@ -116,7 +119,7 @@ int XboardSession::playOpponentMove(const char* line) {
 
 // Lines that must not act while a search runs.
 bool XboardSession::waitsForSearch(const char* line) {
-    if (is(line, "xboard") || is(line, "undo") || is(line, "remove") || is(line, "go") ||
+    if (is(line, "xboard") || is(line, "undo") || is(line, "remove") || is(line, "go") || is(line, "exit") ||
         startsWith(line, "setboard ") ||
         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide "))
         return true;
@@ -140,16 +143,16 @@ void XboardSession::endSearchForWaitingLine() {
     if (board->search.ponderSearch) {
         ponderNewMove[0] = 0;
         ponderNextMove = false;
-        board->search.stopSearch = STOP_PONDER_ENDED;
+        board->search.requestStop(STOP_PONDER_ENDED);
     } else {
-        board->search.stopSearch = STOP_ABORT;
+        board->search.requestStop(STOP_ABORT);
     }
 }
 
 void XboardSession::startAnalysis() {
     analyzeMode = true;
     board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
-    board->computerPlay(0);
+    startSearch(false);
 }
 
 // Analysis is over: the game goes on under the limit it had before, not
@@ -182,6 +185,7 @@ int XboardSession::startEngine() {
     }
     resetNewGame();
     loadConfiguredBook();
+    applyConfiguredThreads();
     forceMode = false;
     return 1;
 }
@@ -192,7 +196,7 @@ void XboardSession::protoverCommand(const char* line) {
     if (numberAfterBlank(line) < 2) return;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
-        "done=1 colors=0",
+        "smp=1 done=1 colors=0",
         VARDEK_VERSION, ARCHI);
 }
 
@@ -285,7 +289,7 @@ void XboardSession::newGameCommand() {
     ponderNextMove = false;
     ponderNewMove[0] = 0;
     if (board->search.searching) {
-        board->search.stopSearch = STOP_ABORT;
+        board->search.requestStop(STOP_ABORT);
         newGameAsked = true;
     } else {
         resetNewGame();
@@ -305,7 +309,7 @@ void XboardSession::goCommand() {
     }
     forceMode = false;
     leaveAnalysis();  // playing a move and analysing exclude each other
-    board->computerPlay(0);
+    startSearch(false);
 }
 
 // "level MPS BASE INC": moves per period, base time as minutes or
@@ -346,13 +350,6 @@ void XboardSession::levelCommand(const char* args) {
     board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
 }
 
-// xboard sends "time" and "otim" right before the opponent's move, and our
-// clock already runs: while a search polls, the move would wait one more poll
-// for each of them. Read the next line at once when it is already here.
-void XboardSession::readWaitingLineNow() {
-    if (board->search.searching && board->search.stopSearch == STOP_NONE && getInput()) readLine();
-}
-
 int XboardSession::opponentMove(const char* line) {
     if (thinkingOnOwnMove()) {
         // It is our move: no move of the opponent's is legal now, and the
@@ -370,16 +367,14 @@ int XboardSession::opponentMove(const char* line) {
                 // Ponder hit: the search goes on as the real one, on the
                 // clock it started with.
                 ponderNextMove = false;
-                board->search.ponderSearch = 0;
-                board->search.pollCounter = board->search.pollInterval;
-                board->search.checkSearchTime();
+                board->search.ponderHit();
             } else {
                 // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
                 if (!playOpponentMove(line)) return 1;
                 if (claimResult()) return 1;
                 ponderNextMove = true;
-                board->computerPlay(0);
+                startSearch(false);
             }
         } else {
             // A line too long for a move is refused at once: pondering goes on.
@@ -389,13 +384,13 @@ int XboardSession::opponentMove(const char* line) {
             }
             std::snprintf(ponderNewMove, sizeof ponderNewMove, "%s", line);
             if (board->search.searching) {
-                board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+                board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
             } else {
                 ponderNewMove[0] = 0;
                 if (!playOpponentMove(line)) return 1;
                 ponderNextMove = false;
                 if (claimResult()) return 1;
-                board->computerPlay(0);
+                startSearch(false);
             }
         }
         return 1;
@@ -411,7 +406,7 @@ int XboardSession::opponentMove(const char* line) {
     }
     if (forceMode) return 1;
     board->search.movesToGo = remainingMoves;
-    board->computerPlay(0);
+    startSearch(false);
     return 1;
 }
 
@@ -472,7 +467,6 @@ int XboardSession::dispatch(char* line) {
         return 1;
     }
     if (is(line, "exit")) {
-        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
         leaveAnalysis();
         return 1;
     }
@@ -482,7 +476,8 @@ int XboardSession::dispatch(char* line) {
         return 1;
     }
     if (is(line, "?")) {
-        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+        if (board->search.searching)
+            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
         return 1;
     }
     if (is(line, ".") || is(line, "#")) return 1;
@@ -492,7 +487,8 @@ int XboardSession::dispatch(char* line) {
     }
     if (is(line, "computer")) return 1;
     if (is(line, "easy")) {
-        if (board->search.searching) board->search.stopSearch = board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY;
+        if (board->search.searching)
+            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
         pondering = false;
         movePonder = ChessMove();
         return 1;
@@ -538,14 +534,20 @@ int XboardSession::dispatch(char* line) {
         // "time" is always our own clock, whichever side is to move when it
         // comes; our searches are always for our own side, so both entries
         // hold it and the budget reads the right one.
+        // A running (ponder) search keeps the clock it started with; the
+        // next one plans with this.
         const float ms = centisecondsToMs(numberAfterBlank(line));
-        board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = ms;
-        readWaitingLineNow();
+        if (board->search.searching) {
+            pendingClockMs = ms;
+        } else {
+            board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = ms;
+            pendingClockMs = -1.0f;
+        }
         return 1;
     }
-    if (startsWith(line, "otim ")) {
-        // The opponent's clock does not enter our budget.
-        readWaitingLineNow();
+    if (startsWith(line, "otim ")) return 1;  // the opponent's clock does not enter our budget
+    if (startsWith(line, "cores ")) {
+        board->search.setThreads(clampInt(numberAfterBlank(line), MIN_THREADS, MAX_THREADS));
         return 1;
     }
     if (startsWith(line, "ping ")) {
@@ -607,7 +609,14 @@ int XboardSession::settle() {
     settling = true;
     int result = 1;
     std::string queued;
-    while (board && !board->search.searching && !quit) {
+    while (board && !quit) {
+        if (board->search.searching) {
+            // A queued line started a search: the lines behind it meet that
+            // search as if they came now.
+            playWaitingLines();
+            if (quit) result = 0;
+            break;
+        }
         if (takeWaitingLine(queued)) {
             if (!dispatch(queued.data())) {
                 result = 0;
@@ -650,13 +659,28 @@ bool XboardSession::thinkingOnOwnMove() const {
 }
 
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
-    if (is(line, "quit")) return DuringSearch::ACT;
+    if (is(line, "quit") || is(line, "?")) return DuringSearch::ACT;
+    // A search that is ending has not finished what the lines before this
+    // one asked for (a refused reply, the move): the line waits for that.
+    if (board->search.stopSearch != STOP_NONE) return DuringSearch::WAIT;
     // A ping while we think on our move is answered once the move is out,
     // as CECP asks; the search goes on meanwhile.
     if (thinkingOnOwnMove() && startsWith(line, "ping ") && onlyPingsWait()) return DuringSearch::WAIT;
+    // The limits a search started with, and the position it searches, are its
+    // own until it ends: these lines wait for that without ending it.
+    if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
+        startsWith(line, "cores"))
+        return DuringSearch::WAIT;
+    // The game as it stands is over: whatever searches ends without a move.
+    if (is(line, "force") || is(line, "new") || is(line, "result") || startsWith(line, "result "))
+        return DuringSearch::STOP_AND_WAIT;
+    // Analysis and pondering give way to a line that needs the position; our
+    // own search first plays the move it owes, as the lines came in that order.
+    const bool yields = board->search.searchMode == SEARCH_INFINITE || board->search.ponderSearch;
     // Once a line waits for the search's end, every later one waits behind
     // it, so that the lines still act in the order they came.
-    if ((!waiting.empty() && !onlyPingsWait()) || waitsForSearch(line)) return DuringSearch::STOP_AND_WAIT;
+    if ((!waiting.empty() && !onlyPingsWait()) || waitsForSearch(line))
+        return yields ? DuringSearch::STOP_AND_WAIT : DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
 
@@ -678,15 +702,22 @@ void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned lon
     sendXboardThinking(depth, line, nodes, time);
 }
 
+void XboardSession::afterSearch() { settle(); }
+
+void XboardSession::applyPendingClock() {
+    if (pendingClockMs < 0.0f) return;
+    board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = pendingClockMs;
+    pendingClockMs = -1.0f;
+}
+
 int XboardSession::handle(char* line) {
     if (is(line, "quit")) {
         waiting.clear();
         analysisActive = analysisStale = false;
         if (!board) return 0;
-        board->search.ponderSearch = 0;
         board->search.ponderMove = ChessMove();
         pondering = false;
-        if (board->search.searching) board->search.stopSearch = STOP_ABORT;
+        if (board->search.searching) board->search.requestStop(STOP_ABORT);
         return 0;
     }
     int result = dispatch(line);
@@ -696,6 +727,8 @@ int XboardSession::handle(char* line) {
 
 void XboardSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
+    // The search thread is done: the next search, which may start below, plans with the clock that came meanwhile.
+    applyPendingClock();
     char m[8];
     if (stopCode == STOP_ABORT) {
         if (newGameAsked) {
@@ -720,7 +753,7 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
         ponderNewMove[0] = 0;
         if (b.setMoveSquare(reply)) {
             ponderNextMove = false;
-            if (!claimResult()) b.computerPlay(0);
+            if (!claimResult()) startSearch(false);
         } else if (reply[0]) {
             reportIllegalMove(reply);
         }
@@ -754,7 +787,7 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
             sendCommandf("Hint: %s", p);
             if (b.setMoveSquare(p)) {
                 ponderNextMove = true;
-                b.computerPlay(1);
+                startSearch(true);
             }
         }
     }

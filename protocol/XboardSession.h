@@ -11,6 +11,7 @@ constexpr int XBOARD_MOVE_TEXT_MAX = 7;
 class XboardSession : public Session {
 public:
     explicit XboardSession(const SessionSettings& settings);
+    ~XboardSession() override;
 
     void onComputerFinishPlaying(int stopCode) override;
 
@@ -26,6 +27,8 @@ private:
     DuringSearch duringSearch(const char* line) override;
     void endSearchForWaitingLine() override;
     int handle(char* line) override;
+    void afterSearch() override;
+    void applyPendingClock();
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
 
@@ -41,7 +44,6 @@ private:
     void newGameCommand();
     void goCommand();
     void levelCommand(const char* args);
-    void readWaitingLineNow();
     int opponentMove(const char* line);
     void protoverCommand(const char* line);
     ChessMove legalNow(ChessMove move);
@@ -62,5 +64,6 @@ private:
     bool analysisStale = false;   // the analysed position changed: analyse again
     int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
     bool editing = false;         // between "edit" and "."
+    float pendingClockMs = -1.0f; // a "time" that came during a search, for the next one
     ChessMove expectedReply;      // the reply our last move's search expected
 };

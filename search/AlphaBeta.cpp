@@ -169,7 +169,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
                 continue;
             }
         }
-        countNodes++;
+        countNode();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 

@@ -64,7 +64,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
             n.unMakeMove(move);
             continue;
         }
-        countNodes++;
+        countNode();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = n.inCheck() ? 1 : 0;
         child.nullWindow = nullWindow;

@@ -81,7 +81,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
             n.unMakeMove(move);
             continue;
         }
-        countNodes++;
+        countNode();
         if (sendSearchInfo) events->onSearchRootMove(move, legal + 1);
 
         const bool givesCheck = n.inCheck();

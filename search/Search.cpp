@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
 Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(&events) {
@@ -23,6 +24,8 @@ Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(
     std::memset(static_cast<void*>(&lastPV), 0, sizeof lastPV);
     ponderMove = ChessMove();
 }
+
+Search::~Search() { stopHelpers(); }
 
 void Search::newGame() {
     searchMode = SEARCH_MOVETIME;
@@ -46,6 +49,7 @@ void Search::newGame() {
     std::memset(static_cast<void*>(killerMoves), 0, sizeof killerMoves);
     std::memset(historyScore, 0, sizeof historyScore);
     std::memset(static_cast<void*>(counterMoves), 0, sizeof counterMoves);
+    for (auto& h : helpers) h->search.newGame();
 }
 
 int Search::countLegalMoves() {

@@ -3,7 +3,20 @@
 // pickers, principal variations) and its stop state, over the position node
 // that the engine owns. It plays no move itself: it finds one, and announces
 // its thinking through SearchEvents.
+//
+// Threads: the engine's Search is the main worker. It alone reports, watches
+// the limits and chooses the move. Each helper worker (HelperWorkers.h) is a
+// Search of its own over a copy of the root node, with its own tables, that
+// searches the same root through the shared table until the main worker
+// stops it. Another thread (the session's) may only ask a running search to
+// stop (requestStop) or turn a ponder search into a real one (ponderHit).
 #include <sys/time.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
@@ -11,6 +24,9 @@
 #include "search/TimeManager.h"
 
 constexpr int MAX_MULTIPV = 32;
+// Search threads an engine may run, the main worker included.
+constexpr int MIN_THREADS = 1;
+constexpr int MAX_THREADS = 256;
 
 // Depth is counted in quarter plies, so that extensions and reductions can be
 // fractions of a ply.
@@ -56,15 +72,21 @@ public:
     virtual void onSendHashFull(int /*permill*/) {}
     // A new iteration starts, once the search has run long enough to say so.
     virtual void onSendInfoDepth(int /*depth*/) {}
-    // A line of input is waiting: handle it. Its answer (0 for quit) goes back to the search.
-    virtual int onParseInputCommand() { return 1; }
+    // The main worker's periodic check (every `pollInterval` nodes, and while
+    // a finished search waits for the interface): a place to act at a chosen
+    // point of a search. Input never comes this way: the session reads it on
+    // a thread of its own.
+    virtual void onSearchPoll() {}
     // The root starts on its `moveNumber`th move (from 1).
     virtual void onSearchRootMove(ChessMove /*move*/, int /*moveNumber*/) {}
 };
 
+struct HelperWorker;
+
 class Search {
 public:
     Search(ChessBoardNode& node, SearchEvents& events);
+    ~Search();
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
 
@@ -88,8 +110,11 @@ public:
     StackEntry stack[MAX_PLY + 1];
 
     // ---- state of the running search ----
+    // Written by the session thread only: a search was started and its end
+    // has not been handled yet.
     bool searching = false;
-    i32 stopSearch = STOP_NONE;
+    // The session thread asks for a stop through requestStop, the search sets it itself.
+    std::atomic<i32> stopSearch{STOP_NONE};
     i32 forcedMove = 0;
     PLine lastPV;
     i32 excludedCount = 0;
@@ -97,11 +122,15 @@ public:
     MultiPVScore multiPVScore[MAX_MULTIPV];
     PLine multiPVLines[MAX_MULTIPV];  // the lines of one iteration, best first once it ends
     PLine failHighLine;               // the root line of the iteration's last fail high
-    bool ponderSearch = false;
+    // Cleared by ponderHit while the search runs.
+    std::atomic<bool> ponderSearch{false};
     ChessMove ponderMove;
     struct timeval startTime {};
     i32 pollCounter = 0;
     i32 selDepth = 0;
+    // Nodes this worker searched since its search began. Written by its own
+    // thread only (relaxed, a plain add), read by the main worker for limits and reports.
+    std::atomic<u64> nodes{0};
     bool sendSearchInfo = false;
     u32 searchCount = 0;
 
@@ -136,6 +165,20 @@ public:
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
+
+    // ---- threads ----
+    // Worker threads for the next searches, the main worker included
+    // (MIN_THREADS..MAX_THREADS); only between searches.
+    void setThreads(int count);
+    int threads() const { return 1 + int(helpers.size()); }
+    // Counts one node of this worker.
+    void countNode() { nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+    // Nodes of every worker of the search.
+    u64 totalNodes() const;
+    // Another thread asks the running search to end with `code` (a StopCode).
+    void requestStop(int code);
+    // Another thread turns the running ponder search into the real one.
+    void ponderHit();
     int countLegalMoves();
 
     // ---- move ordering and exchange evaluation ----
@@ -179,7 +222,24 @@ public:
     int searchRoot(int alpha, int beta, int depth);
     int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
     void installLastPV(int depth);
+    // A helper worker's search of the same root, until the main worker stops it.
+    void helperThink(int helperNumber);
+
+private:
+    // The search is over but the interface has not asked for the move yet:
+    // wait for its stop or ponderhit without using the processor.
+    void waitForInterface();
+    void startHelpers();
+    void stopHelpers();
+    // The main worker of a helper (null for the main worker itself).
+    const Search* mainWorker = nullptr;
+    // Set by the main worker to end its helpers' searches.
+    std::atomic<bool> helpersStop{false};
+    std::vector<std::unique_ptr<HelperWorker>> helpers;
+    std::mutex interfaceMutex;
+    std::condition_variable interfaceSignal;
+
+    friend struct HelperWorker;
 };
 
-extern unsigned long long countNodes;
 extern const int drawValue[2];

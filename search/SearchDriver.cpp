@@ -1,5 +1,6 @@
 // Iterative deepening with aspiration windows, time control, several
 // principal variations and pondering: the move the search settles on.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -33,6 +34,35 @@ ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
 }
 
 }  // namespace
+
+void Search::waitForInterface() {
+    // The wake-ups are a guard only: requestStop and ponderHit signal at once.
+    constexpr auto GUARD_PERIOD = std::chrono::milliseconds(100);
+    std::unique_lock<std::mutex> lock(interfaceMutex);
+    while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch)) {
+        lock.unlock();
+        events->onSearchPoll();
+        lock.lock();
+        if (stopSearch != STOP_NONE || !(searchMode == SEARCH_INFINITE || ponderSearch)) break;
+        interfaceSignal.wait_for(lock, GUARD_PERIOD);
+    }
+}
+
+void Search::requestStop(int code) {
+    {
+        std::lock_guard<std::mutex> guard(interfaceMutex);
+        stopSearch = code;
+    }
+    interfaceSignal.notify_all();
+}
+
+void Search::ponderHit() {
+    {
+        std::lock_guard<std::mutex> guard(interfaceMutex);
+        ponderSearch = false;
+    }
+    interfaceSignal.notify_all();
+}
 
 int Search::prepareRootMoves() {
     ChessBoardNode& n = node;
@@ -68,7 +98,9 @@ ChessMove Search::think(int allowedRootMoves) {
     ageHistory();
     hashTable.newSearch();
     pollCounter = 0;
-    stopSearch = STOP_NONE;
+    // The stop code was cleared when the search was started: a stop that the
+    // interface sent since then must not be lost here.
+    nodes = 0;
     int maxIter = maxDepth;
     switch (searchMode) {
     case SEARCH_DEPTH:
@@ -125,9 +157,9 @@ ChessMove Search::think(int allowedRootMoves) {
 
     auto report = [&](int line, int depth, PLine& pv, int bound) {
         if (multiLineReport)
-            events->onComputerThinkMultiPV(line + 1, depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
+            events->onComputerThinkMultiPV(line + 1, depth, pv, totalNodes(), elapsed, unsigned(selDepth), bound);
         else
-            events->onComputerThinkPV(depth, pv, countNodes, elapsed, unsigned(selDepth), bound);
+            events->onComputerThinkPV(depth, pv, totalNodes(), elapsed, unsigned(selDepth), bound);
     };
     auto takeLine = [&](const PLine& pv) {
         bestMove = pv.moves[0].move;
@@ -135,6 +167,7 @@ ChessMove Search::think(int allowedRootMoves) {
         lastPV = pv;
     };
 
+    startHelpers();
     for (int d = 1; d <= maxIter && iterating && stopSearch == STOP_NONE; d++) {
         excludedCount = 0;
         int completedLines = 0;
@@ -259,12 +292,9 @@ ChessMove Search::think(int allowedRootMoves) {
         takeLine(multiPVLines[0]);
         installLastPV(d);
     }
-    if (stopSearch == STOP_NONE && waitsForInterface) {
-        // Nothing more to search, but the interface has not asked for the
-        // move yet: wait for its next line without using the processor.
-        while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch))
-            if (!events->onParseInputCommand()) break;
-    }
+    // The helpers' work is of no use past the last iteration.
+    stopHelpers();
+    if (stopSearch == STOP_NONE && waitsForInterface) waitForInterface();
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
     if (stopSearch == STOP_ABORT) return ChessMove();

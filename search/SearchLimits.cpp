@@ -1,8 +1,7 @@
 // Search modes and the per-node poll that decides whether to stop.
-#include "common/Console.h"
+#include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
-unsigned long long countNodes = 0;
 const int drawValue[2] = {0, 0};
 
 void Search::setEngineSearchMode(int mode, int value, int) {
@@ -38,6 +37,12 @@ void Search::clearSearchCaps() {
 
 int Search::checkSearchTime() {
     if (stopSearch != STOP_NONE) return 0;
+    if (mainWorker) {
+        // A helper answers to its main worker only.
+        if (!mainWorker->helpersStop.load(std::memory_order_relaxed)) return 1;
+        stopSearch = STOP_ABORT;
+        return 0;
+    }
     bool due = false;
     const int polls = pollInterval < clockPollInterval ? pollInterval : clockPollInterval;
     const int interval = polls > 0 ? polls : 1;
@@ -48,8 +53,8 @@ int Search::checkSearchTime() {
     // Analysis and pondering end on the interface's word only.
     if (!ponderSearch && searchMode != SEARCH_INFINITE) {
         // Node budgets are exact, so they are tested at every node.
-        if ((searchMode == SEARCH_NODES && nodeLimit <= i64(countNodes)) ||
-            (capNodes > 0 && capNodes <= i64(countNodes))) {
+        const i64 searched = i64(totalNodes());
+        if ((searchMode == SEARCH_NODES && nodeLimit <= searched) || (capNodes > 0 && capNodes <= searched)) {
             stopSearch = STOP_PLAY;
             return 0;
         }
@@ -59,8 +64,8 @@ int Search::checkSearchTime() {
             return 0;
         }
     }
-    if (due && getInput()) {
-        events->onParseInputCommand();
+    if (due) {
+        events->onSearchPoll();
         return stopSearch == STOP_NONE ? 1 : 0;
     }
     return 1;

@@ -52,11 +52,11 @@ int cmdBench(int depth) {
         engine->setFENPosition(fen);
         engine->search.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
         engine->computerPlay(0);
-        total += countNodes;
+        const unsigned long long nodes = engine->search.totalNodes();
+        total += nodes;
         char move[8];
         moveToCoordinate(engine->lastMove, move);
-        sendCommandf("Position %2d/%d: %llu nodes, bestmove %s  (%s)", i + 1, count, countNodes, move,
-                     BENCH_POSITIONS[i]);
+        sendCommandf("Position %2d/%d: %llu nodes, bestmove %s  (%s)", i + 1, count, nodes, move, BENCH_POSITIONS[i]);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const unsigned long long nps = seconds > 0.0 ? (unsigned long long)(double(total) / seconds) : 0;

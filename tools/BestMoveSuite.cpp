@@ -79,10 +79,8 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
             }
             legalCount = keepLegalMoves(node, engine.search.rootMoves, engine.search.rootMoveCount, legal);
 
-            engine.search.ponderSearch = false;
-            engine.search.searching = true;
-            engine.ThreadComputerPlay();
-            totalNodes += countNodes;
+            engine.computerPlay(false);
+            totalNodes += engine.search.totalNodes();
             if (engine.game.count == 0) {
                 failed.push_back(line);
                 continue;

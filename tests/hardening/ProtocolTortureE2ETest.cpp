@@ -161,7 +161,7 @@ TEST(ProtocolTortureE2E, XboardSurvivesHostileLinesAndQuits) {
     ASSERT_TRUE(s.waitFor("move "));
     s.sendAll({"new", "sd 64", "st 60", "go"});
     s.sendAll(garbageLines());
-    // A new position during the search aborts it without a move.
+    // Lines that need the position wait for the search's move; "?" brings it at once.
     s.sendAll({"setboard garbage", "usermove zz", "undo", "sd -1", "level -1 -1 -1"});
     s.send("?");
     sync("commands during a search");

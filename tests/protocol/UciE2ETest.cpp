@@ -130,6 +130,7 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "id name Vardek 1.6.1 64 bits",
         "id author Jaltemir",
         "option name Hash type spin default 32 min 4 max 4096",
+        "option name Threads type spin default 1 min 1 max 256",
         "option name Ponder type check default false",
         "option name OwnBook type check default false",
         "option name Book File type string default vardekopenbook.bin",
@@ -572,7 +573,10 @@ TEST(UciE2E, Options) {
     s.send("setoption name MultiPV value 0");
     s.send("setoption name NoSuchOption value 1");
     s.send("setoption nonsense");
-    EXPECT_TRUE(s.sync().empty());
+    EXPECT_EQ(s.sync(), (std::vector<std::string>{"info string Hash 0 is outside 4..4096: set to 4",
+                                                  "info string Hash -5 is outside 4..4096: set to 4",
+                                                  "info string MultiPV 0 is outside 1..32: set to 1",
+                                                  "info string unknown option NoSuchOption"}));
     s.send("setoption name Book File value /nonexistent/book.bin");
     EXPECT_TRUE(s.sync().empty()) << "with the own book off the name is only stored";
     s.send("setoption name OwnBook value true");

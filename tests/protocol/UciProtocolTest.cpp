@@ -165,7 +165,7 @@ TEST_F(UciProtocolTest, Options) {
     } cases[] = {
         {"setoption name MultiPV value 4", 4},  {"setoption name MultiPV value 50", 32},
         {"setoption name MultiPV value 0", 1},  {"setoption name MultiPV value -3", 1},
-        {"setoption name MultiPV value x", 1},
+        {"setoption name MultiPV value x", 5},  // not a number: kept
         // Names in any case.
         {"setoption name multipv value 9", 9}, {"setoption name MULTIPV value 7", 7},
         // Not understood: the setting stays.
@@ -196,11 +196,56 @@ TEST_F(UciProtocolTest, Options) {
     EXPECT_STREQ(session->ownBook, "/no/such/other.bin");
 }
 
+// A value the option cannot take is answered; the option keeps its setting
+// unless the value is a number outside its range, which is brought into it.
+TEST_F(UciProtocolTest, OptionValuesTheOptionCannotTakeAreAnswered) {
+    struct Case {
+        const char* line;
+        const char* answer;
+        int multiPV, threads;
+        bool pondering;
+    } cases[] = {
+        {"setoption name MultiPV value abc", "info string MultiPV needs a whole number, not abc: not changed\n", 3, 2,
+         true},
+        {"setoption name MultiPV value 3x", "info string MultiPV needs a whole number, not 3x: not changed\n", 3, 2,
+         true},
+        {"setoption name MultiPV value 99999999999999999999",
+         "info string MultiPV needs a whole number, not 99999999999999999999: not changed\n", 3, 2, true},
+        {"setoption name MultiPV value 100", "info string MultiPV 100 is outside 1..32: set to 32\n", 32, 2, true},
+        {"setoption name Threads value 0", "info string Threads 0 is outside 1..256: set to 1\n", 3, 1, true},
+        {"setoption name Threads value -5", "info string Threads -5 is outside 1..256: set to 1\n", 3, 1, true},
+        {"setoption name threads value 4", "", 3, 4, true},
+        {"setoption name Ponder value maybe", "info string Ponder is true or false, not maybe: not changed\n", 3, 2,
+         true},
+        {"setoption name Ponder value FALSE", "", 3, 2, false},
+        {"setoption name Nonsense value 3", "info string unknown option Nonsense\n", 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        parseOptionUCI("setoption name MultiPV value 3");
+        parseOptionUCI("setoption name Threads value 2");
+        parseOptionUCI("setoption name Ponder value true");
+        EXPECT_EQ(captured(c.line), c.answer) << c.line;
+        EXPECT_EQ(engine->search.multiPV, c.multiPV) << c.line;
+        EXPECT_EQ(engine->search.threads(), c.threads) << c.line;
+        EXPECT_EQ(session->pondering, c.pondering) << c.line;
+    }
+    // "uci" sent again announces the options and keeps what was set.
+    std::string uci = "uci";
+    testing::internal::CaptureStdout();
+    session->receive(uci.data());
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_NE(again.find("option name Threads type spin default 1 min 1 max 256\n"), std::string::npos);
+    EXPECT_NE(again.find("uciok"), std::string::npos);
+    EXPECT_EQ(engine->search.multiPV, 3);
+    EXPECT_EQ(engine->search.threads(), 2);
+    EXPECT_EQ(session->engine(), engine);
+}
+
 TEST_F(UciProtocolTest, HashSizesAndAllocationFailure) {
     EXPECT_EQ(captured("setoption name Hash value 8"), "");
     EXPECT_EQ(hashTable.size, 8u * 65536u);
-    // Outside the declared range: brought back to it.
-    EXPECT_EQ(captured("setoption name Hash value 1"), "");
+    // Outside the declared range: brought back to it, and the interface is told.
+    EXPECT_EQ(captured("setoption name Hash value 1"), "info string Hash 1 is outside 4..4096: set to 4\n");
     EXPECT_EQ(hashTable.size, 4u * 65536u);
     // No memory: the previous table stays and the interface is told.
     HashTable::allocate = [](size_t) -> void* { return nullptr; };

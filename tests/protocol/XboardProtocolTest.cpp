@@ -38,11 +38,13 @@ protected:
         rmdir(scratch.c_str());
     }
 
-    // Handles one line; what the engine printed meanwhile goes to out.
+    // Handles one line and the search it starts; what the engine printed
+    // meanwhile goes to out.
     int cmd(const std::string& line, std::string* out = nullptr) {
         std::string text = line;
         testing::internal::CaptureStdout();
         int result = session->receive(text.data());
+        session->awaitSearchEnd();
         std::string printed = testing::internal::GetCapturedStdout();
         if (out) *out = printed;
         return result;

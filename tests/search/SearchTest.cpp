@@ -10,27 +10,9 @@
 
 namespace {
 
-// Makes a line wait on standard input while `body` runs, so that the search's
-// poll raises the input callback; the callback must read it.
-void withPendingInput(const std::function<void()>& body) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    int saved = dup(0);
-    ASSERT_GE(saved, 0);
-    ASSERT_EQ(write(fds[1], "stop\n", 5), 5);
-    dup2(fds[0], 0);
-    body();
-    dup2(saved, 0);
-    close(saved);
-    close(fds[0]);
-    close(fds[1]);
-}
-
-// Reads the waiting line (when the reader still can) and sets a stop code.
+// A poll handler that stops the search with `code`.
 std::function<int(RecordingBoard&)> stopWith(int code) {
     return [code](RecordingBoard& b) {
-        std::string line;
-        if (!inputEnded()) readInputLine(line);
         b.search.stopSearch = code;
         return 1;
     };
@@ -99,9 +81,9 @@ TEST(Search, DrawRules) {
     auto b = makeBoard("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
     EXPECT_GT(searchNode(*b, 8), 500);
     for (const char* m : {"a1a2", "e8e7", "a2a1", "e7e8"}) b->node.makeMove(findMove(*b, m));
-    countNodes = 0;
+    b->search.nodes = 0;
     EXPECT_EQ(searchNode(*b, 8), 0);
-    EXPECT_EQ(countNodes, 0u);
+    EXPECT_EQ(b->search.nodes.load(), 0u);
 
     // Fifty moves: the winning capture does not matter any more...
     auto fifty = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 100 80");
@@ -141,8 +123,8 @@ TEST(Search, NodeLimitStopsAtTheNamedNode) {
     auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     b->search.setEngineSearchMode(SEARCH_NODES, 50000, 0);
     b->computerPlay(0);
-    EXPECT_GE(countNodes, 50000u);
-    EXPECT_LE(countNodes, 50000u + 64u);
+    EXPECT_GE(b->search.nodes.load(), 50000u);
+    EXPECT_LE(b->search.nodes.load(), 50000u + 64u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
     // Only the report of the move about to be played may come at the limit.
@@ -188,10 +170,10 @@ TEST(Search, FixedDepthIsDeterministic) {
         searchToDepth(*b, 6);
         if (run == 0) {
             first = b->lastMove;
-            nodes = countNodes;
+            nodes = b->search.nodes;
         } else {
             EXPECT_EQ(b->lastMove, first);
-            EXPECT_EQ(countNodes, nodes);
+            EXPECT_EQ(b->search.nodes.load(), nodes);
         }
     }
 }
@@ -296,13 +278,13 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     EXPECT_EQ(hit.score, beta);
 }
 
-TEST(Search, StopThroughTheInputCallback) {
+TEST(Search, StopThroughThePollEvent) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
     b->search.pollInterval = 2000;
-    b->inputHandler = stopWith(1);
-    withPendingInput([&] { b->computerPlay(0); });
-    EXPECT_GE(b->inputCalls, 1);
+    b->pollHandler = stopWith(1);
+    b->computerPlay(0);
+    EXPECT_GE(b->pollCalls, 1);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     // An infinite search announces its move but does not play it.
     EXPECT_EQ(b->game.count, 0u);
@@ -315,12 +297,12 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
     b->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
     b->search.pollInterval = 1;
     bool stopped = false;
-    b->inputHandler = [&stopped](RecordingBoard& r) {
+    b->pollHandler = [&stopped](RecordingBoard& r) {
         if (r.thinks.size() != 1 || stopped) return 1;
         stopped = true;
         return stopWith(1)(r);
     };
-    withPendingInput([&] { b->computerPlay(0); });
+    b->computerPlay(0);
     ASSERT_EQ(b->thinks.size(), 1u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
@@ -334,13 +316,13 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
         c->search.pollInterval = 1;
         ChessMove rootBest;
         int polls = 0;
-        c->inputHandler = [&](RecordingBoard& r) {
+        c->pollHandler = [&](RecordingBoard& r) {
             if (!rootBest.isEmpty() || r.thinks.size() != 3 || r.search.pvLine[0].count == 0) return 1;
             if (++polls < cutAt) return 1;
             rootBest = r.search.pvLine[0].moves[0].move;
             return stopWith(1)(r);
         };
-        withPendingInput([&] { c->computerPlay(0); });
+        c->computerPlay(0);
         ASSERT_FALSE(rootBest.isEmpty()) << cutAt;
         EXPECT_EQ(c->lastMove, rootBest) << cutAt;
         EXPECT_EQ(c->game.count, 1u);
@@ -352,8 +334,8 @@ TEST(Search, AbortPlaysNothing) {
     u64 key = b->node.hashKey;
     b->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
     b->search.pollInterval = 2000;
-    b->inputHandler = stopWith(3);
-    withPendingInput([&] { b->computerPlay(0); });
+    b->pollHandler = stopWith(3);
+    b->computerPlay(0);
     EXPECT_EQ(b->finishCodes, std::vector<int>{3});
     EXPECT_EQ(b->game.count, 0u);
     EXPECT_EQ(b->node.hashKey, key);
@@ -378,7 +360,7 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     auto p = makeBoard();
     ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
     p->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
-    p->inputHandler = depthReached(2);
+    p->pollHandler = depthReached(2);
     int calls = p->nextPlayerCalls;
     p->computerPlay(1);
     EXPECT_EQ(p->finishCodes, std::vector<int>{2});
@@ -394,7 +376,7 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     auto h = makeBoard();
     ASSERT_EQ(h->setMoveSquareList("e2e4"), 1);
     h->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
-    h->inputHandler = depthReached(0);
+    h->pollHandler = depthReached(0);
     h->computerPlay(1);
     EXPECT_EQ(h->finishCodes, std::vector<int>{1});
     EXPECT_EQ(h->game.count, 2u);
@@ -406,8 +388,8 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     ASSERT_EQ(s->setMoveSquareList("e2e4"), 1);
     s->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
     s->search.pollInterval = 2000;
-    s->inputHandler = stopWith(2);
-    withPendingInput([&] { s->computerPlay(1); });
+    s->pollHandler = stopWith(2);
+    s->computerPlay(1);
     EXPECT_EQ(s->finishCodes, std::vector<int>{2});
     EXPECT_EQ(s->game.count, 0u);
     EXPECT_GE(s->lastMove.from(), 48u);
@@ -445,7 +427,7 @@ TEST(SearchLimits, PollRules) {
     b->search.searchMode = SEARCH_DEPTH;
     b->search.nodeLimit = 0;
     b->search.timeLimit = 0;
-    countNodes = 100;
+    b->search.nodes = 100;
     b->search.pollInterval = 1;
     EXPECT_EQ(b->search.checkSearchTime(), 1);
     EXPECT_EQ(b->search.stopSearch, 0);
@@ -455,9 +437,9 @@ TEST(SearchLimits, PollRules) {
     b->search.pollInterval = 30000;
     b->search.pollCounter = 0;
     b->search.nodeLimit = 1000;
-    countNodes = 999;
+    b->search.nodes = 999;
     EXPECT_EQ(b->search.checkSearchTime(), 1);
-    countNodes = 1000;
+    b->search.nodes = 1000;
     EXPECT_EQ(b->search.checkSearchTime(), 0);
     EXPECT_EQ(b->search.stopSearch, 1);
 

@@ -32,9 +32,9 @@ public:
     std::vector<ThinkEvent> thinks;
     std::vector<int> infoDepths;
     std::vector<std::pair<ChessMove, int>> rootMoveEvents;
-    int inputCalls = 0;
-    // Runs when the poll finds input waiting; returns the handler's result.
-    std::function<int(RecordingBoard&)> inputHandler;
+    int pollCalls = 0;
+    // Runs at every poll of the main worker.
+    std::function<int(RecordingBoard&)> pollHandler;
 
     void onPromotionMode() override {}
     void onComputerStartPlaying() override { startCalls++; }
@@ -51,9 +51,9 @@ public:
     void onSendHashFull(int) override {}
     void onSendInfoDepth(int depth) override { infoDepths.push_back(depth); }
     void onMateFound(int, int) override {}
-    int onParseInputCommand() override {
-        inputCalls++;
-        return inputHandler ? inputHandler(*this) : 1;
+    void onSearchPoll() override {
+        pollCalls++;
+        if (pollHandler) pollHandler(*this);
     }
     void onSearchRootMove(ChessMove move, int number) override { rootMoveEvents.push_back({move, number}); }
 

@@ -1,0 +1,59 @@
+#include "search/HelperWorkers.h"
+
+#include <cstring>
+
+#include "search/SearchHelpers.h"
+
+HelperWorker::HelperWorker(const Search& main) : search(node, silence) {
+    std::memset(static_cast<void*>(&node), 0, sizeof node);
+    search.mainWorker = &main;
+}
+
+void Search::setThreads(int count) {
+    count = count < MIN_THREADS ? MIN_THREADS : count > MAX_THREADS ? MAX_THREADS : count;
+    stopHelpers();
+    while (threads() < count) helpers.push_back(std::make_unique<HelperWorker>(*this));
+    while (threads() > count) helpers.pop_back();
+}
+
+u64 Search::totalNodes() const {
+    u64 total = nodes.load(std::memory_order_relaxed);
+    for (const auto& h : helpers) total += h->search.nodes.load(std::memory_order_relaxed);
+    return total;
+}
+
+void Search::startHelpers() {
+    helpersStop = false;
+    for (std::size_t i = 0; i < helpers.size(); i++) {
+        HelperWorker& h = *helpers[i];
+        h.node = node;
+        h.search.searchMoveCount = searchMoveCount;
+        std::memcpy(h.search.searchMoves, searchMoves, sizeof searchMoves);
+        h.search.nodes = 0;
+        h.thread = std::thread([&h, i] { h.search.helperThink(int(i) + 1); });
+    }
+}
+
+void Search::stopHelpers() {
+    helpersStop = true;
+    for (auto& h : helpers)
+        if (h->thread.joinable()) h->thread.join();
+}
+
+void Search::helperThink(int helperNumber) {
+    clearKillerMoves();
+    stopSearch = STOP_NONE;
+    selDepth = 0;
+    excludedCount = 0;
+    sendSearchInfo = false;
+    lastPV.clear();
+    // Every other helper starts a ply deeper, so that the workers spread over
+    // two depths instead of all searching the same tree in step.
+    for (int depth = 1 + (helperNumber & 1); depth < MAX_PLY - 1; depth++) {
+        pvLine[0].clear();
+        searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY * depth);
+        if (stopSearch != STOP_NONE) break;
+        // The root tries this line's move first in the next iteration.
+        if (pvLine[0].count != 0) lastPV = pvLine[0];
+    }
+}

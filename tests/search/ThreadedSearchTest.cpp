@@ -1,0 +1,141 @@
+// Searches with helper threads, and searches on a thread of their own that
+// another thread stops or turns from pondering into play. The ThreadSanitizer
+// pass of the tests runs these.
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "board/MoveCoordinates.h"
+#include "tests/search/SearchTestSupport.h"
+
+namespace {
+
+const char* const MIDDLEGAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+
+// Starts the board's search on its own thread; the future is ready once the move is found.
+std::future<void> startSearch(RecordingBoard& b, bool ponder) {
+    auto found = std::make_shared<std::promise<void>>();
+    std::future<void> ready = found->get_future();
+    EXPECT_TRUE(b.startComputerPlay(ponder, [found] { found->set_value(); }));
+    return ready;
+}
+
+bool isLegalIn(const char* fen, ChessMove move) {
+    auto b = makeBoard(fen);
+    return !move.isEmpty() && isLegalMove(b->node, move);
+}
+
+// Threads 1 is the search as it always was: the helpers of an earlier search
+// leave nothing behind that changes the nodes or the move.
+TEST(ThreadedSearch, OneThreadAfterSeveralSearchesAsBefore) {
+    auto fresh = makeBoard(MIDDLEGAME);
+    searchToDepth(*fresh, 7);
+
+    auto reused = makeBoard(MIDDLEGAME);
+    reused->search.setThreads(3);
+    EXPECT_EQ(reused->search.threads(), 3);
+    reused->search.setThreads(1);
+    EXPECT_EQ(reused->search.threads(), 1);
+    hashTable.clear();
+    searchToDepth(*reused, 7);
+    EXPECT_EQ(reused->search.totalNodes(), fresh->search.totalNodes());
+    EXPECT_EQ(reused->lastMove, fresh->lastMove);
+}
+
+TEST(ThreadedSearch, ThreadCountIsKeptInItsRange) {
+    auto b = makeBoard();
+    for (auto [asked, got] : {std::pair{0, 1}, {-7, 1}, {2, 2}, {300, MAX_THREADS}, {1, 1}}) {
+        b->search.setThreads(asked);
+        EXPECT_EQ(b->search.threads(), got) << asked;
+    }
+}
+
+// Every worker's nodes count: the limit stops the sum of them.
+TEST(ThreadedSearch, NodeLimitCountsEveryWorker) {
+    auto b = makeBoard(MIDDLEGAME);
+    b->search.setThreads(2);
+    b->search.setEngineSearchMode(SEARCH_NODES, 200000, 0);
+    b->computerPlay(0);
+    EXPECT_GE(b->search.totalNodes(), 200000u);
+    EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
+    ASSERT_EQ(b->game.count, 1u);
+    EXPECT_TRUE(isLegalIn(MIDDLEGAME, b->lastMove));
+    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 200000u);
+}
+
+TEST(ThreadedSearch, FixedDepthWithHelpersPlaysALegalMove) {
+    for (int threads : {2, 4}) {
+        auto b = makeBoard(MIDDLEGAME);
+        b->search.setThreads(threads);
+        searchToDepth(*b, 8);
+        EXPECT_EQ(b->thinks.back().depth, 8) << threads;
+        EXPECT_EQ(b->lastMove, b->thinks.back().first) << threads;
+        EXPECT_TRUE(isLegalIn(MIDDLEGAME, b->lastMove)) << threads;
+    }
+}
+
+// Analysis on its own thread ends on another thread's stop, with the move of
+// its last line; the workers stop with it.
+TEST(ThreadedSearch, AnotherThreadStopsAnalysis) {
+    auto b = makeBoard(MIDDLEGAME);
+    b->search.setThreads(2);
+    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    std::future<void> found = startSearch(*b, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(found.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "analysis waits for stop";
+    b->search.requestStop(STOP_PLAY);
+    ASSERT_EQ(found.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    b->finishComputerPlay();
+    EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
+    EXPECT_EQ(b->game.count, 0u) << "analysis announces its move without playing it";
+    EXPECT_TRUE(isLegalIn(MIDDLEGAME, b->lastMove));
+    EXPECT_FALSE(b->search.searching);
+}
+
+// A ponder search that has reached its depth waits; a ponderhit from another
+// thread makes it the real search, which then plays.
+TEST(ThreadedSearch, PonderhitFromAnotherThreadPlays) {
+    auto b = makeBoard();
+    b->search.setThreads(2);
+    ASSERT_EQ(b->setMoveSquareList("e2e4"), 1);
+    b->search.setEngineSearchMode(SEARCH_DEPTH, 5, 0);
+    std::future<void> found = startSearch(*b, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(found.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "pondering waits";
+    b->search.ponderHit();
+    ASSERT_EQ(found.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    b->finishComputerPlay();
+    EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
+    EXPECT_EQ(b->game.count, 2u) << "the expected reply and our move";
+    EXPECT_GE(b->lastMove.from(), 48u) << "a black move";
+}
+
+TEST(ThreadedSearch, MultiPVWithHelpersReportsDistinctLinesBestFirst) {
+    auto b = makeBoard(MIDDLEGAME);
+    b->search.setThreads(2);
+    b->search.multiPV = 3;
+    searchToDepth(*b, 6);
+    std::vector<const ThinkEvent*> last;
+    for (const auto& t : b->thinks)
+        if (t.depth == 6) last.push_back(&t);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_NE(last[0]->first, last[1]->first);
+    EXPECT_NE(last[1]->first, last[2]->first);
+    EXPECT_NE(last[0]->first, last[2]->first);
+    EXPECT_GE(last[0]->score, last[1]->score);
+    EXPECT_GE(last[1]->score, last[2]->score);
+    EXPECT_EQ(b->lastMove, last[0]->first);
+}
+
+// Releasing an engine whose search thread still runs ends it and its helpers.
+TEST(ThreadedSearch, ReleasingTheEngineEndsItsSearch) {
+    auto b = makeBoard(MIDDLEGAME);
+    b->search.setThreads(3);
+    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    startSearch(*b, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    b.reset();  // joins every thread, or the test ends in std::terminate
+    SUCCEED();
+}
+
+}  // namespace
