@@ -715,9 +715,12 @@ int XboardSession::handle(char* line) {
         waiting.clear();
         analysisActive = analysisStale = false;
         if (!board) return 0;
-        board->search.ponderMove = ChessMove();
         pondering = false;
-        if (board->search.searching) board->search.requestStop(STOP_ABORT);
+        // A running search owns its fields until its thread is joined.
+        if (board->search.searching)
+            board->search.requestStop(STOP_ABORT);
+        else
+            board->search.ponderMove = ChessMove();
         return 0;
     }
     int result = dispatch(line);

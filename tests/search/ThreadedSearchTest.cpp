@@ -134,8 +134,11 @@ TEST(ThreadedSearch, ReleasingTheEngineEndsItsSearch) {
     b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
     startSearch(*b, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    b.reset();  // joins every thread, or the test ends in std::terminate
-    SUCCEED();
+    // Joins every thread (or the test ends in std::terminate) before the
+    // recording board's own members, which the search thread writes, go.
+    b->free();
+    EXPECT_FALSE(b->computerPlayPending());
+    EXPECT_FALSE(b->search.searching);
 }
 
 }  // namespace
