@@ -98,9 +98,8 @@ ChessMove Search::think(int allowedRootMoves) {
     ageHistory();
     hashTable.newSearch();
     pollCounter = 0;
-    // The stop code was cleared when the search was started: a stop that the
-    // interface sent since then must not be lost here.
-    nodes = 0;
+    // The stop code and the node count were cleared when the search was
+    // started: a stop that the interface sent since then must not be lost here.
     int maxIter = maxDepth;
     switch (searchMode) {
     case SEARCH_DEPTH:
