@@ -2,6 +2,7 @@
 # Runs every fuzz target at once for the given time (seconds, default 600),
 # at nice 19, and prints the executions and findings of each.
 #   bash bench/fuzz_all.sh [seconds] [target...]
+# RUNS=N ends each target after N inputs instead (the time still caps it).
 # Targets: fen moveinput pgn bookfile config perftsuite epdsuite uci xboard (default all).
 # New inputs go to $FUZZ_WORK/<target>/corpus (default /tmp/vardek-fuzz);
 # findings (crash-*, timeout-*, oom-*) to $FUZZ_WORK/<target>/ with the log.
@@ -23,7 +24,7 @@ for t in $TARGETS; do
   # Each target runs in its own directory: the protocols read vardek.ini from there.
   (cd "$dir/run" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
      TMPDIR="$dir/run" exec nice -n 19 "$ROOT/fuzz/build/fuzz-$t" -max_total_time="$SECONDS_PER_TARGET" \
-       -timeout=60 -rss_limit_mb=2048 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
+       ${RUNS:+-runs=$RUNS} -timeout=60 -rss_limit_mb=2048 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
        -artifact_prefix="$dir/" "$dir/corpus" "$ROOT/fuzz/corpus/$t" >"$dir/log" 2>&1) &
   pids+=($!)
 done

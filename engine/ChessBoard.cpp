@@ -17,18 +17,37 @@ EngineEvents silence;
 }  // namespace
 
 ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, silence) {
+    startFresh(sink);
+    // The attack tables never change: fill them for the first engine only.
+    static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
+    (void)tablesFilled;
+}
+
+void ChessBoard::restart(EngineEvents* sink) {
+    abandonSearchThread();
+    startFresh(sink);
+    search.restart();
+}
+
+void ChessBoard::startFresh(EngineEvents* sink) {
     // The node and the game record are plain records; start them from zero
     // so that no stale move is ever read back.
     std::memset(static_cast<void*>(&node), 0, sizeof node);
     std::memset(static_cast<void*>(game.moves), 0, sizeof game.moves);
+    game.count = game.cursor = 0;
+    game.setupFullMove = 1;
+    game.setupSide = WHITE;
+    game.playerName[0].clear();
+    game.playerName[1].clear();
     setEvents(sink);
     inputMove = ChessMove();
     lastMove = ChessMove();
     useBook = true;
+    bookMaxMoves = 0;
+    bookProbe = nullptr;
+    allowedRootMoves = 0;
+    foundMove = ChessMove();
     clearNode();
-    // The attack tables never change: fill them for the first engine only.
-    static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
-    (void)tablesFilled;
 }
 
 ChessBoard::~ChessBoard() { abandonSearchThread(); }

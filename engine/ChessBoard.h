@@ -4,8 +4,8 @@
 // EngineEvents its owner gives it.
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "common/WorkerThread.h"
 #include "engine/GameRecord.h"
 #include "search/Search.h"
 
@@ -32,6 +32,11 @@ class ChessBoard {
 public:
     // Without events the engine is silent.
     explicit ChessBoard(EngineEvents* events = nullptr);
+    // Back to what the constructor makes, in the memory the object already
+    // has (the table of positions is left as it is): building an engine
+    // costs far more than a short session, so callers that run many of them
+    // (the fuzz targets) restart one.
+    void restart(EngineEvents* events);
     ~ChessBoard();
     ChessBoard(const ChessBoard&) = delete;
     ChessBoard& operator=(const ChessBoard&) = delete;
@@ -98,6 +103,8 @@ public:
     bool startComputerPlay(bool ponder, std::function<void()> whenFound);
     // Waits for the search thread, then plays what it found.
     void finishComputerPlay();
+    // Ends a search thread that nobody will finish (the engine is released).
+    void abandonSearchThread();
     // A search thread has been started and not yet finished.
     bool computerPlayPending() const { return playPending; }
 
@@ -105,10 +112,9 @@ private:
     enum class PlayStart { NO_MOVE, BOOK_MOVE, SEARCH };
     PlayStart beginComputerPlay(bool ponder);
     void endComputerPlay();
-    // Ends a search thread that nobody will finish (the engine is released).
-    void abandonSearchThread();
-
-    std::thread searchThread;
+    // The fields as a new engine has them.
+    void startFresh(EngineEvents* events);
+    WorkerThread searchThread;
     bool playPending = false;
     int allowedRootMoves = 0;
     ChessMove foundMove;

@@ -20,7 +20,7 @@ bool ChessBoard::startComputerPlay(bool ponder, std::function<void()> whenFound)
     if (start == PlayStart::BOOK_MOVE) {
         whenFound();
     } else {
-        searchThread = std::thread([this, found = std::move(whenFound)] {
+        searchThread.start([this, found = std::move(whenFound)] {
             foundMove = search.think(allowedRootMoves);
             found();
         });
@@ -30,15 +30,15 @@ bool ChessBoard::startComputerPlay(bool ponder, std::function<void()> whenFound)
 
 void ChessBoard::finishComputerPlay() {
     if (!playPending) return;
-    if (searchThread.joinable()) searchThread.join();
+    searchThread.wait();
     playPending = false;
     endComputerPlay();
 }
 
 void ChessBoard::abandonSearchThread() {
-    if (searchThread.joinable()) {
+    if (searchThread.started()) {
         search.requestStop(STOP_ABORT);
-        searchThread.join();
+        searchThread.wait();
     }
     if (playPending) {
         playPending = false;

@@ -2,13 +2,19 @@
 
 #include "common/Config.h"
 
-std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events) {
+std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events,
+                                         std::unique_ptr<ChessBoard> reuse) {
     int hash = sizing.hashMB;
     if (sizing.readHashKey) ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
     hash = hash < sizing.minMB ? sizing.minMB : hash > sizing.maxMB ? sizing.maxMB : hash;
-    auto engine = std::make_unique<ChessBoard>(events);
+    const bool keepTable = reuse && hashTable.hasSize(unsigned(hash));
+    std::unique_ptr<ChessBoard> engine = std::move(reuse);
+    if (engine)
+        engine->restart(events);
+    else
+        engine = std::make_unique<ChessBoard>(events);
     engine->search.moveOverhead = sizing.moveOverheadMs;
-    while (!engine->init(unsigned(hash)) && sizing.halveOnFailure) {
+    while (!keepTable && !engine->init(unsigned(hash)) && sizing.halveOnFailure) {
         if (hash <= 1) {
             engine->free();
             return nullptr;

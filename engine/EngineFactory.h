@@ -22,4 +22,7 @@ struct EngineSizing {
 
 // A new engine announcing to `events` (silent when null), its table sized as
 // `sizing` says, a new game started. Null only when halving found no table.
-std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events = nullptr);
+// With `reuse`, that engine object is restarted instead of a new one built,
+// and a table already of the size asked for is kept (the new game clears it).
+std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events = nullptr,
+                                         std::unique_ptr<ChessBoard> reuse = nullptr);

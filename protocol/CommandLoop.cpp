@@ -11,7 +11,7 @@
 #include "protocol/UciSession.h"
 #include "protocol/XboardSession.h"
 
-CommandLoop::CommandLoop(const SessionSettings& s) : settings(s) {}
+CommandLoop::CommandLoop(const SessionSettings& s, Source from) : settings(s), source(from) {}
 
 void sendBanner() { sendCommandf("Vardek %s (%s) by Jaltemir", VARDEK_VERSION, ARCHI); }
 
@@ -22,7 +22,7 @@ CommandLoop::~CommandLoop() {
 }
 
 int CommandLoop::step() {
-    if (!reader) reader = std::make_unique<InputReader>(queue);
+    if (!reader && source == Source::STANDARD_INPUT) reader = std::make_unique<InputReader>(queue);
     InputQueue::Item item = queue.pop();
     switch (item.kind) {
     case InputQueue::Kind::SEARCH_ENDED:
@@ -71,6 +71,7 @@ int CommandLoop::waitForGui(char* line) {
         else
             current = std::make_unique<XboardSession>(settings);
         current->useQueue(&queue);
+        if (lending) current->lendEngine(std::move(spareEngine));
         current->receive(line);
         return 1;
     }
@@ -119,4 +120,7 @@ void CommandLoop::run() {
         if (!step()) quit = true;
 }
 
-void restartInput() { consoleInput() = LineReader(0); }
+std::unique_ptr<ChessBoard> CommandLoop::returnEngine() {
+    if (current) return current->returnEngine();
+    return std::move(spareEngine);
+}

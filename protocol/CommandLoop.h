@@ -10,12 +10,22 @@
 
 class CommandLoop {
 public:
-    explicit CommandLoop(const SessionSettings& settings);
+    // Where the lines come from: standard input, read on a thread of its own
+    // from the first step on, or the caller, who pushes them on input().
+    enum class Source { STANDARD_INPUT, CALLER };
+    explicit CommandLoop(const SessionSettings& settings, Source source = Source::STANDARD_INPUT);
     ~CommandLoop();
+    InputQueue& input() { return queue; }
+    // The engine object that the session, once there is one, restarts
+    // instead of building its own, and back (Session::lendEngine).
+    void lendEngine(std::unique_ptr<ChessBoard> engine) {
+        spareEngine = std::move(engine);
+        lending = true;
+    }
+    std::unique_ptr<ChessBoard> returnEngine();
 
     // Takes the next line, or the end of a search, from the queue and hands
     // it to the session or, before there is one, a line to waitForGui.
-    // Standard input is read on a thread of its own from the first step on.
     // Returns 0 once input has ended and nothing is left to wait for.
     int step();
     // Calls step until a line ends the program or input has ended.
@@ -33,6 +43,9 @@ private:
     InputQueue queue;
     std::unique_ptr<Session> current;
     std::unique_ptr<InputReader> reader;
+    Source source;
+    std::unique_ptr<ChessBoard> spareEngine;
+    bool lending = false;
     bool quit = false;
 };
 
@@ -44,6 +57,3 @@ void sendBanner();
 // the text after that word's first appearance is kept as it is (a value that
 // may hold blanks of its own), only trimmed at its end.
 void normaliseBlanks(char* line, const char* keepAfter = nullptr);
-// Forgets what was read of standard input, and that it ended: the next read
-// starts on whatever descriptor 0 now is (fuzz targets feed one session per input).
-void restartInput();

@@ -102,6 +102,26 @@ void Session::applyConfiguredThreads() {
 void Session::releaseEngine() {
     if (!board) return;
     pondering = false;
+    if (keepLentEngine) {
+        board->abandonSearchThread();
+        board->setEvents(nullptr);
+        lentEngine = std::move(board);
+        return;
+    }
     board->free();  // also ends a running search and its pondering
     board.reset();
+}
+
+std::unique_ptr<ChessBoard> Session::newEngine(const EngineSizing& sizing) {
+    return createEngine(sizing, this, std::move(lentEngine));
+}
+
+void Session::lendEngine(std::unique_ptr<ChessBoard> engine) {
+    lentEngine = std::move(engine);
+    keepLentEngine = true;
+}
+
+std::unique_ptr<ChessBoard> Session::returnEngine() {
+    releaseEngine();
+    return std::move(lentEngine);
 }

@@ -13,6 +13,7 @@
 #include "common/Console.h"
 #include "common/InputQueue.h"
 #include "engine/ChessBoard.h"
+#include "engine/EngineFactory.h"
 #include "protocol/StartupSettings.h"
 
 constexpr const char* VARDEK_VERSION = "1.6.1";
@@ -47,6 +48,14 @@ public:
     // A line has ended the program.
     bool quitRequested() const { return quit; }
     ChessBoard* engine() { return board.get(); }
+    // Building an engine object costs far more than a short session: a
+    // caller that runs many of them (the fuzz targets) lends each session the
+    // engine object the previous one returned, and the session restarts it
+    // instead of building its own.
+    void lendEngine(std::unique_ptr<ChessBoard> engine);
+    // Ends the session's use of its engine object and hands it back, its
+    // search stopped (null when it has none).
+    std::unique_ptr<ChessBoard> returnEngine();
 
     // The front end's view of the game; public for the reports' tests.
     bool pondering = false;       // the user allows pondering (UCI Ponder, xboard hard)
@@ -97,8 +106,11 @@ protected:
     void loadConfiguredBook();
     // Vardek.ini's "Threads" (clamped to the allowed range) for a new engine.
     void applyConfiguredThreads();
-    // Stops what the engine object is doing and releases it.
+    // Stops what the engine object is doing and releases it (keeps it for
+    // returnEngine when it was lent).
     void releaseEngine();
+    // A new engine object announcing to this session, or the lent one restarted.
+    std::unique_ptr<ChessBoard> newEngine(const EngineSizing& sizing);
 
     SessionSettings settings;
     std::unique_ptr<ChessBoard> board;
@@ -108,6 +120,8 @@ protected:
     bool quit = false;
 
 private:
+    std::unique_ptr<ChessBoard> lentEngine;
+    bool keepLentEngine = false;
     InputQueue ownQueue;
     InputQueue* queue = &ownQueue;
 };

@@ -75,7 +75,7 @@ void UciSession::createEngine() {
     sizing.hashMB = HASH_DEFAULT_MB;
     sizing.maxMB = settings.hashLimitMB;
     sizing.moveOverheadMs = settings.moveOverheadMs;
-    board = ::createEngine(sizing, this);
+    board = newEngine(sizing);
     analyzeMode = false;
     rememberPosition(nullptr);
     loadConfiguredBook();

@@ -177,7 +177,7 @@ int XboardSession::startEngine() {
     sizing.maxMB = MAX_HASH_MB < settings.hashLimitMB ? MAX_HASH_MB : settings.hashLimitMB;
     sizing.halveOnFailure = true;
     sizing.moveOverheadMs = settings.moveOverheadMs;
-    board = createEngine(sizing, this);
+    board = newEngine(sizing);
     if (!board) {
         pondering = false;
         sendCommand("tellusererror out of memory for the hash table");

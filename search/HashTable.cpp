@@ -115,10 +115,24 @@ void HashTable::store(u64 key, ChessMove move, int score, int depth, int bound, 
     target->word.store(word, std::memory_order_relaxed);
 }
 
-int HashTable::init(unsigned megabytes) {
-    u64 m = megabytes == 0 ? 1 : (megabytes > MAX_MEGABYTES ? MAX_MEGABYTES : megabytes);
+namespace {
+
+// The power of two that a request for `megabytes` is served with.
+u64 servedMegabytes(unsigned megabytes) {
+    const u64 m = megabytes == 0 ? 1 : (megabytes > MAX_MEGABYTES ? MAX_MEGABYTES : megabytes);
     u64 p = 1;
     while (p < m) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+bool HashTable::hasSize(unsigned megabytes) const {
+    return memory && u64(size) == servedMegabytes(megabytes) * ENTRIES_PER_MEGABYTE;
+}
+
+int HashTable::init(unsigned megabytes) {
+    const u64 p = servedMegabytes(megabytes);
 
     HashEntry* aligned = nullptr;
     void* block = allocateEntries(p * ENTRIES_PER_MEGABYTE, aligned);

@@ -57,6 +57,8 @@ public:
     // Returns 0 when the requested size cannot be had; a usable table
     // (the previous one, or a smaller one) remains all the same.
     int init(unsigned megabytes);
+    // A table of the size init(megabytes) would allocate is in place.
+    bool hasSize(unsigned megabytes) const;
     void clear();
     void release();
 

@@ -52,6 +52,15 @@ void Search::newGame() {
     for (auto& h : helpers) h->search.newGame();
 }
 
+void Search::restart() {
+    setThreads(MIN_THREADS);
+    multiPV = 1;
+    moveOverhead = 0;
+    testSuiteMode = false;
+    nodeCeiling = 0;
+    newGame();
+}
+
 int Search::countLegalMoves() {
     int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
     unsigned n = node.generateMoves(rootMoves, inCheck);

@@ -161,10 +161,17 @@ public:
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;
+    // No iteration starts once the search has counted this many nodes,
+    // whatever the interface asked for; none when zero. Callers that must
+    // keep every search short (the fuzz targets) set it; no limit resets it.
+    i64 nodeCeiling = 0;
     TimeManager timeManager;
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
+    // Back to the settings of a new engine (one thread, one line, no
+    // ceiling), then a new game.
+    void restart();
 
     // ---- threads ----
     // Worker threads for the next searches, the main worker included

@@ -168,6 +168,7 @@ ChessMove Search::think(int allowedRootMoves) {
 
     startHelpers();
     for (int d = 1; d <= maxIter && iterating && stopSearch == STOP_NONE; d++) {
+        if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
         excludedCount = 0;
         int completedLines = 0;
         // A fail high proves its move better than the last iteration's

@@ -1,85 +1,92 @@
-// Interface sessions: the input's lines, after the line that picks the
-// protocol, go through standard input into the engine's own command loop, as
-// a GUI would send them; end of input ends the session like a GUI that quits.
-// Every search stops at its first poll (input has ended by then), so only
-// the move-tree counts and table sizes, which never poll, are bounded here,
-// and the engine polls more often than usual.
+// Interface sessions: the protocol's line, then the input's lines, go into
+// the engine's own command loop as a GUI would send them, all at once; end of
+// input ends the session like a GUI that quits. One engine object serves
+// every input (a session restarts it), and every search stops deepening
+// after a few hundred nodes, so that each input takes well under a
+// millisecond.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/Console.h"
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
 #include "protocol/CommandLoop.h"
 
 namespace {
 
-constexpr size_t MAX_SESSION = 60000;  // fits a pipe, so it is written before the session starts
-constexpr int POLL_INTERVAL = 256;
+// Bytes of input looked at: longer sessions add time, not paths.
+constexpr size_t MAX_SESSION = 60000;
+constexpr i64 SEARCH_NODE_CEILING = 300;
+// Helper threads a session may ask for: each one is a thread started per search.
+constexpr long MAX_FUZZ_THREADS = 2;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-// A line that would count a deep move tree or size a huge table is replaced:
-// those take long by design, which is not what is looked for here.
+// Every number of the line above `limit` becomes `limit`.
+std::string capNumbers(const std::string& line, long limit) {
+    std::string out;
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] < '0' || line[i] > '9') {
+            out += line[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') end++;
+        const bool large = end - i > 6 || std::stol(line.substr(i, end - i)) > limit;
+        out += large ? std::to_string(limit) : line.substr(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+// A line that would count a deep move tree, size a huge table or start many
+// threads is bounded: those take long by design, which is not what is looked for here.
 std::string boundLine(const std::string& line) {
     if (startsWith(line, "perft") || startsWith(line, "divide")) return "perft 2";
     if (line.find("Hash") != std::string::npos || startsWith(line, "memory")) return "";
+    if (line.find("Threads") != std::string::npos || line.find("cores") != std::string::npos)
+        return capNumbers(line, MAX_FUZZ_THREADS);
     // The book option opens any file the line names.
     if (line.find("/dev/") != std::string::npos || line.find("/proc/") != std::string::npos) return "";
     return line;
 }
 
-std::string session(const char* protocol, const uint8_t* data, size_t size) {
-    std::string text = std::string(protocol) + "\n";
-    const std::string input = fuzzText(data, size);
-    size_t start = 0;
-    while (start <= input.size() && text.size() < MAX_SESSION) {
-        size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        text += boundLine(input.substr(start, end - start));
-        if (end < input.size()) text += '\n';
-        start = end + 1;
-    }
-    if (text.size() > MAX_SESSION) text.resize(MAX_SESSION);
-    return text;
-}
-
 void runSession(const char* protocol, const uint8_t* data, size_t size) {
-    const std::string text = session(protocol, data, size);
+    static std::unique_ptr<ChessBoard> engine;
+    SessionSettings settings;
+    settings.hashLimitMB = 1;
+    CommandLoop loop(settings, CommandLoop::Source::CALLER);
+    loop.lendEngine(std::move(engine));
+
+    // The lines as standard input's reader cuts them, read from a pipe on
+    // this thread.
     int fds[2];
     fuzzCheck(pipe(fds) == 0, "no pipe");
     fcntl(fds[1], F_SETPIPE_SZ, int(MAX_SESSION) + 4096);
+    const size_t length = size < MAX_SESSION ? size : MAX_SESSION;
     size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = write(fds[1], text.data() + written, text.size() - written);
-        fuzzCheck(n > 0, "session does not fit the pipe");
+    while (written < length) {
+        const ssize_t n = write(fds[1], data + written, length - written);
+        fuzzCheck(n > 0, "the session does not fit the pipe");
         written += size_t(n);
     }
     close(fds[1]);
-    const int savedInput = dup(0);
-    dup2(fds[0], 0);
+    InputQueue& input = loop.input();
+    input.push({InputQueue::Kind::LINE, protocol});
+    LineReader reader(fds[0]);
+    for (std::string line; reader.readLine(line);) input.push({InputQueue::Kind::LINE, boundLine(line)});
     close(fds[0]);
+    input.push({InputQueue::Kind::INPUT_ENDED, {}});
 
-    restartInput();
-    {
-        SessionSettings settings;
-        settings.hashLimitMB = 1;
-        CommandLoop loop(settings);
-        // The command loop, with the engine polling its input often: every search
-        // then ends within a few hundred nodes once input has ended.
-        bool ended = false;
-        while (!ended && !loop.finished()) {
-            if (loop.session() && loop.session()->engine()) loop.session()->engine()->search.pollInterval = POLL_INTERVAL;
-            if (!loop.step()) ended = true;
-        }
+    while (!loop.finished()) {
+        if (Session* session = loop.session())
+            if (ChessBoard* board = session->engine()) board->search.nodeCeiling = SEARCH_NODE_CEILING;
+        if (!loop.step()) break;
     }
-
-    dup2(savedInput, 0);
-    close(savedInput);
-    restartInput();
+    engine = loop.returnEngine();
 }
 
 }  // namespace

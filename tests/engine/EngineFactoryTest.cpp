@@ -90,4 +90,41 @@ TEST_F(EngineFactoryTest, NoTableAtAllGivesNoEngineOnlyWhenHalving) {
     if (engine) engine->free();
 }
 
+// A restarted engine object must search exactly as a new one: whatever the
+// last user left behind (threads, lines, limits, history, the game, the
+// table's entries) is gone.
+TEST_F(EngineFactoryTest, ARestartedEngineSearchesExactlyAsANewOne) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+    auto searchFen = [fen](ChessBoard& engine) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s", fen);
+        EXPECT_EQ(engine.setFENPosition(text), 1);
+        engine.search.setEngineSearchMode(SEARCH_DEPTH, 7, 0);
+        engine.computerPlay(false);
+        return std::make_pair(engine.lastMove, engine.search.nodes.load());
+    };
+    EngineSizing sizing;
+    sizing.hashMB = 2;
+    std::unique_ptr<ChessBoard> fresh = create(sizing);
+    const auto expected = searchFen(*fresh);
+    fresh.reset();
+
+    std::unique_ptr<ChessBoard> used = create(sizing);
+    used->search.setThreads(2);
+    used->search.multiPV = 3;
+    used->search.nodeCeiling = 500;
+    used->search.setEngineSearchMode(SEARCH_DEPTH, 6, 0);
+    used->computerPlay(false);
+    used->search.setEngineSearchMode(SEARCH_NODES, 1000, 0);
+    ASSERT_EQ(used->game.count, 1u);
+
+    std::unique_ptr<ChessBoard> restarted = createEngine(sizing, nullptr, std::move(used));
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_EQ(hashTable.size, 2 * ENTRIES_PER_MB);
+    EXPECT_EQ(restarted->search.threads(), 1);
+    EXPECT_EQ(restarted->game.count, 0u);
+    EXPECT_EQ(searchFen(*restarted), expected);
+    restarted->free();
+}
+
 }  // namespace

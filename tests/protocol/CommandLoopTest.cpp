@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "eval/TuneValues.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProcessorCheck.h"
+#include "support/ReportCapture.h"
 
 namespace {
 
@@ -82,6 +85,65 @@ TEST(CommandLoop, ProtocolLineStartsItsSessionWhichReleasesTheEngineAtTheEnd) {
         }
         EXPECT_EQ(hashTable.entries, nullptr) << protocol;
     }
+}
+
+// What a UCI session fed by the test prints, its searches' times left out.
+// Its engine object comes from `engine` and goes back there.
+std::vector<std::string> uciSession(std::unique_ptr<ChessBoard>& engine, const std::vector<std::string>& lines,
+                                    int searches) {
+    SessionSettings settings;
+    settings.hashLimitMB = 1;
+    CommandLoop loop(settings, CommandLoop::Source::CALLER);
+    loop.lendEngine(std::move(engine));
+    loop.input().push({InputQueue::Kind::LINE, "uci"});
+    for (const std::string& line : lines) loop.input().push({InputQueue::Kind::LINE, line});
+    std::vector<std::string> printed = capturedLines([&] {
+        // Every line and every search's end, then the end of input.
+        for (size_t step = 0; step < 1 + lines.size() + size_t(searches); step++) EXPECT_EQ(loop.step(), 1);
+        loop.input().push({InputQueue::Kind::INPUT_ENDED, {}});
+        while (!loop.finished() && loop.step()) {
+        }
+    });
+    EXPECT_TRUE(loop.finished());
+    engine = loop.returnEngine();
+    std::vector<std::string> kept;
+    for (const std::string& line : printed) {
+        if (line.rfind("bestmove", 0) != 0 && line.find(" pv ") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::string out;
+        for (std::string word; words >> word;) {
+            if (word == "time" || word == "nps") {
+                words >> word;
+                continue;
+            }
+            out += word + ' ';
+        }
+        kept.push_back(out);
+    }
+    return kept;
+}
+
+// Fuzz targets run a session per input on one engine object: each session
+// must find it as a new engine, whatever the last one did with it.
+TEST(CommandLoop, SessionOnALentEngineObjectPlaysAsOnANewOne) {
+    // One thread, whatever vardek.ini says: only then are the nodes the same.
+    const std::vector<std::string> game = {"setoption name Threads value 1", "position startpos moves e2e4 c7c5",
+                                           "go depth 6"};
+    std::unique_ptr<ChessBoard> engine;
+    const std::vector<std::string> fresh = uciSession(engine, game, 1);
+    ASSERT_NE(engine, nullptr) << "the session gives its engine object back";
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(fresh.back().rfind("bestmove", 0), 0u);
+    const ChessBoard* object = engine.get();
+
+    uciSession(engine,
+               {"setoption name Threads value 2", "setoption name MultiPV value 3", "setoption name Ponder value true",
+                "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 5", "ucinewgame",
+                "position startpos moves d2d4", "go ponder", "isready"},
+               1);
+    EXPECT_EQ(engine.get(), object);
+    EXPECT_EQ(uciSession(engine, game, 1), fresh);
+    EXPECT_EQ(engine.get(), object);
 }
 
 TEST(ProcessorCheck, PopcountBitOfLeafOne) {

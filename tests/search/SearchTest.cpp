@@ -131,6 +131,24 @@ TEST(Search, NodeLimitStopsAtTheNamedNode) {
     for (const auto& t : b->thinks) EXPECT_LE(t.nodes, 50000u);
 }
 
+TEST(Search, NodeCeilingEndsDeepeningWhateverTheLimitsSay) {
+    constexpr i64 CEILING = 3000;
+    for (int mode : {SEARCH_DEPTH, SEARCH_INFINITE}) {
+        auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+        b->search.nodeCeiling = CEILING;
+        b->search.setEngineSearchMode(mode, 60, 0);
+        // The infinite search, once it stops deepening, waits for the interface's word.
+        b->pollHandler = stopWith(STOP_PLAY);
+        b->computerPlay(0);
+        EXPECT_FALSE(b->lastMove.isEmpty());
+        EXPECT_EQ(b->game.count, mode == SEARCH_INFINITE ? 0u : 1u);  // analysis plays nothing
+        ASSERT_FALSE(b->thinks.empty());
+        EXPECT_LT(b->thinks.back().depth, 20);
+        // Only the iteration that crossed the ceiling may end above it.
+        for (size_t i = 0; i + 1 < b->thinks.size(); i++) EXPECT_LT(b->thinks[i].nodes, u64(CEILING));
+    }
+}
+
 TEST(Search, StopDuringFirstIterationPlaysTheOnePlyChoice) {
     // A move the search has looked at, never merely the first one generated.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1");
