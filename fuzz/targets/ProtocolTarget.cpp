@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "common/Console.h"
@@ -22,8 +21,6 @@ constexpr size_t MAX_SESSION = 60000;
 constexpr i64 SEARCH_NODE_CEILING = 300;
 // Helper threads a session may ask for: each one is a thread started per search.
 constexpr long MAX_FUZZ_THREADS = 2;
-
-bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
 // Every number of the line above `limit` becomes `limit`.
 std::string capNumbers(const std::string& line, long limit) {
@@ -44,13 +41,14 @@ std::string capNumbers(const std::string& line, long limit) {
 
 // A line that would count a deep move tree, size a huge table or start many
 // threads is bounded: those take long by design, which is not what is looked for here.
+// Looked for anywhere in the line: the UCI session skips unknown words before a command.
 std::string boundLine(const std::string& line) {
-    if (startsWith(line, "perft") || startsWith(line, "divide")) return "perft 2";
-    if (line.find("Hash") != std::string::npos || startsWith(line, "memory")) return "";
-    if (line.find("Threads") != std::string::npos || line.find("cores") != std::string::npos)
-        return capNumbers(line, MAX_FUZZ_THREADS);
+    auto has = [&line](const char* word) { return line.find(word) != std::string::npos; };
+    if (has("perft") || has("divide")) return "perft 2";
+    if (has("Hash") || has("memory")) return "";
+    if (has("Threads") || has("cores")) return capNumbers(line, MAX_FUZZ_THREADS);
     // The book option opens any file the line names.
-    if (line.find("/dev/") != std::string::npos || line.find("/proc/") != std::string::npos) return "";
+    if (has("/dev/") || has("/proc/")) return "";
     return line;
 }
 
