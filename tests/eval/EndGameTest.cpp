@@ -145,6 +145,7 @@ TEST(EndGame, InsufficientMaterial) {
 // 36 / 40, tempo, rook mobility 14 (48) and open file (20), bishop
 // mobility 1 (-4), both kings off the castle squares. Phase 3.
 TEST(EndGame, ScaledRookAgainstBishop) {
+    const ReferenceWeights reference;
     EvalBoard b;
     b.load("7b/8/5k2/8/8/2K5/8/R7 w - - 0 1");
     // mid 288, end 292: (21 * 292 + 3 * 288) / 24 = 291; 291 * 8 / 32 = 72.

@@ -10,6 +10,7 @@
 
 #include "board/BoardTestSupport.h"
 #include "eval/EvalContext.h"
+#include "eval/EvalWeights.h"
 #include "eval/Evaluate.h"
 #include "eval/TuneValues.h"
 
@@ -113,6 +114,30 @@ inline int kingTerm(EvalBoard& b) {
     EXPECT_EQ(ctx.endScore, 0);
     return ctx.midScore;
 }
+
+// The hand-set weights that the worked examples were counted with.
+extern const i32 referenceWeights[WEIGHT_COUNT][2];
+
+// For its life the evaluation runs on referenceWeights, whatever the tuner
+// wrote into the engine's own; those come back after. Load positions after
+// making it: a node adds up its material and piece-square values as it is set up.
+class ReferenceWeights {
+public:
+    ReferenceWeights() {
+        std::memcpy(saved_, evalWeights, sizeof saved_);
+        std::memcpy(evalWeights, referenceWeights, sizeof saved_);
+        initPieceSquareTables();
+    }
+    ~ReferenceWeights() {
+        std::memcpy(evalWeights, saved_, sizeof saved_);
+        initPieceSquareTables();
+    }
+    ReferenceWeights(const ReferenceWeights&) = delete;
+    ReferenceWeights& operator=(const ReferenceWeights&) = delete;
+
+private:
+    i32 saved_[WEIGHT_COUNT][2];
+};
 
 // Sets a run-time weight for one test and puts the old value back.
 class WeightOverride {

@@ -11,14 +11,16 @@ namespace {
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 TEST(Evaluate, StartPositionIsTheTempo) {
+    // The start is all middlegame, and every other term cancels.
     EvalBoard b;
     b.load(kStart);
-    EXPECT_EQ(b.eval(), 5);
+    EXPECT_EQ(b.eval(), evalWeights[W_TEMPO][MG]);
     b.load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_EQ(b.eval(), 5);
+    EXPECT_EQ(b.eval(), evalWeights[W_TEMPO][MG]);
 }
 
 TEST(Evaluate, MaterialCorrectionsAndTempo) {
+    const ReferenceWeights reference;
     struct Case {
         const char* fen;
         int white, black;  // adjusted material
@@ -46,6 +48,7 @@ TEST(Evaluate, MaterialCorrectionsAndTempo) {
 }
 
 TEST(Evaluate, LazyExitReturnsTheMaterialBalance) {
+    const ReferenceWeights reference;
     EvalBoard b;
     b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");  // a rook up
     ChessBoardNode& n = b.node();

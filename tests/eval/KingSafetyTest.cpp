@@ -43,6 +43,7 @@ const KingCase kKingCases[] = {
 };
 
 TEST(KingSafety, WorkedExamples) {
+    const ReferenceWeights reference;
     EvalBoard b;
     for (const KingCase& c : kKingCases) {
         SCOPED_TRACE(c.what);

@@ -36,6 +36,7 @@ const PawnCase kPawnCases[] = {
 };
 
 TEST(PawnStructure, WorkedExamples) {
+    const ReferenceWeights reference;
     EvalBoard b;
     for (const PawnCase& c : kPawnCases) {
         SCOPED_TRACE(c.what);
@@ -47,6 +48,7 @@ TEST(PawnStructure, WorkedExamples) {
 // d3 with its neighbours ahead on c4 and e4 and a black pawn on c5 hitting
 // d4 is backward. A distinct weight shows exactly when the term fires.
 TEST(PawnStructure, BackwardPawn) {
+    const ReferenceWeights reference;
     EvalBoard b;
     WeightOverride backward(EVAL_BACKWARD_PAWN, 3, 7);
     // c4: not free, supported from d3. d3: backward (-3, -7). e4: passed on
@@ -68,6 +70,7 @@ TEST(PawnStructure, BackwardPawn) {
 
 // The run-time weights are the ones read: doubling them doubles the terms.
 TEST(PawnStructure, ReadsRunTimeWeights) {
+    const ReferenceWeights reference;
     EvalBoard b;
     b.load("k7/8/8/8/8/4P3/4P3/7K w - - 0 1");
     WeightOverride doubled(EVAL_DOUBLED_PAWN, 1, 2);

@@ -45,6 +45,7 @@ const BlockedCase kBlockedCases[] = {
 };
 
 TEST(BlockedPieces, Patterns) {
+    const ReferenceWeights reference;
     EvalBoard b;
     for (const BlockedCase& c : kBlockedCases) {
         b.load(c.fen);
@@ -92,6 +93,7 @@ const PieceCase kPieceCases[] = {
 };
 
 TEST(PieceActivity, WorkedExamples) {
+    const ReferenceWeights reference;
     EvalBoard b;
     for (const PieceCase& c : kPieceCases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +103,7 @@ TEST(PieceActivity, WorkedExamples) {
 }
 
 TEST(PieceActivity, RookOpenFileIsARunTimeWeight) {
+    const ReferenceWeights reference;
     EvalBoard b;
     b.load("k7/8/8/8/8/8/7K/3R4 w - - 0 1");
     WeightOverride open(EVAL_ROOK_OPEN_FILE, 7, 9);

@@ -34,11 +34,11 @@ protected:
 };
 
 TEST_F(TuneValues, InitialValues) {
-    EXPECT_EQ(EVAL_DOUBLED_PAWN[0], 10);
-    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], 10);
-    EXPECT_EQ(EVAL_ISOLATED_PAWN[0], 20);
-    EXPECT_EQ(EVAL_BACKWARD_PAWN[1], 10);
-    EXPECT_EQ(EVAL_ROOK_OPEN_FILE[0], 20);
+    // The evaluation's names are its weight table's entries, whatever the tuner wrote there.
+    EXPECT_EQ(EVAL_DOUBLED_PAWN, evalWeights[W_DOUBLED_PAWN]);
+    EXPECT_EQ(EVAL_ISOLATED_PAWN, evalWeights[W_ISOLATED_PAWN]);
+    EXPECT_EQ(EVAL_BACKWARD_PAWN, evalWeights[W_BACKWARD_PAWN]);
+    EXPECT_EQ(EVAL_ROOK_OPEN_FILE, evalWeights[W_ROOK_OPEN_FILE]);
     const i32 futility[8] = {0, 200, 500, 975, 975, 0, 0, 0};
     for (int i = 0; i < 8; i++) EXPECT_EQ(FUTILITY_MARGIN[i], futility[i]) << i;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/FenString.h"
+#include "eval/EvalWeights.h"
 #include "engine/EngineFixture.h"
 #include "tools/SuiteReport.h"
 #include "tools/TestSuites.h"
@@ -89,9 +90,12 @@ TEST_F(SuiteTest, EvalSuitePrintsEachReadablePositionWithItsValue) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(runEvalTestSuite(*engine, SUITES + "fencheck.epd"), 1);
     // The line end (CR LF here) becomes blanks; refused and empty lines are skipped.
+    // The start position's value is the side to move's tempo.
+    const std::string value = std::to_string(evalWeights[W_TEMPO][MG]);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1   ; eval 5\n"
-              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 bm e4; id \"with a record\";  ; eval 5\n");
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1   ; eval " + value + "\n" +
+                  "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 bm e4; id \"with a record\";  ; eval " +
+                  value + "\n");
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(runEvalTestSuite(*engine, testing::TempDir() + "no-such-suite.epd"), 0);
