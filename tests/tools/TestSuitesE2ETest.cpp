@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/EvalWeights.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -29,9 +30,11 @@ TEST(TestSuitesE2E, EvalSuiteOutputIsTheSameInBothBuilds) {
         EXPECT_EQ(generic.out, popcount.out) << file;
         EXPECT_EQ(generic.out.find("mirror"), std::string::npos) << generic.out;
     }
+    // The start position's value is the side to move's tempo.
     ToolRun r = runProgram(VARDEK_BIN, {"-evalsuite", DATA + "/perft.epd"});
     EXPECT_EQ(r.out.rfind("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ;D1 20 ;D2 400 ;D3 8902 ;D4 197281 "
-                          ";D5 4865609 ;D6 119060324  ; eval 5\n",
+                          ";D5 4865609 ;D6 119060324  ; eval " +
+                              std::to_string(evalWeights[W_TEMPO][MG]) + "\n",
                           0),
               0u)
         << r.out;
