@@ -273,6 +273,7 @@ ChessMove Search::think(int allowedRootMoves) {
         // The mate asked for is found: nothing deeper can answer better.
         if (mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * mateMoves - 1)
             stopSearch = STOP_PLAY;
+        if (searchMode == SEARCH_CLOCK) timeManager.iterationDone(multiPVLines[0].moves[0].move, best);
         if (searchMode == SEARCH_CLOCK && !ponderSearch) {
             if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {

@@ -7,9 +7,25 @@ namespace {
 // scheduling delay the size of the increment loses on time; a quarter kept
 // back settles it near seven and a half increments.
 constexpr float INCREMENT_SPENT_US_PER_MS = 750.0f;
-// No new iteration is begun after this share of the budget: it would
-// rarely finish in time.
+// No new iteration is begun after this share of the optimum: it would
+// rarely finish in time. The share is scaled by how settled the search is.
 constexpr double NEW_ITERATION_SHARE = 0.6;
+// An unsettled search may run an iteration on to this many optimums.
+constexpr double HARD_LIMIT_OPTIMUMS = 3.0;
+// An unsettled search stretches a move to at most this share of the clock,
+// or to the optimum where that is more (the last move before a control).
+constexpr double HARD_LIMIT_CLOCK_SHARE = 0.2;
+// Best move stability: a move just changed scales the share by the first
+// figure; each iteration that keeps it takes a step off, down to the floor.
+constexpr double UNSTABLE_SCALE = 1.6;
+constexpr double STABLE_STEP = 0.1;
+constexpr int STABLE_ITERATIONS_MAX = 8;
+// A falling score: each centipawn lost since the last iteration adds this
+// much, up to the cap.
+constexpr double SCORE_DROP_SCALE_PER_CP = 0.01;
+constexpr int SCORE_DROP_MAX_CP = 60;
+// The largest limit a u32 of microseconds holds.
+constexpr u32 MAX_LIMIT_US = 0xffffffffu;
 
 }  // namespace
 
@@ -39,15 +55,44 @@ u32 TimeManager::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToG
     float cap = timeLeftMs * 500.0f;
     if (budget > cap) budget = cap;
     if (!(budget > 0.0f) || !(timeLeftMs > 0.0f)) return 0;  // also catches NaN from a broken clock
-    if (budget >= 4294967295.0f) return 0xffffffffu;
+    if (budget >= float(MAX_LIMIT_US)) return MAX_LIMIT_US;
     return u32(budget);
 }
 
 u32 TimeManager::start(float timeLeftMs, int incrementMs, int movesToGo, int overheadMs, u32 searchCount) {
-    hardLimit = clockTimeBudget(clockAfterOverhead(timeLeftMs, overheadMs), incrementMs, movesToGo, searchCount);
+    const float clock = clockAfterOverhead(timeLeftMs, overheadMs);
+    optimum = clockTimeBudget(clock, incrementMs, movesToGo, searchCount);
+    double hard = HARD_LIMIT_OPTIMUMS * double(optimum);
+    const double clockShare = HARD_LIMIT_CLOCK_SHARE * 1000.0 * double(clock);
+    if (hard > clockShare) hard = clockShare;
+    if (hard > double(MAX_LIMIT_US)) hard = double(MAX_LIMIT_US);  // a clock of days
+    hardLimit = hard > double(optimum) ? u32(hard) : optimum;
+    lastBest = ChessMove();
+    lastScore = 0;
+    stableIterations = 0;
+    scoreDrop = 0;
     return hardLimit;
 }
 
+void TimeManager::iterationDone(ChessMove best, int score) {
+    if (!lastBest.isEmpty() && best == lastBest) {
+        if (stableIterations < STABLE_ITERATIONS_MAX) stableIterations++;
+    } else {
+        stableIterations = 0;
+    }
+    scoreDrop = lastBest.isEmpty() ? 0 : lastScore - score;
+    if (scoreDrop < 0) scoreDrop = 0;
+    if (scoreDrop > SCORE_DROP_MAX_CP) scoreDrop = SCORE_DROP_MAX_CP;
+    lastBest = best;
+    lastScore = score;
+}
+
+double TimeManager::newIterationShare() const {
+    const double stability = UNSTABLE_SCALE - STABLE_STEP * stableIterations;
+    const double drop = 1.0 + SCORE_DROP_SCALE_PER_CP * scoreDrop;
+    return NEW_ITERATION_SHARE * stability * drop;
+}
+
 bool TimeManager::iterationAllowed(double elapsedUs) const {
-    return elapsedUs <= NEW_ITERATION_SHARE * double(hardLimit);
+    return elapsedUs <= newIterationShare() * double(optimum);
 }

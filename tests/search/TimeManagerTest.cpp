@@ -69,19 +69,81 @@ TEST(TimeManager, BudgetsOfClocksAndIncrements) {
             << c.left << " " << c.inc << " " << c.togo << " " << c.count;
 }
 
-TEST(TimeManager, NoNewIterationAfterThreeFifthsOfTheBudget) {
+TEST(TimeManager, HardLimitIsThreeOptimumsWithinAFifthOfTheClock) {
+    struct Case {
+        float left;
+        int inc;
+        int togo;
+        u32 count;
+        u32 optimum;
+        u32 hard;
+    } cases[] = {
+        {300000.0f, 0, 0, 10, 7500000u, 22500000u},   // three optimums
+        {300000.0f, 0, 0, 0, 15000000u, 45000000u},   // the first search's doubled one too
+        {10000.0f, 100, 0, 0, 816666u, 2000000u},     // 10+0.1, first move: a fifth of the clock
+        {10000.0f, 0, 1, 10, 5000000u, 5000000u},     // before the control: never below the optimum
+        {60000.0f, 2000, 0, 10, 3500000u, 10500000u},
+        {-500.0f, 0, 0, 10, 0u, 0u},                  // an overdrawn clock gives nothing
+        {1.0e9f, 0, 0, 10, 0xffffffffu, 0xffffffffu}, // eleven days: the largest limit, no wrap
+    };
+    for (const Case& c : cases) {
+        TimeManager tm;
+        const u32 hard = tm.start(c.left, c.inc, c.togo, 0, c.count);
+        EXPECT_NEAR(double(tm.optimum), double(c.optimum), 1.0) << c.left << " " << c.inc << " " << c.togo;
+        EXPECT_NEAR(double(hard), double(c.hard), 1.0) << c.left << " " << c.inc << " " << c.togo;
+        EXPECT_EQ(hard, tm.hardLimit);
+    }
+}
+
+TEST(TimeManager, UnsettledSearchesStartMoreIterations) {
+    const ChessMove first(0x1234), second(0x2345);
+    struct Step {
+        ChessMove best;
+        int score;
+        double share;  // of the optimum, after which no iteration starts
+    } steps[] = {
+        {first, 20, 0.96},    // a new best move: 0.6 x 1.6
+        {first, 20, 0.90},    // kept once
+        {first, 30, 0.84},
+        {first, 30, 0.78},
+        {first, 30, 0.72},
+        {first, 30, 0.66},
+        {first, 30, 0.60},
+        {first, 30, 0.54},
+        {first, 30, 0.48},    // kept eight times: the floor
+        {first, 30, 0.48},
+        {first, 0, 0.624},    // 30 centipawns lost: 1.3 times as long
+        {first, -100, 0.768}, // a drop counts up to 60 centipawns
+        {first, -100, 0.48},  // the score holds again
+        {second, -100, 0.96}, // the best move changes
+    };
     TimeManager tm;
     // 300 s, no increment, tenth search: a fortieth, 7.5 s.
-    ASSERT_EQ(tm.start(300000.0f, 0, 0, 0, 10), 7500000u);
-    EXPECT_TRUE(tm.iterationAllowed(0.0));
-    EXPECT_TRUE(tm.iterationAllowed(4500000.0));
-    EXPECT_FALSE(tm.iterationAllowed(4500001.0));
-    // A cap lowers both limits; a larger one changes nothing.
-    tm.capHardLimit(9000000u);
-    EXPECT_EQ(tm.hardLimit, 7500000u);
+    ASSERT_EQ(tm.start(300000.0f, 0, 0, 0, 10), 22500000u);
+    for (const Step& s : steps) {
+        tm.iterationDone(s.best, s.score);
+        const double limit = s.share * 7500000.0;
+        EXPECT_NEAR(tm.newIterationShare(), s.share, 1e-9) << s.score;
+        EXPECT_TRUE(tm.iterationAllowed(limit - 1.0)) << s.score;
+        EXPECT_FALSE(tm.iterationAllowed(limit + 1.0)) << s.score;
+    }
+    // A new move starts from scratch.
+    tm.start(300000.0f, 0, 0, 0, 10);
+    tm.iterationDone(first, 500);
+    EXPECT_NEAR(tm.newIterationShare(), 0.96, 1e-9);
+}
+
+TEST(TimeManager, ACapLowersBothLimits) {
+    TimeManager tm;
+    tm.start(300000.0f, 0, 0, 0, 10);
+    tm.capHardLimit(90000000u);  // larger: nothing changes
+    EXPECT_EQ(tm.hardLimit, 22500000u);
+    EXPECT_EQ(tm.optimum, 7500000u);
     tm.capHardLimit(1000000u);
     EXPECT_EQ(tm.hardLimit, 1000000u);
-    EXPECT_FALSE(tm.iterationAllowed(600001.0));
+    EXPECT_EQ(tm.optimum, 1000000u);
+    tm.iterationDone(ChessMove(0x1234), 0);
+    EXPECT_FALSE(tm.iterationAllowed(960001.0));
 }
 
 }  // namespace
