@@ -117,11 +117,13 @@ ChessMove Search::think(int allowedRootMoves) {
         break;
     }
     // A short budget is checked often enough to end on time and to see a
-    // ponderhit at once: some 40 polls per budget at a million nodes a
-    // second. Polling every 30000 nodes lost one-second games on time.
+    // ponderhit at once: some 40 polls per budget (a clock's optimum, not
+    // its hard limit) at a million nodes a second. Polling every 30000
+    // nodes lost one-second games on time.
     clockPollInterval = 0x7fffffff;
     if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME || capMoveTime >= 0) {
-        const u32 nodes = timeLimit / 40;
+        const u32 budget = searchMode == SEARCH_CLOCK && timeManager.optimum < timeLimit ? timeManager.optimum : timeLimit;
+        const u32 nodes = budget / 40;
         clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
     }
     // Caps bound every mode but analysis, which only the interface ends.

@@ -492,9 +492,9 @@ TEST(SearchLimits, ShortBudgetsPollOften) {
         int moveTimeUs;
         i32 expected;
     } cases[] = {
-        {SEARCH_CLOCK, 1000.0f, 0, 3750},           // 1 s left: 25 ms doubled for the first search, 150 ms at most
+        {SEARCH_CLOCK, 1000.0f, 0, 1250},           // 1 s left: 25 ms budget, twice for the first search
         {SEARCH_CLOCK, 10.0f, 0, 1000},             // never below 1000 nodes
-        {SEARCH_CLOCK, 300000.0f, 0, 1125000},      // long budgets: pollInterval governs
+        {SEARCH_CLOCK, 300000.0f, 0, 375000},       // long budgets: pollInterval governs
         {SEARCH_MOVETIME, 0.0f, 200000, 5000},      // 0.2 s a move
         {SEARCH_DEPTH, 1000.0f, 0, 0x7fffffff},     // no clock, no change
     };
