@@ -5,6 +5,7 @@
 //   "> text"          send the line
 //   "~ 300"           wait 300 ms
 //   "? a|b 2000"      a line starting with a (or b) must come within 2000 ms
+//   "* a|b 2000"      the same for a line that contains a (or b) anywhere
 //   "! prefix"        synchronise (isready / ping) and check that no line
 //                     starting with prefix came since the previous "?" or "!"
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ void runScript(const Script& s, bool uci) {
             ASSERT_TRUE(e.send(arg)) << arg;
         } else if (step[0] == '~') {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arg)));
-        } else if (step[0] == '?') {
+        } else if (step[0] == '?' || step[0] == '*') {
+            const bool anywhere = step[0] == '*';
             const std::size_t blank = arg.rfind(' ');
             const std::vector<std::string> wanted = split(arg.substr(0, blank), '|');
             const long long end = monotonicMs() + std::stoll(arg.substr(blank + 1));
@@ -54,7 +56,8 @@ void runScript(const Script& s, bool uci) {
             std::string line;
             while (!found && monotonicMs() < end && e.readLine(line, int(end - monotonicMs()))) {
                 since.push_back(line);
-                for (const std::string& w : wanted) found = found || startsWith(line, w);
+                for (const std::string& w : wanted)
+                    found = found || (anywhere ? line.find(w) != std::string::npos : startsWith(line, w));
             }
             ASSERT_TRUE(found) << "no " << arg.substr(0, blank) << " in time (" << step << ")";
             since.clear();  // the awaited line and those before it are accounted for
@@ -114,8 +117,9 @@ TEST(ProtocolScriptE2E, Uci) {
          {"> uci", "> position startpos moves e2e4", "> go wtime 60000", "? bestmove 1000",
           "> position startpos", "> go btime 60000 binc 0", "? bestmove 1000"}},
         {"go mate without a mate that short waits for stop",
-         {"> uci", "> position fen k7/8/2K5/8/8/8/8/7R w - - 0 1", "> go mate 1", "~ 500", "! bestmove", "> stop",
-          "? bestmove c6b6 2000", "! bestmove"}},
+         // A slow build may need seconds to see the mate in two; either king move gives it.
+         {"> uci", "> position fen k7/8/2K5/8/8/8/8/7R w - - 0 1", "> go mate 1", "* score mate 2 20000", "~ 500",
+          "! bestmove", "> stop", "? bestmove c6b6|bestmove c6c7 2000", "! bestmove"}},
         {"go infinite without a legal move waits for stop",
          {"> uci", "> position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "> go infinite", "~ 300", "! bestmove",
           "> stop", "? bestmove 0000 2000", "! bestmove"}},
