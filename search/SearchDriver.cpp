@@ -168,6 +168,15 @@ ChessMove Search::think(int allowedRootMoves) {
         lastPV = pv;
     };
 
+    // Lines below the first may not show a move an earlier line took in this iteration.
+    auto previousMoveOfLine = [&](int line) {
+        if (line == 0) return lastPV.count != 0 ? lastPV.moves[0].move : emptyMove;
+        for (int k = line; k < lines; k++)
+            if (multiPVLines[k].count != 0 && !rootMoveSkipped(multiPVLines[k].moves[0].move))
+                return multiPVLines[k].moves[0].move;
+        return emptyMove;
+    };
+
     startHelpers();
     for (int d = 1; d <= maxIter && iterating && stopSearch == STOP_NONE; d++) {
         if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
@@ -226,10 +235,11 @@ ChessMove Search::think(int allowedRootMoves) {
                 }
                 if (!research) break;
                 if (sendSearchInfo || testSuiteMode) {
-                    // A fail low leaves no line; show the previous best
-                    // move with the bound that was just proven.
-                    if (pvLine[0].count == 0 && lastPV.count != 0) {
-                        pvLine[0].moves[0].move = lastPV.moves[0].move;
+                    // A fail low leaves no line; show the line's move of
+                    // the last iteration with the bound that was just proven.
+                    const ChessMove shown = pvLine[0].count == 0 ? previousMoveOfLine(line) : emptyMove;
+                    if (shown != emptyMove) {
+                        pvLine[0].moves[0].move = shown;
                         pvLine[0].moves[0].score = score;
                         pvLine[0].count = 1;
                     }

@@ -118,7 +118,8 @@ TEST(SearchResultsE2E, CutSearchPlaysItsBestMove) {
     }
 }
 
-// Several lines: each depth lists them best first, and the move played is line 1's.
+// Several lines: each depth lists them best first, and the move played is
+// line 1's. A slow build also shows bounds as the lines fail high or low.
 TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
     for (int lines : {2, 4}) {
         Uci u;
@@ -136,6 +137,10 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
             if (!startsWith(l, "info multipv ")) continue;
             const int depth = std::stoi(field(l, "depth"));
             const int rank = std::stoi(field(l, "multipv"));
+            if (l.find("bound ") != std::string::npos) {
+                if (rank > 1) EXPECT_NE(field(l, "pv"), "g3g6") << l;
+                continue;
+            }
             const bool mate = field(l, "score") == "mate";
             const std::vector<std::string> w = words(l);
             int score = 0;
