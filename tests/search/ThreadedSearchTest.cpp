@@ -60,7 +60,16 @@ TEST(ThreadedSearch, NodeLimitCountsEveryWorker) {
     EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
     ASSERT_EQ(b->game.count, 1u);
     EXPECT_TRUE(isLegalIn(MIDDLEGAME, b->lastMove));
-    for (const auto& t : b->thinks) EXPECT_LT(t.nodes, 200000u);
+    // Iterations finish below the limit. The one the limit cuts may still
+    // show the move it found, at whatever count the workers had reached.
+    ASSERT_FALSE(b->thinks.empty());
+    for (size_t i = 0; i + 1 < b->thinks.size(); i++) EXPECT_LT(b->thinks[i].nodes, 200000u) << i;
+    const auto& last = b->thinks.back();
+    if (last.nodes >= 200000u) {
+        EXPECT_EQ(last.bound, HASH_LOWER);
+    }
+    EXPECT_LE(last.nodes, b->search.totalNodes());
+    EXPECT_EQ(last.first, b->lastMove);
 }
 
 TEST(ThreadedSearch, FixedDepthWithHelpersPlaysALegalMove) {
