@@ -50,3 +50,4 @@ void evalBlockedPieces(const ChessBoardNode& node, EvalContext& ctx);
 void evalPawnStructure(const ChessBoardNode& node, EvalContext& ctx);
 void evalPieces(const ChessBoardNode& node, EvalContext& ctx);
 void evalKingSafety(const ChessBoardNode& node, EvalContext& ctx);
+void evalThreats(const ChessBoardNode& node, EvalContext& ctx);

@@ -6,7 +6,7 @@
 
 const char* const evalTermNames[TERM_COUNT] = {
     "material", "piece-square", "tempo",   "blocked", "pawns",
-    "passed",   "mobility",     "outposts", "rooks/queens", "king safety",
+    "passed",   "mobility",     "outposts", "rooks/queens", "king safety", "threats",
 };
 
 namespace {

@@ -17,6 +17,7 @@ enum EvalTerm : int {
     TERM_OUTPOSTS,
     TERM_ROOKS_QUEENS,
     TERM_KING_SAFETY,
+    TERM_THREATS,
     TERM_COUNT,
 };
 extern const char* const evalTermNames[TERM_COUNT];

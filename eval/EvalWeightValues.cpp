@@ -126,4 +126,10 @@ i32 evalWeights[WEIGHT_COUNT][2] = {
     {9, 0},
     // passedKingDistance
     {-8, 12},
+    // threatByPawn
+    {0, 0}, {0, 0}, {60, 45}, {60, 45}, {80, 60}, {80, 60}, {0, 0}, {0, 0},
+    // threatByMinor
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {45, 60}, {45, 60}, {0, 0}, {0, 0},
+    // hangingPiece
+    {30, 20},
 };

@@ -36,6 +36,9 @@ const WeightGroup weightGroups[] = {
     {"kingAttack", W_KING_ATTACK, 32, 8, true},
     {"uncastledKing", W_UNCASTLED_KING, 1, 1, true},
     {"passedKingDistance", W_PASSED_KING_DISTANCE, 1, 1, false},
+    {"threatByPawn", W_THREAT_BY_PAWN, 8, 8, false},
+    {"threatByMinor", W_THREAT_BY_MINOR, 8, 8, false},
+    {"hangingPiece", W_HANGING_PIECE, 1, 1, false},
 };
 const int weightGroupCount = int(sizeof weightGroups / sizeof weightGroups[0]);
 

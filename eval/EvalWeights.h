@@ -35,7 +35,10 @@ enum WeightIndex : int {
     W_UNCASTLED_KING = W_KING_ATTACK + 32,
     // Per rank of king distance: the enemy king's to a passed pawn less one's own, plus one.
     W_PASSED_KING_DISTANCE = W_UNCASTLED_KING + 1,
-    WEIGHT_COUNT = W_PASSED_KING_DISTANCE + 1,
+    W_THREAT_BY_PAWN = W_PASSED_KING_DISTANCE + 1,  // by the attacked piece's type
+    W_THREAT_BY_MINOR = W_THREAT_BY_PAWN + 8,       // by the attacked piece's type
+    W_HANGING_PIECE = W_THREAT_BY_MINOR + 8,        // attacked and not defended
+    WEIGHT_COUNT = W_HANGING_PIECE + 1,
 };
 
 enum Stage : int { MG = 0, EG = 1 };

@@ -61,6 +61,7 @@ int evaluateWith(const ChessBoardNode& node, int alpha, int beta, bool lazy, Eva
     evalPawnStructure(node, ctx);
     evalPieces(node, ctx);
     evalKingSafety(node, ctx);
+    evalThreats(node, ctx);
 
     // Promoted pieces can push the phase past its full value; both weights stay in 0..maxGamePhase.
     const i32 phaseSum = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];

@@ -128,6 +128,12 @@ const i32 referenceWeights[WEIGHT_COUNT][2] = {
     {20, 0},
     // passedKingDistance
     {0, 1},
+    // threatByPawn
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    // threatByMinor
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    // hangingPiece
+    {0, 0},
 };
 
 }  // namespace evaltest

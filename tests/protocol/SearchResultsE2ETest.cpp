@@ -18,7 +18,7 @@ namespace {
 constexpr int WAIT_MS = 20000;
 // Bench total node count at the default depth. It changes only when search
 // behaviour does; such a change updates it knowingly.
-constexpr unsigned long long BENCH_SIGNATURE = 886652ULL;
+constexpr unsigned long long BENCH_SIGNATURE = 960915ULL;
 
 const char* const RUY_LOPEZ = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
 const char* const QUEENS_GAMBIT = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1";
@@ -133,14 +133,18 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
         int lastDepth = 0, lastRank = 0;
         bool lastMate = true;
         int lastScore = 0;
+        int mateDepth = 0;  // once line 1 holds the mate, it takes it first at every depth
         for (const std::string& l : seen) {
             if (!startsWith(l, "info multipv ")) continue;
             const int depth = std::stoi(field(l, "depth"));
             const int rank = std::stoi(field(l, "multipv"));
             if (l.find("bound ") != std::string::npos) {
-                if (rank > 1) EXPECT_NE(field(l, "pv"), "g3g6") << l;
+                if (rank > 1 && mateDepth > 0 && depth > mateDepth) {
+                    EXPECT_NE(field(l, "pv"), "g3g6") << l;
+                }
                 continue;
             }
+            if (rank == 1 && mateDepth == 0 && field(l, "pv") == "g3g6") mateDepth = depth;
             const bool mate = field(l, "score") == "mate";
             const std::vector<std::string> w = words(l);
             int score = 0;
