@@ -13,8 +13,9 @@ inline u64 attacksOf(const ChessBoardNode& node, const EvalContext& ctx, int c) 
            ctx.queenAttacks[c] | bbKingAttack[node.kingSquare[c] & 63];
 }
 
-// Threats by colour c on the enemy's pieces, from c's point of view.
-inline void threats(const ChessBoardNode& node, EvalContext& ctx, int c) {
+// Threats by colour c on the enemy's pieces, from c's point of view;
+// `attacked` holds every square each colour attacks.
+inline void threats(const ChessBoardNode& node, EvalContext& ctx, int c, const u64 attacked[2]) {
     const int e = c ^ 1;
     for (int t = KNIGHT; t <= QUEEN; t++) {
         const int byPawn = popCount(ctx.pawnAttacks[c] & node.bbPiece[e][t]);
@@ -26,13 +27,14 @@ inline void threats(const ChessBoardNode& node, EvalContext& ctx, int c) {
         if (byMinor) ctx.add(TERM_THREATS, c, W_THREAT_BY_MINOR + t, byMinor);
     }
     const u64 pieces = node.bbColor[e] & ~node.bbPiece[e][PAWN] & ~node.bbPiece[e][KING];
-    const int hanging = popCount(pieces & attacksOf(node, ctx, c) & ~attacksOf(node, ctx, e));
+    const int hanging = popCount(pieces & attacked[c] & ~attacked[e]);
     if (hanging) ctx.add(TERM_THREATS, c, W_HANGING_PIECE, hanging);
 }
 
 }  // namespace
 
 void evalThreats(const ChessBoardNode& node, EvalContext& ctx) {
-    threats(node, ctx, WHITE);
-    threats(node, ctx, BLACK);
+    const u64 attacked[2] = {attacksOf(node, ctx, BLACK), attacksOf(node, ctx, WHITE)};
+    threats(node, ctx, WHITE, attacked);
+    threats(node, ctx, BLACK, attacked);
 }
