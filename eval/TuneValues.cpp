@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstring>
 
-i32 FUTILITY_MARGIN[8] = {0, 200, 500, 975, 975, 0, 0, 0};
-
-void setTuneValue(const char* name, float value) {
-    if (!name || std::isnan(value)) return;
+std::optional<i32> tuneValueOf(float value) {
+    if (std::isnan(value)) return std::nullopt;
     // Clamped before the conversion: a float beyond the int range has no defined conversion.
-    float limited = value > float(TUNE_VALUE_LIMIT) ? float(TUNE_VALUE_LIMIT)
-                    : value < -float(TUNE_VALUE_LIMIT) ? -float(TUNE_VALUE_LIMIT)
-                                                       : value;
-    i32 v = i32(limited);
+    const float limited = value > float(TUNE_VALUE_LIMIT)    ? float(TUNE_VALUE_LIMIT)
+                          : value < -float(TUNE_VALUE_LIMIT) ? -float(TUNE_VALUE_LIMIT)
+                                                             : value;
+    return i32(limited);
+}
 
+bool setEvalTuneValue(const char* name, i32 value) {
     struct Pair {
         const char* name;
         i32* weights;
@@ -25,12 +25,10 @@ void setTuneValue(const char* name, float value) {
     };
     for (const Pair& p : pairs) {
         if (std::strcmp(name, p.name) == 0) {
-            p.weights[0] = v;
-            p.weights[1] = v;
-            return;
+            p.weights[0] = value;
+            p.weights[1] = value;
+            return true;
         }
     }
-    if (std::strcmp(name, "futility1") == 0) FUTILITY_MARGIN[1] = v;
-    else if (std::strcmp(name, "futility2") == 0) FUTILITY_MARGIN[2] = v;
-    else if (std::strcmp(name, "futility3") == 0) FUTILITY_MARGIN[3] = v;
+    return false;
 }

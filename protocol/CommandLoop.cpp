@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/Console.h"
-#include "eval/TuneValues.h"
 #include "protocol/UciSession.h"
 #include "protocol/XboardSession.h"
+#include "search/SetTuneValue.h"
 
 CommandLoop::CommandLoop(const SessionSettings& s, Source from) : settings(s), source(from) {}
 

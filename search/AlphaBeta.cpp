@@ -199,8 +199,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         // 9. Futility: a quiet move at a shallow reduced depth cannot lift a low evaluation to alpha.
         if (quiet && !inCheck && !givesCheck && ext == 0 && moveCount != 0 && bestScore > -MATE_BOUND) {
             const int lmrDepth = depthPlies - 1 - r;
-            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH &&
-                eval + SP::FUTILITY_BASE + SP::FUTILITY_PER_PLY * (lmrDepth > 0 ? lmrDepth : 0) <= alpha) {
+            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH && eval + SP::FUTILITY_MARGIN[lmrDepth > 0 ? lmrDepth : 0] <= alpha) {
                 n.unMakeMove(move);
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 // The search's tuning parameters in one place. Depths are in plies here;
 // the search turns them into its quarter-ply units.
+#include "board/ChessTypes.h"
 
 namespace SearchParameters {
 
@@ -20,11 +21,11 @@ inline constexpr int NMP_MAX_EVAL_REDUCTION = 3;
 inline constexpr int LMP_MAX_DEPTH = 8;
 inline constexpr int LMP_BASE = 3;
 
-// Futility: a quiet move at reduced depth d cannot lift the evaluation by
-// more than base + d * per ply.
+// Futility: a quiet move at reduced depth d plies cannot lift the evaluation
+// by more than FUTILITY_MARGIN[d], 100 + 90 cp a ply. Writable: entries 1 to
+// 3 are the tuning hook's "futility1" to "futility3".
 inline constexpr int FUTILITY_MAX_DEPTH = 7;
-inline constexpr int FUTILITY_BASE = 100;
-inline constexpr int FUTILITY_PER_PLY = 90;
+inline i32 FUTILITY_MARGIN[FUTILITY_MAX_DEPTH + 1] = {100, 190, 280, 370, 460, 550, 640, 730};
 
 // Exchange (SEE) pruning thresholds per ply of depth, for quiet moves and captures.
 inline constexpr int SEE_MAX_DEPTH = 7;

@@ -8,9 +8,12 @@
 #include "eval/TuneValues.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProcessorCheck.h"
+#include "search/SearchParameters.h"
 #include "support/ReportCapture.h"
 
 namespace {
+
+using SearchParameters::FUTILITY_MARGIN;
 
 // Lines that name a protocol create an engine; they are covered end to end.
 class WaitForGui : public ::testing::Test {

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "eval/TuneValues.h"
+#include "search/SearchParameters.h"
+#include "search/SetTuneValue.h"
+#include "search/SearchTestSupport.h"
 
 namespace {
 
-// Saves every tunable weight and puts it back, so that tests leave the process as they found it.
+using SearchParameters::FUTILITY_MARGIN;
+
+// Saves every tunable value and puts it back, so that tests leave the process as they found it.
 class TuneValues : public ::testing::Test {
 protected:
     void SetUp() override { save(saved); }
@@ -39,8 +44,6 @@ TEST_F(TuneValues, InitialValues) {
     EXPECT_EQ(EVAL_ISOLATED_PAWN, evalWeights[W_ISOLATED_PAWN]);
     EXPECT_EQ(EVAL_BACKWARD_PAWN, evalWeights[W_BACKWARD_PAWN]);
     EXPECT_EQ(EVAL_ROOK_OPEN_FILE, evalWeights[W_ROOK_OPEN_FILE]);
-    const i32 futility[8] = {0, 200, 500, 975, 975, 0, 0, 0};
-    for (int i = 0; i < 8; i++) EXPECT_EQ(FUTILITY_MARGIN[i], futility[i]) << i;
 }
 
 TEST_F(TuneValues, NamesSetTheirWeightsTruncatedTowardZero) {
@@ -89,6 +92,19 @@ TEST_F(TuneValues, HugeValuesAreHeldAtTheLimit) {
     EXPECT_EQ(FUTILITY_MARGIN[1], TUNE_VALUE_LIMIT);
     setTuneValue("futility1", -INFINITY);
     EXPECT_EQ(FUTILITY_MARGIN[1], -TUNE_VALUE_LIMIT);
+}
+
+TEST_F(TuneValues, FutilityMarginsReachTheSearch) {
+    // Nodes of the same fixed-depth search with the margins as they are and
+    // with margins that let futility prune every late quiet move it may.
+    auto nodesToDepth = [] {
+        auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
+        searchToDepth(*b, 7);
+        return b->search.nodes.load();
+    };
+    const unsigned long long asSet = nodesToDepth();
+    for (const char* name : {"futility1", "futility2", "futility3"}) setTuneValue(name, -float(TUNE_VALUE_LIMIT));
+    EXPECT_LT(nodesToDepth(), asSet);
 }
 
 }  // namespace
