@@ -1,6 +1,7 @@
 #include "search/SetTuneValue.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "eval/TuneValues.h"
 #include "search/SearchParameters.h"
@@ -9,11 +10,11 @@ void setTuneValue(const char* name, float value) {
     if (!name) return;
     const std::optional<i32> v = tuneValueOf(value);
     if (!v) return;
-    // Only the shallow margins have names; the deeper ones stay as the search set them.
+    // Only the shallow margins have names, entry n for "futility<n>"; the deeper ones stay as the search set them.
     static const char* const futilityNames[] = {"futility1", "futility2", "futility3"};
-    for (int plies = 1; plies <= 3; plies++) {
-        if (std::strcmp(name, futilityNames[plies - 1]) == 0) {
-            SearchParameters::FUTILITY_MARGIN[plies] = *v;
+    for (std::size_t i = 0; i < std::size(futilityNames); i++) {
+        if (std::strcmp(name, futilityNames[i]) == 0) {
+            SearchParameters::FUTILITY_MARGIN[i + 1] = *v;
             return;
         }
     }
