@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
         b->newGame();
         b->useBook = 0;
         if (argc >= 4) b->setFENPosition(argv[3]);
-        b->search.setEngineSearchMode(SEARCH_DEPTH, std::atoi(argv[2]), 0);
+
         auto t0 = std::chrono::steady_clock::now();
-        b->computerPlay(0);
+        b->computerPlay(SearchLimits::ofDepth(std::atoi(argv[2])));
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const unsigned long long nodes = b->search.totalNodes();
+        const unsigned long long nodes = b->searchedNodes();
         std::printf("depth %d nodes %llu seconds %.3f nps %.0f\n", b->lastDepth, nodes, s, double(nodes) / s);
         b->free();
         delete b;
@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bad FEN: %s\n", line.c_str());
             continue;
         }
-        b->search.setEngineSearchMode(SEARCH_MOVETIME, ms * 1000, 0);
+
         auto t0 = std::chrono::steady_clock::now();
-        b->computerPlay(0);
+        b->computerPlay(SearchLimits::ofMoveTime(ms * 1000));
         double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        const unsigned long long nodes = b->search.totalNodes();
+        const unsigned long long nodes = b->searchedNodes();
         totalNodes += nodes;
         totalUs += us;
         char move[8] = "0000";

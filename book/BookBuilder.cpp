@@ -31,10 +31,10 @@ struct BookReplay {
     void generateRootMoves() {
         ChessBoardNode& node = engine.node;
         if (node.inCheck()) {
-            engine.search.rootMoveCount = node.generateKingEvasion(engine.search.rootMoves);
+            engine.moveListCount = node.generateKingEvasion(engine.moveList);
         } else {
-            const unsigned captures = node.generateMovesC(engine.search.rootMoves);
-            engine.search.rootMoveCount = captures + node.generateMovesNC(engine.search.rootMoves + captures);
+            const unsigned captures = node.generateMovesC(engine.moveList);
+            engine.moveListCount = captures + node.generateMovesNC(engine.moveList + captures);
         }
     }
 
@@ -47,8 +47,8 @@ struct BookReplay {
         generateRootMoves();
         if (!engine.createMove(buffer, move)) return false;
         const u32 wanted = move.moveInt & ~ChessMove::CHECK_MARK_MASK;
-        for (u32 i = 0; i < engine.search.rootMoveCount; i++)
-            if ((engine.search.rootMoves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return true;
+        for (u32 i = 0; i < engine.moveListCount; i++)
+            if ((engine.moveList[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return true;
         return false;
     }
 

@@ -21,16 +21,13 @@ void unloadOpeningBook(ChessBoard& engine) {
 }
 
 ChessMove findBookMove(ChessBoard& engine) {
-    ChessBoardNode& node = engine.node;
-    const Search& search = engine.search;
-    const ChessMove drawn = openingBook.findMove(node.hashKey);
+    const ChessMove drawn = openingBook.findMove(engine.node.hashKey);
     if (drawn.isEmpty()) return drawn;
     const u32 wanted = drawn.moveInt & ~ChessMove::CHECK_MARK_MASK;
-    for (u32 i = 0; i < search.rootMoveCount; i++) {
-        const ChessMove move = search.rootMoves[i].move;
-        if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
-        return isLegalMove(node, move) ? move : ChessMove();
-    }
+    ChessMove moves[MAX_LIST_MOVES];
+    const u32 count = engine.legalMoves(moves);
+    for (u32 i = 0; i < count; i++)
+        if ((moves[i].moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return moves[i];
     return ChessMove();
 }
 
@@ -38,13 +35,13 @@ std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine) {
     std::vector<ChessOpeningBookMove> legal;
     const ChessOpeningBookNode* position = openingBook.findPosition(engine.node.hashKey);
     if (!position) return legal;
-    engine.countLegalMoves();
-    const Search& search = engine.search;
+    ChessMove moves[MAX_LIST_MOVES];
+    const u32 count = engine.legalMoves(moves);
     for (u32 i = 0; i < position->count && i < u32(MAX_BOOK_NODE_MOVES); i++) {
         const u32 wanted = position->moves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK;
-        for (u32 j = 0; j < search.rootMoveCount; j++) {
-            const ChessMove move = search.rootMoves[j].move;
-            if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted || !isLegalMove(engine.node, move)) continue;
+        for (u32 j = 0; j < count; j++) {
+            const ChessMove move = moves[j];
+            if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
             ChessOpeningBookMove entry = position->moves[i];
             entry.move = move;
             legal.push_back(entry);

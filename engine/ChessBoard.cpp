@@ -79,6 +79,32 @@ void ChessBoard::clearNode() {
     node.historyCount = 0;
 }
 
+int ChessBoard::countLegalMoves() {
+    const int inCheck = node.isAttacked(node.kingSquare[node.side], int(node.xside));
+    moveListCount = node.generateMoves(moveList, inCheck);
+    int legal = 0;
+    for (u32 i = 0; i < moveListCount; i++)
+        if (isLegalMove(node, moveList[i].move)) legal++;
+    return legal;
+}
+
+u32 ChessBoard::legalMoves(ChessMove* out) {
+    countLegalMoves();
+    u32 count = 0;
+    for (u32 i = 0; i < moveListCount; i++)
+        if (isLegalMove(node, moveList[i].move)) out[count++] = moveList[i].move;
+    return count;
+}
+
+void ChessBoard::clearHash() { hashTable.clear(); }
+
+unsigned ChessBoard::hashMegabytes() const { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
+
+ChessMove ChessBoard::tableMove() {
+    HashHit hit;
+    return hashTable.probe(node.hashKey, 0, hit) ? hit.move : ChessMove();
+}
+
 int ChessBoard::init(unsigned hashMegabytes) {
     std::memset(static_cast<void*>(node.undo), 0, sizeof node.undo);
     return hashTable.init(hashMegabytes);

@@ -24,8 +24,8 @@ public:
 };
 
 class ChessBoard;
-// Draws a book move for the engine's position from `search.rootMoves` (the
-// position's generated moves); the empty move when there is none.
+// Draws a legal book move for the engine's position; the empty move when
+// there is none.
 using BookProbe = ChessMove (*)(ChessBoard& engine);
 
 class ChessBoard {
@@ -51,6 +51,10 @@ public:
     // The opening book: switched on, consulted for this many game moves, and
     // the book that answers (none: no book move).
     bool useBook = true;
+    // The moves countLegalMoves generated for the position on the node
+    // (pseudo-legal: the legal ones among them were counted).
+    ChessMoveSort moveList[MAX_LIST_MOVES];
+    u32 moveListCount = 0;
     u32 bookMaxMoves = 0;
     BookProbe bookProbe = nullptr;
 
@@ -75,7 +79,11 @@ public:
     int nextMove();
     int previousMove();
     int takeBack();
-    int countLegalMoves() { return search.countLegalMoves(); }
+    // Generates the moves of the position into moveList and counts the legal ones.
+    int countLegalMoves();
+    // The legal moves of the position on the node into `out` (room for
+    // MAX_LIST_MOVES); answers their number.
+    u32 legalMoves(ChessMove* out);
     // Moves to mate of a mate score (negative when mated); any other score as it is.
     static int calcMateValue(int score);
     // Enters a move already made on the node into the game record at the
@@ -91,16 +99,54 @@ public:
     int setMoveSquareList(const char* list);
 
     // ---- playing ----
-    // Searches (or takes a book move) and plays the move found, as `ponder`
-    // says: a ponder search plays nothing and takes its expected reply back.
-    // All on the caller's thread.
-    int computerPlay(bool ponder);
+    // Searches under `limits` (or takes a book move) and plays the move
+    // found, as `ponder` says: a ponder search plays nothing and takes its
+    // expected reply back. All on the caller's thread.
+    int computerPlay(const SearchLimits& limits, bool ponder = false);
     // The same with the search on a thread of its own: returns at once.
     // `whenFound` runs on the search thread once the move is found; the owner
     // then calls finishComputerPlay on its own thread, which plays the move
     // and raises the finish events there. Returns false, having started
     // nothing, when the side to move has no legal move.
-    bool startComputerPlay(bool ponder, std::function<void()> whenFound);
+    bool go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound);
+    // The running search ends and plays the best move it knows; a ponder
+    // search ends without playing.
+    void stop() { search.requestStop(search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY); }
+    // The running search ends at once and plays nothing.
+    void abortSearch() { search.requestStop(STOP_ABORT); }
+    // The running ponder search becomes the real one.
+    void ponderhit() { search.ponderHit(); }
+    // A search was started and its end has not been handled yet.
+    bool searching() const { return search.searching; }
+    // The running search ponders on the opponent's expected reply.
+    bool ponderSearching() const { return search.ponderSearch; }
+    // The running search was asked to end, or ended by itself.
+    bool stopRequested() const { return search.stopSearch != STOP_NONE; }
+    // The limits of the running search, or of the last one.
+    const SearchLimits& searchLimits() const { return search.limits; }
+    // The principal variation of the last search, and the opponent reply it expects.
+    const PLine& lastLine() const { return search.lastPV; }
+    ChessMove expectedReply() const { return search.ponderMove; }
+    // Forgets the expected reply of the last search (never of a running one).
+    void forgetExpectedReply() {
+        if (!search.searching) search.ponderMove = ChessMove();
+    }
+    // Nodes the last (or running) search counted, over all its workers.
+    u64 searchedNodes() const { return search.totalNodes(); }
+    // Search settings, between searches.
+    void setThreads(int count) { search.setThreads(count); }
+    int threads() const { return search.threads(); }
+    void setMultiPV(int lines) { search.multiPV = lines; }
+    int multiPV() const { return search.multiPV; }
+    void setMoveOverhead(int ms) { search.moveOverhead = ms; }
+    void setTestSuiteMode(bool on) { search.testSuiteMode = on; }
+    void setNodeCeiling(i64 nodes) { search.nodeCeiling = nodes; }
+    // The table of positions: emptied, its size, and its move for the position on the node.
+    void clearHash();
+    unsigned hashMegabytes() const;
+    ChessMove tableMove();
+    // Exchange value of a capture in the position on the node.
+    int staticExchange(ChessMove move) { return search.staticExchangeEvaluation(move); }
     // Waits for the search thread, then plays what it found.
     void finishComputerPlay();
     // Ends a search thread that nobody will finish (the engine is released).

@@ -4,7 +4,8 @@
 
 #include <utility>
 
-int ChessBoard::computerPlay(bool ponder) {
+int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
+    search.limits = limits;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return 1;
     if (start == PlayStart::SEARCH) foundMove = search.think(allowedRootMoves);
@@ -12,8 +13,9 @@ int ChessBoard::computerPlay(bool ponder) {
     return 1;
 }
 
-bool ChessBoard::startComputerPlay(bool ponder, std::function<void()> whenFound) {
+bool ChessBoard::go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound) {
     abandonSearchThread();
+    search.limits = limits;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return false;
     playPending = true;
@@ -67,7 +69,7 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     events->onComputerStartPlaying();
 
     foundMove = ChessMove();
-    if (useBook && bookProbe && game.count < bookMaxMoves && s.searchMoveCount == 0) foundMove = bookProbe(*this);
+    if (useBook && bookProbe && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = bookProbe(*this);
     s.nodes = 0;
     events->onComputerClearPV();
 
@@ -96,7 +98,7 @@ void ChessBoard::endComputerPlay() {
         lastMove = bestMove;
     } else if (bestMove.isEmpty()) {
         // nothing to play
-    } else if (s.searchMode == SEARCH_INFINITE) {
+    } else if (s.limits.mode == SearchMode::INFINITE) {
         lastMove = bestMove;
     } else {
         node.makeMove(bestMove);

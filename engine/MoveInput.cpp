@@ -146,10 +146,10 @@ int ChessBoard::createMove(char* text, ChessMove& move) {
     // Castling entries are skipped: "Kg1" names a king step, and only the two
     // castling texts above produce a castling move.
     int from = -1;
-    const u32 generated = search.rootMoveCount;
+    const u32 generated = moveListCount;
     u32 count = generated < u32(MAX_LIST_MOVES) ? generated : u32(MAX_LIST_MOVES);
     for (u32 i = 0; i < count && from < 0; i++) {
-        ChessMove m = search.rootMoves[i].move;
+        ChessMove m = moveList[i].move;
         if (int(m.piece()) != piece || int(m.to()) != to || m.castleFlag()) continue;
         if (originFile >= 0 && int(m.from() & 7) != originFile) continue;
         if (originRank >= 0 && int(m.from() >> 3) != originRank) continue;

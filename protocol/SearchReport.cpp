@@ -72,14 +72,8 @@ void uciScore(int score, int& isMate, int& value) {
 }
 
 ChessMove firstLegalMove(ChessBoard& b) {
-    ChessBoardNode& n = b.node;
-    if (b.countLegalMoves() == 0) return ChessMove();
-    u32 count = b.search.rootMoveCount < MAX_LIST_MOVES ? b.search.rootMoveCount : MAX_LIST_MOVES;
-    for (u32 i = 0; i < count; i++) {
-        const ChessMove m = b.search.rootMoves[i].move;
-        if (isLegalMove(n, m)) return m;
-    }
-    return ChessMove();
+    ChessMove moves[MAX_LIST_MOVES];
+    return b.legalMoves(moves) > 0 ? moves[0] : ChessMove();
 }
 
 int formatBestmove(ChessMove move, ChessMove ponder, char* out) {

@@ -12,7 +12,7 @@ Session::~Session() { releaseEngine(); }
 int Session::receive(char* line) {
     if (!line) return 1;
     prepare(line);
-    if (board && board->search.searching) {
+    if (board && board->searching()) {
         const DuringSearch what = duringSearch(line);
         if (what != DuringSearch::ACT) {
             if (what == DuringSearch::STOP_AND_WAIT) endSearchForWaitingLine();
@@ -30,7 +30,7 @@ void Session::inputEnded() {
 
 bool Session::startSearch(bool ponder) {
     InputQueue* announce = queue;
-    return board->startComputerPlay(ponder, [announce] { announce->push({InputQueue::Kind::SEARCH_ENDED, {}}); });
+    return board->go(limits, ponder, [announce] { announce->push({InputQueue::Kind::SEARCH_ENDED, {}}); });
 }
 
 void Session::searchEnded() {
@@ -96,7 +96,7 @@ void Session::loadConfiguredBook() {
 void Session::applyConfiguredThreads() {
     int threads = MIN_THREADS;
     ReadFileConfigInt(CONFIG_FILE, "Engine", "Threads", &threads);
-    board->search.setThreads(threads);
+    board->setThreads(threads);
 }
 
 void Session::releaseEngine() {

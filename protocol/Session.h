@@ -64,6 +64,9 @@ public:
     bool analyzeMode = false;     // an infinite search (go infinite, analyze) is running
     bool newGameAsked = false;    // a new game was asked for during a search
     std::atomic<bool> showThinking{true};  // thinking lines on (read by the search thread)
+    // The limits the next search starts with: UCI sets them from each "go",
+    // xboard keeps them from level, st, sd and time.
+    SearchLimits limits;
     // Own opening book: file name, and whether it is switched on.
     char ownBook[BOOK_NAME_SIZE] = "vardekopenbook.bin";
     bool ownBookOn = false;

@@ -56,7 +56,6 @@ bool hasNumber(const char* s) {
 
 int clampInt(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
 
-unsigned hashMegabytes() { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
 
 
 }  // namespace
@@ -97,7 +96,7 @@ void UciSession::setHash(long long requested) {
     if (!board->init(unsigned(mb))) {
         // Decision: a failed allocation keeps a working table (init falls back)
         // and the interface is told which size is in use.
-        sendCommandf("info string hash table of %d MB not available, using %u MB", mb, hashMegabytes());
+        sendCommandf("info string hash table of %d MB not available, using %u MB", mb, board->hashMegabytes());
     }
 }
 
@@ -105,7 +104,7 @@ void UciSession::setHash(long long requested) {
 void UciSession::runSearch(bool ponder) {
     // A book move leaves the previous search's expected reply in place;
     // start every search from a clean report state.
-    board->search.ponderMove = ChessMove();
+    board->forgetExpectedReply();
     bestmoveHeld = false;
     ponderAwaiting = ponder;
     if (startSearch(ponder)) return;
@@ -131,29 +130,26 @@ bool isGoKeyword(const char* p) {
 
 // The legal move of the current position written as `word` (e2e4, e7e8q); empty when none is.
 ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
-    board->countLegalMoves();
-    ChessBoardNode& n = board->node;
-    const u32 count = board->search.rootMoveCount < u32(MAX_LIST_MOVES) ? board->search.rootMoveCount : u32(MAX_LIST_MOVES);
+    ChessMove moves[MAX_LIST_MOVES];
+    const u32 count = board->legalMoves(moves);
     for (u32 i = 0; i < count; i++) {
-        const ChessMove m = board->search.rootMoves[i].move;
         char text[8];
-        const int len = moveToCoordinate(m, text);
-        if (std::size_t(len) != length || std::strncmp(text, word, length) != 0) continue;
-        if (isLegalMove(n, m)) return m;
+        const int len = moveToCoordinate(moves[i], text);
+        if (std::size_t(len) == length && std::strncmp(text, word, length) == 0) return moves[i];
     }
     return ChessMove();
 }
 
 // Reads the moves after "searchmoves" up to the next keyword; returns where it stopped.
 const char* UciSession::readSearchMoves(const char* p) {
-    board->search.searchMoveCount = 0;
+    limits.searchMoveCount = 0;
     for (;;) {
         while (*p == ' ') p++;
         if (!*p || isGoKeyword(p)) return p;
         std::size_t len = std::strcspn(p, " ");
         const ChessMove m = legalMoveNamed(p, len);
-        if (!m.isEmpty() && board->search.searchMoveCount < u32(MAX_LIST_MOVES))
-            board->search.searchMoves[board->search.searchMoveCount++] = m;
+        if (!m.isEmpty() && limits.searchMoveCount < u32(MAX_LIST_MOVES))
+            limits.searchMoves[limits.searchMoveCount++] = m;
         p += len;
     }
 }
@@ -168,11 +164,11 @@ int UciSession::parseGo(const char* line) {
     // increment not given is none, and a clock not given has no time on it.
     ponderNextMove = false;
     analyzeMode = false;
-    board->search.movesToGo = 0;
-    board->search.clearSearchCaps();
+    limits.movesToGo = 0;
+    limits.clearCaps();
     for (int color : {WHITE, BLACK}) {
-        board->search.timeLeft[color] = 0.0f;
-        board->search.increment[color] = 0;
+        limits.timeLeft[color] = 0.0f;
+        limits.increment[color] = 0;
     }
     const char* p = std::strchr(line, ' ');
     bool infinite = false, clock = false;
@@ -201,18 +197,18 @@ int UciSession::parseGo(const char* line) {
             long long ms = readWordNumber(p + 9, &next);
             moveTimeUs = ms > INT_MAX / 1000 ? INT_MAX : clampInt(ms * 1000, 0, INT_MAX);
         } else if (startsWith(p, "movestogo ")) {
-            board->search.movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
+            limits.movesToGo = clampInt(readWordNumber(p + 10, &next), 0, INT_MAX);
             clock = true;
         } else if (startsWith(p, "wtime ") || startsWith(p, "btime ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
             // Interfaces report an overstepped clock as a small negative time:
             // it means no time left, not 49 days.
             long long ms = readWordNumber(p + 6, &next);
-            board->search.timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
+            limits.timeLeft[color] = float(ms < 0 ? 0 : ms > UINT_MAX ? UINT_MAX : ms);
             clock = true;
         } else if (startsWith(p, "winc ") || startsWith(p, "binc ")) {
             int color = p[0] == 'w' ? WHITE : BLACK;
-            board->search.increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
+            limits.increment[color] = clampInt(readWordNumber(p + 5, &next), 0, INT_MAX / 1000);
         }
         if (!next) {
             const char* end = std::strchr(p, ' ');
@@ -222,27 +218,27 @@ int UciSession::parseGo(const char* line) {
     }
     // A mate asked for ends the search once found, under any other limit; alone
     // it searches as long as "go infinite" would, unless the mate comes first.
-    if (mate > 0) board->search.mateMoves = int(mate);
+    if (mate > 0) limits.mateMoves = int(mate);
     if (infinite || (!clock && moveTimeUs < 0 && nodes < 0 && depth < 0)) {
         analyzeMode = true;
-        board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+        limits.setMode(SearchMode::INFINITE);
         return positionRefused ? 0 : 1;
     }
     if (clock) {
-        board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-        if (moveTimeUs >= 0) board->search.capMoveTime = int(moveTimeUs);
+        limits.setMode(SearchMode::CLOCK);
+        if (moveTimeUs >= 0) limits.capMoveTime = int(moveTimeUs);
     } else if (moveTimeUs >= 0) {
-        board->search.setEngineSearchMode(SEARCH_MOVETIME, int(moveTimeUs), 0);
+        limits.searchMoveTime(int(moveTimeUs));
     } else if (nodes >= 0) {
-        board->search.setEngineSearchMode(SEARCH_NODES, int(nodes), 0);
+        limits.searchNodes(nodes);
     }
     // A zero node cap still means "stop at once", not "no cap".
-    if (nodes >= 0 && (clock || moveTimeUs >= 0)) board->search.capNodes = nodes > 0 ? nodes : 1;
+    if (nodes >= 0 && (clock || moveTimeUs >= 0)) limits.capNodes = nodes > 0 ? nodes : 1;
     if (depth >= 0) {
         if (clock || moveTimeUs >= 0 || nodes >= 0)
-            board->search.capDepth = int(depth);
+            limits.capDepth = int(depth);
         else
-            board->search.setEngineSearchMode(SEARCH_DEPTH, int(depth), 0);
+            limits.searchDepth(int(depth));
     }
     return positionRefused ? 0 : 1;
 }
@@ -485,16 +481,13 @@ int UciSession::applyHash(const OptionValue& value) {
 }
 
 int UciSession::applyThreads(const OptionValue& value) {
-    board->search.setThreads(value.number);
+    board->setThreads(value.number);
     return 1;
 }
 
 int UciSession::applyPonder(const OptionValue& value) {
     pondering = value.flag;
-    if (!pondering) {
-        board->search.ponderSearch = false;
-        board->search.ponderMove = ChessMove();
-    }
+    if (!pondering) board->forgetExpectedReply();
     return 1;
 }
 
@@ -518,13 +511,13 @@ int UciSession::applyBookFile(const OptionValue& value) {
 }
 
 int UciSession::applyClearHash(const OptionValue&) {
-    hashTable.clear();
+    board->clearHash();
     Log::print("clear hash table");
     return 1;
 }
 
 int UciSession::applyMultiPV(const OptionValue& value) {
-    board->search.multiPV = value.number;
+    board->setMultiPV(value.number);
     return 1;
 }
 
@@ -580,7 +573,7 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
 // Ends the running search as "stop" would.
 void UciSession::endSearchForWaitingLine() {
     ponderAwaiting = false;
-    board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+    board->stop();
 }
 
 int UciSession::handle(char* line) {
@@ -596,8 +589,8 @@ int UciSession::handle(char* line) {
     if (std::strcmp(line, "ponderhit") == 0) {
         if (!board) return 1;
         ponderAwaiting = false;
-        if (board->search.searching) {
-            board->search.ponderHit();
+        if (board->searching()) {
+            board->ponderhit();
         } else if (bestmoveHeld) {
             // The ponder search ended before the interface decided; now its move counts.
             ponderNextMove = true;
@@ -610,7 +603,7 @@ int UciSession::handle(char* line) {
         if (!board) return 0;
         pondering = false;
         movePonder = ChessMove();
-        if (board->search.searching) board->search.requestStop(STOP_ABORT);
+        if (board->searching()) board->abortSearch();
         return 0;
     }
     if (std::strcmp(line, "uci") == 0) {
@@ -628,8 +621,8 @@ int UciSession::handle(char* line) {
         if (!board) return 1;
         movePonder = ChessMove();
         bestmoveHeld = false;
-        if (board->search.searching) {
-            board->search.requestStop(STOP_ABORT);
+        if (board->searching()) {
+            board->abortSearch();
             newGameAsked = true;
         } else {
             board->newGame();
@@ -641,8 +634,8 @@ int UciSession::handle(char* line) {
     if (std::strcmp(line, "stop") == 0) {
         if (!board) return 1;
         ponderAwaiting = false;
-        if (board->search.searching) {
-            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+        if (board->searching()) {
+            board->stop();
         } else if (bestmoveHeld) {
             // The ponder search had already ended; its move is still owed.
             bestmoveHeld = false;
@@ -711,7 +704,7 @@ void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
     sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
 }
 
-// The end of a search. Every "go" gets exactly one "bestmove", and that move
+// The end of a search: every "go" gets exactly one "bestmove", and that move
 // is legal in the position the interface asked about.
 void UciSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
@@ -719,13 +712,14 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
     if (stopCode == STOP_ABORT) {
         // An abort plays nothing and leaves lastMove at the game's last move,
         // which is the opponent's: report the best move found so far instead.
-        ChessMove best = b.search.lastPV.count > 0 ? b.search.lastPV.moves[0].move : ChessMove();
+        const PLine& line = b.lastLine();
+        ChessMove best = line.count > 0 ? line.moves[0].move : ChessMove();
         if (best.isEmpty()) best = firstLegalMove(b);
         if (analyzeMode) {
             analyzeMode = false;
             formatBestmove(best, ChessMove(), text);
         } else {
-            ChessMove ponder = pondering && b.search.lastPV.count > 1 ? b.search.lastPV.moves[1].move : ChessMove();
+            ChessMove ponder = pondering && line.count > 1 ? line.moves[1].move : ChessMove();
             movePonder = ponder;
             formatBestmove(best, ponder, text);
         }
@@ -736,7 +730,6 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
             newGameAsked = false;
             b.newGame();
             rememberPosition(nullptr);
-            b.search.movesToGo = NEW_GAME_MOVES_TO_GO;
             analyzeMode = false;
         }
         return;
@@ -747,7 +740,7 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
             // The ponder search ended by itself: the interface must not see a
             // bestmove before it says "ponderhit" or "stop".
             ponderAwaiting = false;
-            formatBestmove(b.lastMove, b.search.ponderMove, heldLine);
+            formatBestmove(b.lastMove, b.expectedReply(), heldLine);
             bestmoveHeld = true;
             return;
         }
@@ -765,8 +758,8 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
         best = firstLegalMove(b);
         movePonder = ChessMove();
     } else if (pondering) {
-        movePonder = b.search.ponderMove;
-        ponder = b.search.ponderMove;
+        movePonder = b.expectedReply();
+        ponder = movePonder;
     } else {
         movePonder = ChessMove();
     }

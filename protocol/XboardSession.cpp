@@ -129,7 +129,7 @@ bool XboardSession::waitsForSearch(const char* line) {
         if (thinkingOnOwnMove()) return false;
         // An opponent move while pondering on an expected reply is the
         // pondering cycle's own business; any other search is ended first.
-        bool ponderCycle = pondering && ponderNextMove && !movePonder.isEmpty() && board->search.ponderSearch;
+        bool ponderCycle = pondering && ponderNextMove && !movePonder.isEmpty() && board->ponderSearching();
         return !ponderCycle;
     }
     return false;
@@ -139,28 +139,28 @@ bool XboardSession::waitsForSearch(const char* line) {
 // its expected reply back and must not play a stored opponent move; any other
 // search is aborted and plays nothing.
 void XboardSession::endSearchForWaitingLine() {
-    if (board->search.stopSearch != STOP_NONE) return;
-    if (board->search.ponderSearch) {
+    if (board->stopRequested()) return;
+    if (board->ponderSearching()) {
         ponderNewMove[0] = 0;
         ponderNextMove = false;
-        board->search.requestStop(STOP_PONDER_ENDED);
+        board->stop();
     } else {
-        board->search.requestStop(STOP_ABORT);
+        board->abortSearch();
     }
 }
 
 void XboardSession::startAnalysis() {
     analyzeMode = true;
-    board->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    limits.setMode(SearchMode::INFINITE);
     startSearch(false);
 }
 
 // Analysis is over: the game goes on under the limit it had before, not
 // with a search that never ends.
 void XboardSession::leaveAnalysis() {
-    if (analysisActive) board->search.searchMode = modeBeforeAnalysis;
+    if (analysisActive) limits.setMode(modeBeforeAnalysis);
     analysisActive = analysisStale = false;
-    if (!board->search.searching) analyzeMode = false;
+    if (!board->searching()) analyzeMode = false;
 }
 
 // Engine start: one engine object with its table, a new game, the book, the
@@ -211,8 +211,8 @@ ChessMove XboardSession::legalNow(ChessMove move) {
 void XboardSession::hintCommand() {
     // A running search has the node: only a ponder search knows a move for
     // the user, the reply it ponders on.
-    if (board->search.searching) {
-        if (board->search.ponderSearch && ponderNextMove && !movePonder.isEmpty()) {
+    if (board->searching()) {
+        if (board->ponderSearching() && ponderNextMove && !movePonder.isEmpty()) {
             char text[8];
             moveToCoordinate(movePonder, text);
             sendCommandf("Hint: %s", text);
@@ -220,10 +220,7 @@ void XboardSession::hintCommand() {
         return;
     }
     ChessMove hint = legalNow(expectedReply);
-    if (hint.isEmpty()) {
-        HashHit hit;
-        if (hashTable.probe(board->node.hashKey, 0, hit)) hint = legalNow(hit.move);
-    }
+    if (hint.isEmpty()) hint = legalNow(board->tableMove());
     if (hint.isEmpty()) return;
     char text[8];
     moveToCoordinate(hint, text);
@@ -233,7 +230,7 @@ void XboardSession::hintCommand() {
 // The book's moves for the position, each on a line that starts with a blank,
 // and an empty line to end the list.
 void XboardSession::bookCommand() {
-    if (board->search.searching) {
+    if (board->searching()) {
         // The node belongs to the search until it ends.
         sendCommand(" the book is shown when the engine is not thinking");
         sendCommand("");
@@ -268,10 +265,10 @@ bool XboardSession::claimResult() {
 }
 
 void XboardSession::resetNewGame() {
-    if (board) {
-        board->newGame();
-        board->search.movesToGo = NEW_GAME_MOVES_TO_GO;
-    }
+    if (board) board->newGame();
+    // A new game plays under the default limits until the interface sets its own.
+    limits = SearchLimits();
+    limits.movesToGo = NEW_GAME_MOVES_TO_GO;
     analyzeMode = false;
     remainingMoves = NEW_GAME_MOVES_TO_GO;
     movesPerPeriod = NEW_GAME_MOVES_TO_GO;
@@ -282,14 +279,13 @@ void XboardSession::resetNewGame() {
 
 void XboardSession::newGameCommand() {
     pondering = false;
-    board->search.ponderSearch = 0;
-    board->search.ponderMove = ChessMove();
+    board->forgetExpectedReply();
     movePonder = ChessMove();
     // Nothing of the old game's pondering cycle may outlive it.
     ponderNextMove = false;
     ponderNewMove[0] = 0;
-    if (board->search.searching) {
-        board->search.requestStop(STOP_ABORT);
+    if (board->searching()) {
+        board->abortSearch();
         newGameAsked = true;
     } else {
         resetNewGame();
@@ -304,7 +300,7 @@ void XboardSession::goCommand() {
         firstGoSeen = true;
         if (remainingMoves != 0) {
             remainingMoves -= opponentMoves / 2;
-            board->search.movesToGo = remainingMoves;
+            limits.movesToGo = remainingMoves;
         }
     }
     forceMode = false;
@@ -339,15 +335,15 @@ void XboardSession::levelCommand(const char* args) {
     mps = mps < 0 ? 0 : mps;  // a negative period makes no clock; take the whole game
     movesPerPeriod = mps;
     remainingMoves = mps;
-    board->search.movesToGo = mps;
+    limits.movesToGo = mps;
     double ms = (double(minutes) * 60.0 + double(seconds)) * 1000.0;
-    board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
+    limits.timeLeft[WHITE] = limits.timeLeft[BLACK] = float(ms < 0.0 ? 0.0 : ms);
     double incMs = double(inc) * 1000.0;
     int incrementMs = clampInt((long long)(incMs < 0.0 ? 0.0 : (incMs > double(INT_MAX) ? INT_MAX : incMs)), 0,
                                INT_MAX);
-    board->search.increment[BLACK] = incrementMs;
-    board->search.increment[WHITE] = incrementMs;
-    board->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
+    limits.increment[BLACK] = incrementMs;
+    limits.increment[WHITE] = incrementMs;
+    limits.setMode(SearchMode::CLOCK);
 }
 
 int XboardSession::opponentMove(const char* line) {
@@ -363,11 +359,11 @@ int XboardSession::opponentMove(const char* line) {
         moveToCoordinate(movePonder, expected);
         bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
         if (fits && std::strncmp(line, expected, 4) == 0) {
-            if (board->search.searching) {
+            if (board->searching()) {
                 // Ponder hit: the search goes on as the real one, on the
                 // clock it started with.
                 ponderNextMove = false;
-                board->search.ponderHit();
+                board->ponderhit();
             } else {
                 // A refused move is answered as it is without pondering: the
                 // game, and the match after it, must go on.
@@ -383,8 +379,8 @@ int XboardSession::opponentMove(const char* line) {
                 return 1;
             }
             std::snprintf(ponderNewMove, sizeof ponderNewMove, "%s", line);
-            if (board->search.searching) {
-                board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+            if (board->searching()) {
+                board->stop();
             } else {
                 ponderNewMove[0] = 0;
                 if (!playOpponentMove(line)) return 1;
@@ -405,7 +401,7 @@ int XboardSession::opponentMove(const char* line) {
         return 1;
     }
     if (forceMode) return 1;
-    board->search.movesToGo = remainingMoves;
+    limits.movesToGo = remainingMoves;
     startSearch(false);
     return 1;
 }
@@ -448,19 +444,19 @@ int XboardSession::dispatch(char* line) {
     if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
     if (is(line, "force")) {
         // Playing neither side: whatever search runs ends, and no move follows.
-        if (board->search.searching) endSearchForWaitingLine();
+        if (board->searching()) endSearchForWaitingLine();
         forceMode = true;
         return 1;
     }
     if (is(line, "result") || startsWith(line, "result ")) {
         // The game is over: no search may go on, none may start, and no move is announced.
-        if (board->search.searching) endSearchForWaitingLine();
+        if (board->searching()) endSearchForWaitingLine();
         forceMode = true;
         return 1;
     }
     if (is(line, "analyze")) {
-        if (board->search.searching) return 1;  // already analysing: it goes on
-        if (!analysisActive) modeBeforeAnalysis = board->search.searchMode;
+        if (board->searching()) return 1;  // already analysing: it goes on
+        if (!analysisActive) modeBeforeAnalysis = limits.mode;
         analysisActive = true;
         analysisStale = false;
         startAnalysis();
@@ -476,8 +472,7 @@ int XboardSession::dispatch(char* line) {
         return 1;
     }
     if (is(line, "?")) {
-        if (board->search.searching)
-            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+        if (board->searching()) board->stop();
         return 1;
     }
     if (is(line, ".") || is(line, "#")) return 1;
@@ -487,8 +482,7 @@ int XboardSession::dispatch(char* line) {
     }
     if (is(line, "computer")) return 1;
     if (is(line, "easy")) {
-        if (board->search.searching)
-            board->search.requestStop(board->search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+        if (board->searching()) board->stop();
         pondering = false;
         movePonder = ChessMove();
         return 1;
@@ -536,18 +530,12 @@ int XboardSession::dispatch(char* line) {
         // hold it and the budget reads the right one.
         // A running (ponder) search keeps the clock it started with; the
         // next one plans with this.
-        const float ms = centisecondsToMs(numberAfterBlank(line));
-        if (board->search.searching) {
-            pendingClockMs = ms;
-        } else {
-            board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = ms;
-            pendingClockMs = -1.0f;
-        }
+        limits.timeLeft[WHITE] = limits.timeLeft[BLACK] = centisecondsToMs(numberAfterBlank(line));
         return 1;
     }
     if (startsWith(line, "otim ")) return 1;  // the opponent's clock does not enter our budget
     if (startsWith(line, "cores ")) {
-        board->search.setThreads(clampInt(numberAfterBlank(line), MIN_THREADS, MAX_THREADS));
+        board->setThreads(clampInt(numberAfterBlank(line), MIN_THREADS, MAX_THREADS));
         return 1;
     }
     if (startsWith(line, "ping ")) {
@@ -558,13 +546,13 @@ int XboardSession::dispatch(char* line) {
         // Whole seconds a move, kept to what the microsecond field can hold.
         // It caps a game clock; without one it is the time of every move.
         int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
-        if (board->search.searchMode != SEARCH_CLOCK) board->search.setEngineSearchMode(SEARCH_MOVETIME, seconds * 1000000, 0);
-        board->search.capMoveTime = seconds * 1000000;
+        if (limits.mode != SearchMode::CLOCK) limits.searchMoveTime(seconds * 1000000);
+        limits.capMoveTime = seconds * 1000000;
         return 1;
     }
     if (startsWith(line, "sd ")) {
         // A cap on whatever limit the game has; no deeper than the ply tables.
-        board->search.capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
+        limits.capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
         return 1;
     }
     if (startsWith(line, "level ") || is(line, "level")) {
@@ -610,7 +598,7 @@ int XboardSession::settle() {
     int result = 1;
     std::string queued;
     while (board && !quit) {
-        if (board->search.searching) {
+        if (board->searching()) {
             // A queued line started a search: the lines behind it meet that
             // search as if they came now.
             playWaitingLines();
@@ -637,7 +625,7 @@ int XboardSession::settle() {
 }
 
 void XboardSession::reportIllegalMove(const char* text) {
-    if (board && !board->search.searching && !board->gameRecordHasRoom())
+    if (board && !board->searching() && !board->gameRecordHasRoom())
         sendCommandf("Illegal move (game record full): %.*s", ECHO_MAX, text);
     else
         sendCommandf("Illegal move: %.*s", ECHO_MAX, text);
@@ -655,14 +643,14 @@ void XboardSession::prepare(char* line) {
 
 // The search is for our own move: the opponent is not on move.
 bool XboardSession::thinkingOnOwnMove() const {
-    return board && board->search.searching && !board->search.ponderSearch && !analyzeMode;
+    return board && board->searching() && !board->ponderSearching() && !analyzeMode;
 }
 
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
     if (is(line, "quit") || is(line, "?")) return DuringSearch::ACT;
     // A search that is ending has not finished what the lines before this
     // one asked for (a refused reply, the move): the line waits for that.
-    if (board->search.stopSearch != STOP_NONE) return DuringSearch::WAIT;
+    if (board->stopRequested()) return DuringSearch::WAIT;
     // A ping while we think on our move is answered once the move is out,
     // as CECP asks; the search goes on meanwhile.
     if (thinkingOnOwnMove() && startsWith(line, "ping ") && onlyPingsWait()) return DuringSearch::WAIT;
@@ -676,7 +664,7 @@ Session::DuringSearch XboardSession::duringSearch(const char* line) {
         return DuringSearch::STOP_AND_WAIT;
     // Analysis and pondering give way to a line that needs the position; our
     // own search first plays the move it owes, as the lines came in that order.
-    const bool yields = board->search.searchMode == SEARCH_INFINITE || board->search.ponderSearch;
+    const bool yields = board->searchLimits().mode == SearchMode::INFINITE || board->ponderSearching();
     // Once a line waits for the search's end, every later one waits behind
     // it, so that the lines still act in the order they came.
     if ((!waiting.empty() && !onlyPingsWait()) || waitsForSearch(line))
@@ -704,12 +692,6 @@ void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned lon
 
 void XboardSession::afterSearch() { settle(); }
 
-void XboardSession::applyPendingClock() {
-    if (pendingClockMs < 0.0f) return;
-    board->search.timeLeft[WHITE] = board->search.timeLeft[BLACK] = pendingClockMs;
-    pendingClockMs = -1.0f;
-}
-
 int XboardSession::handle(char* line) {
     if (is(line, "quit")) {
         waiting.clear();
@@ -717,21 +699,19 @@ int XboardSession::handle(char* line) {
         if (!board) return 0;
         pondering = false;
         // A running search owns its fields until its thread is joined.
-        if (board->search.searching)
-            board->search.requestStop(STOP_ABORT);
+        if (board->searching())
+            board->abortSearch();
         else
-            board->search.ponderMove = ChessMove();
+            board->forgetExpectedReply();
         return 0;
     }
     int result = dispatch(line);
-    if (result && board && !board->search.searching) result = settle();
+    if (result && board && !board->searching()) result = settle();
     return result;
 }
 
 void XboardSession::onComputerFinishPlaying(int stopCode) {
     ChessBoard& b = *board;
-    // The search thread is done: the next search, which may start below, plans with the clock that came meanwhile.
-    applyPendingClock();
     char m[8];
     if (stopCode == STOP_ABORT) {
         if (newGameAsked) {
@@ -766,7 +746,7 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
     if (analyzeMode) return;
     // Playing neither side, or the game is over: a move would be refused.
     if (forceMode) return;
-    movePonder = pondering ? b.search.ponderMove : ChessMove();
+    movePonder = pondering ? b.expectedReply() : ChessMove();
     if (stopCode == STOP_PLAY && movesPerPeriod != 0) {
         if (remainingMoves == 1)
             remainingMoves = movesPerPeriod;
@@ -774,11 +754,11 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
             remainingMoves--;
         // The next search is for our next move: the ponder search below, or
         // the one after a different reply.
-        b.search.movesToGo = remainingMoves;
+        limits.movesToGo = remainingMoves;
     }
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
-    expectedReply = b.search.ponderMove;
+    expectedReply = b.expectedReply();
     const bool over = claimResult();
     answerWaitingPings();
     if (over) return;  // no pondering after the game's end

@@ -28,7 +28,6 @@ private:
     void endSearchForWaitingLine() override;
     int handle(char* line) override;
     void afterSearch() override;
-    void applyPendingClock();
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
 
@@ -62,8 +61,7 @@ private:
     bool settling = false;       // the waiting lines are being played
     bool analysisActive = false;  // between "analyze" and "exit"
     bool analysisStale = false;   // the analysed position changed: analyse again
-    int modeBeforeAnalysis = SEARCH_MOVETIME;  // the game's limit, back after "exit"
+    SearchMode modeBeforeAnalysis = SearchMode::MOVETIME;  // the game's limit, back after "exit"
     bool editing = false;         // between "edit" and "."
-    float pendingClockMs = -1.0f; // a "time" that came during a search, for the next one
     ChessMove expectedReply;      // the reply our last move's search expected
 };

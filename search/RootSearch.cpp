@@ -12,10 +12,10 @@ bool Search::rootMoveSkipped(ChessMove move) const {
     const int excluded = excludedCount < MAX_MULTIPV ? excludedCount : MAX_MULTIPV;
     for (int i = 0; i < excluded; i++)
         if (excludedMoves[i] == move) return true;
-    if (searchMoveCount == 0) return false;
-    const u32 allowed = searchMoveCount < u32(MAX_LIST_MOVES) ? searchMoveCount : u32(MAX_LIST_MOVES);
+    if (limits.searchMoveCount == 0) return false;
+    const u32 allowed = limits.searchMoveCount < u32(MAX_LIST_MOVES) ? limits.searchMoveCount : u32(MAX_LIST_MOVES);
     for (u32 i = 0; i < allowed; i++)
-        if (searchMoves[i] == move) return false;
+        if (limits.searchMoves[i] == move) return false;
     return true;
 }
 

@@ -28,16 +28,8 @@ Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(
 Search::~Search() { stopHelpers(); }
 
 void Search::newGame() {
-    searchMode = SEARCH_MOVETIME;
-    moveTime = 5000000;
-    fixedDepth = 8;
-    maxDepth = 127;
-    nodeLimit = 2000000;
-    clearSearchCaps();
+    limits = SearchLimits();
     timeLimit = 7500;
-    movesToGo = 40;
-    increment[0] = increment[1] = 0;
-    timeLeft[0] = timeLeft[1] = 300000.0f;
     pollInterval = 30000;
     pollCounter = 0;
     searchCount = 0;

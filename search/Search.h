@@ -20,6 +20,7 @@
 
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
+#include "search/SearchLimits.h"
 #include "search/SearchRecords.h"
 #include "search/TimeManager.h"
 
@@ -31,14 +32,6 @@ constexpr int MAX_THREADS = 256;
 // Depth is counted in quarter plies, so that extensions and reductions can be
 // fractions of a ply.
 constexpr int ONE_PLY = 4;
-
-enum SearchMode : int {
-    SEARCH_DEPTH = 0,
-    SEARCH_NODES = 1,
-    SEARCH_MOVETIME = 3,
-    SEARCH_CLOCK = 5,
-    SEARCH_INFINITE = 7
-};
 
 // Why a search ends; kept in `stopSearch` (0 while it runs).
 enum StopCode : int {
@@ -135,29 +128,14 @@ public:
     u32 searchCount = 0;
 
     // ---- limits ----
+    // The limits of the search that runs or ran last; a copy of what the
+    // interface asked for, set before the search starts.
+    SearchLimits limits;
     i32 multiPV = 1;
-    i32 searchMode = SEARCH_MOVETIME;
-    i32 maxDepth = 127;
     u32 timeLimit = 7500;
     i32 pollInterval = 30000;
     // Set per search: a short time budget polls more often than pollInterval.
     i32 clockPollInterval = 0x7fffffff;
-    i32 moveTime = 5000000;
-    i64 nodeLimit = 2000000;
-    i32 movesToGo = 40;
-    i32 increment[2] = {0, 0};
-    i32 fixedDepth = 8;
-    // Limits that cap the search mode above instead of replacing it (a clock
-    // with a depth, say); none when zero or, for the move time, negative.
-    i32 capDepth = 0;
-    i64 capNodes = 0;
-    i32 capMoveTime = -1;  // microseconds
-    // A mate in at most this many moves ends the search at once; none when zero.
-    i32 mateMoves = 0;
-    // The root moves the search may choose from; all of them when empty.
-    u32 searchMoveCount = 0;
-    ChessMove searchMoves[MAX_LIST_MOVES];
-    float timeLeft[2] = {300000.0f, 300000.0f};
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;
@@ -211,9 +189,6 @@ public:
 
     // ---- search ----
     int checkSearchTime();
-    void setEngineSearchMode(int mode, int value, int unused);
-    // No caps, every root move: the limits a new search starts from.
-    void clearSearchCaps();
     // The root may not choose this move (another line has it, or it is not among searchMoves).
     bool rootMoveSkipped(ChessMove move) const;
     // Generates the root moves and counts the legal ones the search may

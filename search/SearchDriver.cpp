@@ -39,11 +39,11 @@ void Search::waitForInterface() {
     // The wake-ups are a guard only: requestStop and ponderHit signal at once.
     constexpr auto GUARD_PERIOD = std::chrono::milliseconds(100);
     std::unique_lock<std::mutex> lock(interfaceMutex);
-    while (stopSearch == STOP_NONE && (searchMode == SEARCH_INFINITE || ponderSearch)) {
+    while (stopSearch == STOP_NONE && (limits.mode == SearchMode::INFINITE || ponderSearch)) {
         lock.unlock();
         events->onSearchPoll();
         lock.lock();
-        if (stopSearch != STOP_NONE || !(searchMode == SEARCH_INFINITE || ponderSearch)) break;
+        if (stopSearch != STOP_NONE || !(limits.mode == SearchMode::INFINITE || ponderSearch)) break;
         interfaceSignal.wait_for(lock, GUARD_PERIOD);
     }
 }
@@ -85,7 +85,7 @@ int Search::prepareRootMoves() {
     if (legalRootMoves == 0) return 0;
     // A restriction that no legal move meets is no restriction.
     if (allowedRootMoves == 0) {
-        searchMoveCount = 0;
+        limits.searchMoveCount = 0;
         allowedRootMoves = legalRootMoves;
     }
     return allowedRootMoves;
@@ -100,17 +100,18 @@ ChessMove Search::think(int allowedRootMoves) {
     pollCounter = 0;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
-    int maxIter = maxDepth;
-    switch (searchMode) {
-    case SEARCH_DEPTH:
-        maxIter = fixedDepth;
+    int maxIter = MAX_PLY - 1;
+    switch (limits.mode) {
+    case SearchMode::DEPTH:
+        maxIter = limits.depth;
         timeLimit = NO_TIME_LIMIT;
         break;
-    case SEARCH_CLOCK:
-        timeLimit = timeManager.start(timeLeft[n.side], increment[n.side], movesToGo, moveOverhead, searchCount);
+    case SearchMode::CLOCK:
+        timeLimit = timeManager.start(limits.timeLeft[n.side], limits.increment[n.side], limits.movesToGo, moveOverhead,
+                                      searchCount);
         break;
-    case SEARCH_MOVETIME:
-        timeLimit = u32(moveTime > 0 ? moveTime : 0);
+    case SearchMode::MOVETIME:
+        timeLimit = u32(limits.moveTime > 0 ? limits.moveTime : 0);
         break;
     default:
         timeLimit = NO_TIME_LIMIT;
@@ -121,15 +122,15 @@ ChessMove Search::think(int allowedRootMoves) {
     // its hard limit) at a million nodes a second. Polling every 30000
     // nodes lost one-second games on time.
     clockPollInterval = 0x7fffffff;
-    if (searchMode == SEARCH_CLOCK || searchMode == SEARCH_MOVETIME || capMoveTime >= 0) {
-        const u32 budget = searchMode == SEARCH_CLOCK && timeManager.optimum < timeLimit ? timeManager.optimum : timeLimit;
+    if (limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.capMoveTime >= 0) {
+        const u32 budget = limits.mode == SearchMode::CLOCK && timeManager.optimum < timeLimit ? timeManager.optimum : timeLimit;
         const u32 nodes = budget / 40;
         clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
     }
     // Caps bound every mode but analysis, which only the interface ends.
-    if (searchMode != SEARCH_INFINITE) {
-        if (capDepth > 0 && capDepth < maxIter) maxIter = capDepth;
-        if (capMoveTime >= 0 && u32(capMoveTime) < timeLimit) timeLimit = u32(capMoveTime);
+    if (limits.mode != SearchMode::INFINITE) {
+        if (limits.capDepth > 0 && limits.capDepth < maxIter) maxIter = limits.capDepth;
+        if (limits.capMoveTime >= 0 && u32(limits.capMoveTime) < timeLimit) timeLimit = u32(limits.capMoveTime);
         timeManager.capHardLimit(timeLimit);
     }
     // The per-ply tables and the table's depth field hold 127 plies.
@@ -146,14 +147,14 @@ ChessMove Search::think(int allowedRootMoves) {
     // One line per legal move at most; a game clock gets the single best line.
     int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
     if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
-    if (lines < 1 || searchMode == SEARCH_CLOCK) lines = 1;
-    const bool multiLineReport = multiPV >= 2 && searchMode != SEARCH_CLOCK;
+    if (lines < 1 || limits.mode == SearchMode::CLOCK) lines = 1;
+    const bool multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
     double elapsed = 0.0;
     int delta = ASPIRATION_DELTA;
     int mateIterations = 0;
     // Infinite and ponder searches belong to the interface: they end on its word only.
-    const bool waitsForInterface = searchMode == SEARCH_INFINITE || ponderSearch;
+    const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;
     bool iterating = true;
 
     auto report = [&](int line, int depth, PLine& pv, int bound) {
@@ -283,10 +284,10 @@ ChessMove Search::think(int allowedRootMoves) {
 
         const int best = multiPVLines[0].moves[0].score;
         // The mate asked for is found: nothing deeper can answer better.
-        if (mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * mateMoves - 1)
+        if (limits.mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * limits.mateMoves - 1)
             stopSearch = STOP_PLAY;
-        if (searchMode == SEARCH_CLOCK) timeManager.iterationDone(multiPVLines[0].moves[0].move, best);
-        if (searchMode == SEARCH_CLOCK && !ponderSearch) {
+        if (limits.mode == SearchMode::CLOCK) timeManager.iterationDone(multiPVLines[0].moves[0].move, best);
+        if (limits.mode == SearchMode::CLOCK && !ponderSearch) {
             if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {
                 mateIterations++;
@@ -317,16 +318,16 @@ ChessMove Search::think(int allowedRootMoves) {
         // still plays a searched move. It runs without limits: the stop
         // that ended the search stays.
         const int stopCode = stopSearch;
-        const int mode = searchMode;
+        const SearchMode mode = limits.mode;
         stopSearch = STOP_NONE;
-        searchMode = SEARCH_DEPTH;
+        limits.mode = SearchMode::DEPTH;
         excludedCount = 0;
         selDepth = 0;
         struct timeval t0;
         gettimeofday(&t0, nullptr);
         searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
         elapsed += microsecondsSince(t0);
-        searchMode = mode;
+        limits.mode = mode;
         if (stopSearch == STOP_ABORT) return ChessMove();
         stopSearch = stopCode;
         report(0, 1, pvLine[0], HASH_EXACT);

@@ -50,9 +50,8 @@ int cmdBench(int depth) {
         char fen[128];
         std::snprintf(fen, sizeof fen, "%s", BENCH_POSITIONS[i]);
         engine->setFENPosition(fen);
-        engine->search.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
-        engine->computerPlay(0);
-        const unsigned long long nodes = engine->search.totalNodes();
+        engine->computerPlay(SearchLimits::ofDepth(depth));
+        const unsigned long long nodes = engine->searchedNodes();
         total += nodes;
         char move[8];
         moveToCoordinate(engine->lastMove, move);

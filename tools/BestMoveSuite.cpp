@@ -27,11 +27,11 @@ unsigned keepLegalMoves(ChessBoardNode& n, const ChessMoveSort* list, unsigned c
 
 }  // namespace
 
-int runTestSuite(ChessBoard& engine, const std::string& file) {
+int runTestSuite(ChessBoard& engine, const std::string& file, const SearchLimits& limits) {
     ChessBoardNode& node = engine.node;
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
-    engine.search.testSuiteMode = true;
+    engine.setTestSuiteMode(true);
     std::printf("Vardek version %s\n\n", "1.6.1");
     std::printf("Test suite : %s\n\n", file.c_str());
     timeval start;
@@ -68,19 +68,19 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
             const int inCheck = node.inCheck();
             node.undo[node.undoCount].inCheck = u8(inCheck);
             if (inCheck) {
-                engine.search.rootMoveCount = node.generateKingEvasion(engine.search.rootMoves);
+                engine.moveListCount = node.generateKingEvasion(engine.moveList);
             } else {
-                engine.search.rootMoveCount = node.generateMovesC(engine.search.rootMoves);
-                engine.search.rootMoveCount += node.generateMovesNC(engine.search.rootMoves + engine.search.rootMoveCount);
+                engine.moveListCount = node.generateMovesC(engine.moveList);
+                engine.moveListCount += node.generateMovesNC(engine.moveList + engine.moveListCount);
             }
-            if (engine.search.rootMoveCount == 0) {
+            if (engine.moveListCount == 0) {
                 failed.push_back(line);
                 continue;
             }
-            legalCount = keepLegalMoves(node, engine.search.rootMoves, engine.search.rootMoveCount, legal);
+            legalCount = keepLegalMoves(node, engine.moveList, engine.moveListCount, legal);
 
-            engine.computerPlay(false);
-            totalNodes += engine.search.totalNodes();
+            engine.computerPlay(limits);
+            totalNodes += engine.searchedNodes();
             if (engine.game.count == 0) {
                 failed.push_back(line);
                 continue;
@@ -115,6 +115,6 @@ int runTestSuite(ChessBoard& engine, const std::string& file) {
     std::puts("\nBad results : \n");
     for (const std::string& l : failed) std::printf("%s", l.c_str());
     std::fclose(f);
-    engine.search.testSuiteMode = false;
+    engine.setTestSuiteMode(false);
     return 1;
 }

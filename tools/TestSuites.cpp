@@ -28,11 +28,10 @@ enum SuiteKind { BEST_MOVE, EVALUATION, EXCHANGE, FEN_CHECK };
 int runSuite(SuiteKind kind, const char* file, int moveTime) {
     SuiteReport report;
     auto engine = createToolEngine(&report);
-    engine->search.setEngineSearchMode(SEARCH_MOVETIME, moveTime, 0);
     int done = 0;
     if (file) {
         switch (kind) {
-            case BEST_MOVE: done = runTestSuite(*engine, file); break;
+            case BEST_MOVE: done = runTestSuite(*engine, file, SearchLimits::ofMoveTime(moveTime)); break;
             case EVALUATION: done = runEvalTestSuite(*engine, file); break;
             case EXCHANGE: done = runSEETestSuite(*engine, file); break;
             case FEN_CHECK: done = checkFENSuite(file); break;

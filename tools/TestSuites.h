@@ -4,6 +4,7 @@
 // also when a line is no valid FEN; 1 otherwise, whatever the scores.
 #include <string>
 
+#include "search/SearchLimits.h"
 #include "tools/SuiteLineReader.h"
 
 class ChessBoard;
@@ -19,7 +20,7 @@ int cmdRunCheckFENSuite(const char* file);
 
 // The suites on an engine; each returns 0, printing nothing, when the file
 // cannot be opened; the FEN check also returns 0 when a line is no valid FEN.
-int runTestSuite(ChessBoard& engine, const std::string& file);
+int runTestSuite(ChessBoard& engine, const std::string& file, const SearchLimits& limits);
 int runEvalTestSuite(ChessBoard& engine, const std::string& file);
 int runSEETestSuite(ChessBoard& engine, const std::string& file);
 int checkFENSuite(const std::string& file);

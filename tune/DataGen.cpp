@@ -118,8 +118,7 @@ int playGame(ChessBoard& engine, ScoreEvents& events, const std::string& start, 
 
         engine.getFENPosition(fen);
         const int side = int(node.side);
-        engine.search.setEngineSearchMode(SEARCH_NODES, nodes, 0);
-        engine.computerPlay(false);
+        engine.computerPlay(SearchLimits::ofNodes(nodes));
         const ChessMove move = engine.lastMove;
         const int score = events.score;
         const int whiteScore = side == WHITE ? score : -score;

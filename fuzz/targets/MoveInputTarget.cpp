@@ -15,8 +15,8 @@ void tryShortAlgebraic(ChessBoard& engine, std::string word) {
     if (!engine.createMove(word.data(), move)) return;
     // Play it when it is one of the legal moves, like the book replay does.
     const u32 wanted = move.moveInt & ~ChessMove::CHECK_MARK_MASK;
-    for (u32 i = 0; i < engine.search.rootMoveCount; i++) {
-        ChessMove m = engine.search.rootMoves[i].move;
+    for (u32 i = 0; i < engine.moveListCount; i++) {
+        ChessMove m = engine.moveList[i].move;
         if ((m.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
         if (!engine.gameRecordHasRoom()) return;
         engine.node.makeMove(m);

@@ -81,7 +81,7 @@ void runSession(const char* protocol, const uint8_t* data, size_t size) {
 
     while (!loop.finished()) {
         if (Session* session = loop.session())
-            if (ChessBoard* board = session->engine()) board->search.nodeCeiling = SEARCH_NODE_CEILING;
+            if (ChessBoard* board = session->engine()) board->setNodeCeiling(SEARCH_NODE_CEILING);
         if (!loop.step()) break;
     }
     engine = loop.returnEngine();

@@ -71,7 +71,7 @@ void referenceBuild(ChessBoard& engine, const std::string& pgn, int depth, int c
         const u8 black = static_cast<u8>(e.blackWins * 100 / e.games);
         engine.setStartPosition();
         for (u32 i = 0; i < e.count; i++) {
-            engine.countLegalMoves();  // fills rootMoves for the move reader
+            engine.countLegalMoves();  // fills the move list for the move reader
             char text[MAX_OPENING_MOVE_TEXT + 1];
             std::strcpy(text, e.moves[i]);
             ChessMove move;
@@ -102,7 +102,7 @@ TEST_F(BookBuilderTest, TwoGamesWithCountOneAndTwo) {
     // The engine is left in a new game with the start moves generated.
     EXPECT_EQ(engine->game.count, 0u);
     EXPECT_EQ(engine->node.hashKey, keyAfter(""));
-    EXPECT_EQ(engine->search.rootMoveCount, 20u);
+    EXPECT_EQ(engine->moveListCount, 20u);
 }
 
 TEST_F(BookBuilderTest, WinPercentagesOfSharedBeginnings) {

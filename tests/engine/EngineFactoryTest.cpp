@@ -99,8 +99,8 @@ TEST_F(EngineFactoryTest, ARestartedEngineSearchesExactlyAsANewOne) {
         char text[128];
         std::snprintf(text, sizeof text, "%s", fen);
         EXPECT_EQ(engine.setFENPosition(text), 1);
-        engine.search.setEngineSearchMode(SEARCH_DEPTH, 7, 0);
-        engine.computerPlay(false);
+        engine.search.limits.searchDepth(7);
+        engine.computerPlay(engine.search.limits);
         return std::make_pair(engine.lastMove, engine.search.nodes.load());
     };
     EngineSizing sizing;
@@ -113,9 +113,9 @@ TEST_F(EngineFactoryTest, ARestartedEngineSearchesExactlyAsANewOne) {
     used->search.setThreads(2);
     used->search.multiPV = 3;
     used->search.nodeCeiling = 500;
-    used->search.setEngineSearchMode(SEARCH_DEPTH, 6, 0);
-    used->computerPlay(false);
-    used->search.setEngineSearchMode(SEARCH_NODES, 1000, 0);
+    used->search.limits.searchDepth(6);
+    used->computerPlay(used->search.limits);
+    used->search.limits.searchNodes(1000);
     ASSERT_EQ(used->game.count, 1u);
 
     std::unique_ptr<ChessBoard> restarted = createEngine(sizing, nullptr, std::move(used));

@@ -11,14 +11,13 @@ TEST_F(EngineTest, FreshObjectAndNewGameDefaults) {
 
     EXPECT_EQ(fen(), START_FEN);
     EXPECT_EQ(engine->game.count, 0u);
-    EXPECT_EQ(engine->search.searchMode, SEARCH_MOVETIME);
-    EXPECT_EQ(engine->search.moveTime, 5000000);
-    EXPECT_EQ(engine->search.fixedDepth, 8);
-    EXPECT_EQ(engine->search.maxDepth, 127);
-    EXPECT_EQ(engine->search.nodeLimit, 2000000);
-    EXPECT_EQ(engine->search.movesToGo, 40);
+    EXPECT_EQ(engine->search.limits.mode, SearchMode::MOVETIME);
+    EXPECT_EQ(engine->search.limits.moveTime, 5000000);
+    EXPECT_EQ(engine->search.limits.depth, 8);
+    EXPECT_EQ(engine->search.limits.nodes, 2000000);
+    EXPECT_EQ(engine->search.limits.movesToGo, 40);
     EXPECT_EQ(engine->search.pollInterval, 30000);
-    EXPECT_FLOAT_EQ(engine->search.timeLeft[WHITE], 300000.0f);
+    EXPECT_FLOAT_EQ(engine->search.limits.timeLeft[WHITE], 300000.0f);
     const ChessBoardNode& n = engine->node;
     EXPECT_EQ(n.material[BLACK], 4075);
     EXPECT_EQ(n.material[WHITE], 4075);

@@ -133,7 +133,7 @@ TEST_F(EngineTest, ShortAlgebraicMoves) {
     };
     for (const Case& c : cases) {
         setFen(c.fen);
-        engine->countLegalMoves();  // fills rootMoves as the callers do
+        engine->countLegalMoves();  // fills the move list as the callers do
         std::string before = fen();
         ChessMove m(0xdead);
         char text[32];

@@ -160,7 +160,7 @@ TEST_F(SearchReportTest, UciAbortReports) {
     EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
     EXPECT_FALSE(session->newGameAsked);
     EXPECT_EQ(engine().game.count, 0u);
-    EXPECT_EQ(engine().search.movesToGo, 40);
+    EXPECT_EQ(engine().search.limits.movesToGo, 40);
 }
 
 }  // namespace

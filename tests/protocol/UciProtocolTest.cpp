@@ -44,66 +44,66 @@ protected:
 TEST_F(UciProtocolTest, GoLimits) {
     struct Case {
         const char* line;
-        int mode;
+        SearchMode mode;
         int value;  // the field that the mode reads
     } cases[] = {
-        {"go depth 7", SEARCH_DEPTH, 7},
-        {"go depth 0", SEARCH_DEPTH, 1},
-        {"go depth 999", SEARCH_DEPTH, 127},
-        {"go depth ", SEARCH_DEPTH, 1},
-        {"go nodes 5000", SEARCH_NODES, 5000},
-        {"go movetime 1000", SEARCH_MOVETIME, 1000000},
-        {"go movetime 99999999", SEARCH_MOVETIME, 2147483647},
-        {"go infinite", SEARCH_INFINITE, 0},
-        {"go wtime 60000 btime 60000", SEARCH_CLOCK, 0},
-        {"go movestogo 5", SEARCH_CLOCK, 0},
+        {"go depth 7", SearchMode::DEPTH, 7},
+        {"go depth 0", SearchMode::DEPTH, 1},
+        {"go depth 999", SearchMode::DEPTH, 127},
+        {"go depth ", SearchMode::DEPTH, 1},
+        {"go nodes 5000", SearchMode::NODES, 5000},
+        {"go movetime 1000", SearchMode::MOVETIME, 1000000},
+        {"go movetime 99999999", SearchMode::MOVETIME, 2147483647},
+        {"go infinite", SearchMode::INFINITE, 0},
+        {"go wtime 60000 btime 60000", SearchMode::CLOCK, 0},
+        {"go movestogo 5", SearchMode::CLOCK, 0},
         // Every limit applies: the move time leads and the depth caps it.
-        {"go depth 3 movetime 200", SEARCH_MOVETIME, 200000},
+        {"go depth 3 movetime 200", SearchMode::MOVETIME, 200000},
         // No limit at all: until "stop".
-        {"go", SEARCH_INFINITE, 0},
-        {"go depth", SEARCH_INFINITE, 0},
+        {"go", SearchMode::INFINITE, 0},
+        {"go depth", SearchMode::INFINITE, 0},
     };
     for (const Case& c : cases) {
-        engine->search.setEngineSearchMode(SEARCH_NODES, 1, 0);
+        session->limits.searchNodes(1);
         ASSERT_EQ(parseGoUCI(c.line), 1) << c.line;
-        EXPECT_EQ(engine->search.searchMode, c.mode) << c.line;
-        if (c.mode == SEARCH_DEPTH) {
-            EXPECT_EQ(engine->search.fixedDepth, c.value) << c.line;
-        } else if (c.mode == SEARCH_NODES) {
-            EXPECT_EQ(engine->search.nodeLimit, c.value) << c.line;
-        } else if (c.mode == SEARCH_MOVETIME) {
-            EXPECT_EQ(engine->search.moveTime, c.value) << c.line;
+        EXPECT_EQ(session->limits.mode, c.mode) << c.line;
+        if (c.mode == SearchMode::DEPTH) {
+            EXPECT_EQ(session->limits.depth, c.value) << c.line;
+        } else if (c.mode == SearchMode::NODES) {
+            EXPECT_EQ(session->limits.nodes, c.value) << c.line;
+        } else if (c.mode == SearchMode::MOVETIME) {
+            EXPECT_EQ(session->limits.moveTime, c.value) << c.line;
         }
     }
     EXPECT_TRUE(session->analyzeMode) << "go infinite is an analysis";
 }
 
 TEST_F(UciProtocolTest, GoClockFields) {
-    engine->search.movesToGo = 40;
+    session->limits.movesToGo = 40;
     parseGoUCI("go wtime 60000 btime 30000");
-    EXPECT_EQ(engine->search.searchMode, SEARCH_CLOCK);
-    EXPECT_EQ(engine->search.timeLeft[WHITE], 60000.0f);
-    EXPECT_EQ(engine->search.timeLeft[BLACK], 30000.0f);
-    EXPECT_EQ(engine->search.movesToGo, 0) << "a go line without movestogo means sudden death";
+    EXPECT_EQ(session->limits.mode, SearchMode::CLOCK);
+    EXPECT_EQ(session->limits.timeLeft[WHITE], 60000.0f);
+    EXPECT_EQ(session->limits.timeLeft[BLACK], 30000.0f);
+    EXPECT_EQ(session->limits.movesToGo, 0) << "a go line without movestogo means sudden death";
     EXPECT_FALSE(session->ponderNextMove);
 
     parseGoUCI("go ponder wtime 1000 btime 2000 winc 50 binc 70 movestogo 12");
     EXPECT_TRUE(session->ponderNextMove);
-    EXPECT_EQ(engine->search.timeLeft[WHITE], 1000.0f);
-    EXPECT_EQ(engine->search.timeLeft[BLACK], 2000.0f);
-    EXPECT_EQ(engine->search.increment[WHITE], 50);
-    EXPECT_EQ(engine->search.increment[BLACK], 70);
-    EXPECT_EQ(engine->search.movesToGo, 12);
+    EXPECT_EQ(session->limits.timeLeft[WHITE], 1000.0f);
+    EXPECT_EQ(session->limits.timeLeft[BLACK], 2000.0f);
+    EXPECT_EQ(session->limits.increment[WHITE], 50);
+    EXPECT_EQ(session->limits.increment[BLACK], 70);
+    EXPECT_EQ(session->limits.movesToGo, 12);
 
     // An overstepped clock is no time left, not a huge unsigned number.
     parseGoUCI("go wtime -20 btime -1");
-    EXPECT_EQ(engine->search.timeLeft[WHITE], 0.0f);
-    EXPECT_EQ(engine->search.timeLeft[BLACK], 0.0f);
+    EXPECT_EQ(session->limits.timeLeft[WHITE], 0.0f);
+    EXPECT_EQ(session->limits.timeLeft[BLACK], 0.0f);
 
     // Increments alone set no limit: the search runs until "stop".
     parseGoUCI("go searchmoves e2e4 winc 10 binc 10");
-    EXPECT_EQ(engine->search.searchMode, SEARCH_INFINITE);
-    EXPECT_EQ(engine->search.increment[WHITE], 10);
+    EXPECT_EQ(session->limits.mode, SearchMode::INFINITE);
+    EXPECT_EQ(session->limits.increment[WHITE], 10);
 }
 
 // Limits given together all hold: the clock, move time, nodes or depth lead
@@ -111,26 +111,26 @@ TEST_F(UciProtocolTest, GoClockFields) {
 TEST_F(UciProtocolTest, GoLimitsCombine) {
     struct Case {
         const char* line;
-        int mode;
+        SearchMode mode;
         int capDepth;
         long long capNodes;
         int capMoveTime;
     } cases[] = {
-        {"go wtime 1000 btime 1000 depth 30", SEARCH_CLOCK, 30, 0, -1},
-        {"go depth 30 wtime 1000 btime 1000", SEARCH_CLOCK, 30, 0, -1},
-        {"go wtime 1000 btime 1000 nodes 5000 movetime 300", SEARCH_CLOCK, 0, 5000, 300000},
-        {"go movetime 300 depth 4 nodes 0", SEARCH_MOVETIME, 4, 1, -1},
-        {"go nodes 5000 depth 6", SEARCH_NODES, 6, 0, -1},
-        {"go depth 6", SEARCH_DEPTH, 0, 0, -1},
-        {"go infinite depth 6", SEARCH_INFINITE, 0, 0, -1},
+        {"go wtime 1000 btime 1000 depth 30", SearchMode::CLOCK, 30, 0, -1},
+        {"go depth 30 wtime 1000 btime 1000", SearchMode::CLOCK, 30, 0, -1},
+        {"go wtime 1000 btime 1000 nodes 5000 movetime 300", SearchMode::CLOCK, 0, 5000, 300000},
+        {"go movetime 300 depth 4 nodes 0", SearchMode::MOVETIME, 4, 1, -1},
+        {"go nodes 5000 depth 6", SearchMode::NODES, 6, 0, -1},
+        {"go depth 6", SearchMode::DEPTH, 0, 0, -1},
+        {"go infinite depth 6", SearchMode::INFINITE, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        engine->search.capDepth = 99;  // stale caps of an earlier search must go
+        session->limits.capDepth = 99;  // stale caps of an earlier search must go
         parseGoUCI(c.line);
-        EXPECT_EQ(engine->search.searchMode, c.mode) << c.line;
-        EXPECT_EQ(engine->search.capDepth, c.capDepth) << c.line;
-        EXPECT_EQ(engine->search.capNodes, c.capNodes) << c.line;
-        EXPECT_EQ(engine->search.capMoveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(session->limits.mode, c.mode) << c.line;
+        EXPECT_EQ(session->limits.capDepth, c.capDepth) << c.line;
+        EXPECT_EQ(session->limits.capNodes, c.capNodes) << c.line;
+        EXPECT_EQ(session->limits.capMoveTime, c.capMoveTime) << c.line;
     }
 }
 
@@ -149,9 +149,9 @@ TEST_F(UciProtocolTest, SearchMovesKeepTheLegalOnes) {
         engine->setStartPosition();
         parseGoUCI(c.line);
         std::vector<std::string> got;
-        for (u32 i = 0; i < engine->search.searchMoveCount; i++) {
+        for (u32 i = 0; i < session->limits.searchMoveCount; i++) {
             char text[8];
-            moveToCoordinate(engine->search.searchMoves[i], text);
+            moveToCoordinate(session->limits.searchMoves[i], text);
             got.push_back(text);
         }
         EXPECT_EQ(got, c.moves) << c.line;
@@ -172,9 +172,9 @@ TEST_F(UciProtocolTest, Options) {
         {"setoption name MultiPV", 5}, {"setoption name MultiPV value", 5}, {"setoption name MultiPVx value 9", 5},
     };
     for (const Case& c : cases) {
-        engine->search.multiPV = 5;
+        engine->setMultiPV(5);
         parseOptionUCI(c.line);
-        EXPECT_EQ(engine->search.multiPV, c.multiPV) << c.line;
+        EXPECT_EQ(engine->multiPV(), c.multiPV) << c.line;
     }
 
     parseOptionUCI("setoption name Ponder value true");
@@ -225,8 +225,8 @@ TEST_F(UciProtocolTest, OptionValuesTheOptionCannotTakeAreAnswered) {
         parseOptionUCI("setoption name Threads value 2");
         parseOptionUCI("setoption name Ponder value true");
         EXPECT_EQ(captured(c.line), c.answer) << c.line;
-        EXPECT_EQ(engine->search.multiPV, c.multiPV) << c.line;
-        EXPECT_EQ(engine->search.threads(), c.threads) << c.line;
+        EXPECT_EQ(engine->multiPV(), c.multiPV) << c.line;
+        EXPECT_EQ(engine->threads(), c.threads) << c.line;
         EXPECT_EQ(session->pondering, c.pondering) << c.line;
     }
     // "uci" sent again announces the options and keeps what was set.
@@ -236,8 +236,8 @@ TEST_F(UciProtocolTest, OptionValuesTheOptionCannotTakeAreAnswered) {
     const std::string again = testing::internal::GetCapturedStdout();
     EXPECT_NE(again.find("option name Threads type spin default 1 min 1 max 256\n"), std::string::npos);
     EXPECT_NE(again.find("uciok"), std::string::npos);
-    EXPECT_EQ(engine->search.multiPV, 3);
-    EXPECT_EQ(engine->search.threads(), 2);
+    EXPECT_EQ(engine->multiPV(), 3);
+    EXPECT_EQ(engine->threads(), 2);
     EXPECT_EQ(session->engine(), engine);
 }
 

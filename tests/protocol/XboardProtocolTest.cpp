@@ -101,19 +101,19 @@ TEST_F(XboardProtocolTest, LevelSetsPeriodClockAndIncrement) {
         cmd(c.line);
         EXPECT_EQ(session->movesPerPeriod, c.movesPerPeriod) << c.line;
         EXPECT_EQ(session->remainingMoves, c.movesPerPeriod) << c.line;
-        EXPECT_EQ(board->search.movesToGo, c.movesPerPeriod) << c.line;
-        EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], c.clockMs) << c.line;
-        EXPECT_EQ(board->search.increment[WHITE], c.incrementMs) << c.line;
-        EXPECT_EQ(board->search.increment[BLACK], c.incrementMs) << c.line;
-        EXPECT_EQ(board->search.searchMode, SEARCH_CLOCK) << c.line;
+        EXPECT_EQ(session->limits.movesToGo, c.movesPerPeriod) << c.line;
+        EXPECT_FLOAT_EQ(session->limits.timeLeft[WHITE], c.clockMs) << c.line;
+        EXPECT_EQ(session->limits.increment[WHITE], c.incrementMs) << c.line;
+        EXPECT_EQ(session->limits.increment[BLACK], c.incrementMs) << c.line;
+        EXPECT_EQ(session->limits.mode, SearchMode::CLOCK) << c.line;
     }
     // Whichever side we end up playing, the clock is ours.
     cmd("new");
     cmd("force");
     cmd("e2e4");
     cmd("level 40 1 0");
-    EXPECT_FLOAT_EQ(board->search.timeLeft[BLACK], 60000.0f);
-    EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], 60000.0f);
+    EXPECT_FLOAT_EQ(session->limits.timeLeft[BLACK], 60000.0f);
+    EXPECT_FLOAT_EQ(session->limits.timeLeft[WHITE], 60000.0f);
 }
 
 // "time" is our clock whoever is to move when it comes; "otim" never enters
@@ -132,8 +132,8 @@ TEST_F(XboardProtocolTest, TimeIsOursAndOtimTheOpponents) {
     for (const Case& c : cases) {
         cmd("new");
         for (const std::string& l : c.lines) cmd(l);
-        EXPECT_FLOAT_EQ(board->search.timeLeft[WHITE], c.expectedMs) << c.lines.back();
-        EXPECT_FLOAT_EQ(board->search.timeLeft[BLACK], c.expectedMs) << c.lines.back();
+        EXPECT_FLOAT_EQ(session->limits.timeLeft[WHITE], c.expectedMs) << c.lines.back();
+        EXPECT_FLOAT_EQ(session->limits.timeLeft[BLACK], c.expectedMs) << c.lines.back();
     }
 }
 
@@ -142,29 +142,29 @@ TEST_F(XboardProtocolTest, StAndSdSetTheSearchLimits) {
     struct Case {
         const char* level;  // sent first when not empty
         const char* line;
-        int mode;
+        SearchMode mode;
         int capMoveTime;
         int capDepth;
     };
     const Case cases[] = {
-        {"", "st 10", SEARCH_MOVETIME, 10000000, 0},
-        {"", "st 0", SEARCH_MOVETIME, 1000000, 0},
-        {"", "st 99999", SEARCH_MOVETIME, 2147000000, 0},
-        {"level 0 1 0", "st 3", SEARCH_CLOCK, 3000000, 0},
-        {"level 0 1 0", "sd 64", SEARCH_CLOCK, -1, 64},
-        {"", "sd 6", SEARCH_MOVETIME, -1, 6},
-        {"", "sd 0", SEARCH_MOVETIME, -1, 1},
-        {"", "sd 500", SEARCH_MOVETIME, -1, 127},
+        {"", "st 10", SearchMode::MOVETIME, 10000000, 0},
+        {"", "st 0", SearchMode::MOVETIME, 1000000, 0},
+        {"", "st 99999", SearchMode::MOVETIME, 2147000000, 0},
+        {"level 0 1 0", "st 3", SearchMode::CLOCK, 3000000, 0},
+        {"level 0 1 0", "sd 64", SearchMode::CLOCK, -1, 64},
+        {"", "sd 6", SearchMode::MOVETIME, -1, 6},
+        {"", "sd 0", SearchMode::MOVETIME, -1, 1},
+        {"", "sd 500", SearchMode::MOVETIME, -1, 127},
     };
     for (const Case& c : cases) {
         cmd("new");
         if (*c.level) cmd(c.level);
         cmd(c.line);
-        EXPECT_EQ(board->search.searchMode, c.mode) << c.line;
-        EXPECT_EQ(board->search.capMoveTime, c.capMoveTime) << c.line;
-        EXPECT_EQ(board->search.capDepth, c.capDepth) << c.line;
-        if (c.mode == SEARCH_MOVETIME && c.capMoveTime >= 0) {
-            EXPECT_EQ(board->search.moveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(session->limits.mode, c.mode) << c.line;
+        EXPECT_EQ(session->limits.capMoveTime, c.capMoveTime) << c.line;
+        EXPECT_EQ(session->limits.capDepth, c.capDepth) << c.line;
+        if (c.mode == SearchMode::MOVETIME && c.capMoveTime >= 0) {
+            EXPECT_EQ(session->limits.moveTime, c.capMoveTime) << c.line;
         }
     }
 }
@@ -190,7 +190,7 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     for (int remaining : expected) {
         ASSERT_TRUE(playSomeBlackMove());
         EXPECT_EQ(session->remainingMoves, remaining);
-        EXPECT_EQ(board->search.movesToGo, remaining) << "kept for the next search";
+        EXPECT_EQ(session->limits.movesToGo, remaining) << "kept for the next search";
     }
     // "new" starts the counters afresh at 40.
     cmd("new");

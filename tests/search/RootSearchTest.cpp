@@ -26,7 +26,7 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
     b->search.multiPV = 2;
     b->search.excludedCount = 1;
     b->search.excludedMoves[0] = castle;
-    b->search.searchMode = SEARCH_DEPTH;
+    b->search.limits.mode = SearchMode::DEPTH;
     b->search.stopSearch = 0;
 
     ChessMoveSort* list = b->search.moveOrder[0].moves;
@@ -54,7 +54,7 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
 
 TEST(RootSearch, ForcedMoveAndFailHigh) {
     auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
-    forced->search.searchMode = SEARCH_DEPTH;
+    forced->search.limits.mode = SearchMode::DEPTH;
     forced->search.stopSearch = 0;
     forced->search.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 12);
     EXPECT_EQ(forced->search.forcedMove, 1);
@@ -62,7 +62,7 @@ TEST(RootSearch, ForcedMoveAndFailHigh) {
 
     // White wins a queen: with beta far below, the first move already fails high.
     auto b = makeBoard("4k3/8/8/8/8/8/q7/R3K3 w - - 0 1");
-    b->search.searchMode = SEARCH_DEPTH;
+    b->search.limits.mode = SearchMode::DEPTH;
     b->search.stopSearch = 0;
     int score = b->search.searchRoot(-INFINITE_SCORE, -2000, 8);
     EXPECT_GE(score, -2000);

@@ -24,7 +24,7 @@ int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
     self.inCheck = u8(inCheck);
     self.nullWindow = 0;
     b.search.stopSearch = 0;
-    b.search.searchMode = SEARCH_DEPTH;
+    b.search.limits.mode = SearchMode::DEPTH;
     return b.search.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
 }
 
@@ -70,7 +70,7 @@ TEST(Search, RootWithoutMoves) {
     EXPECT_EQ(searchNode(*stalemate, 8), 0);
 
     // The driver neither reports nor plays anything without a legal move.
-    stalemate->computerPlay(0);
+    stalemate->computerPlay(stalemate->search.limits);
     EXPECT_EQ(stalemate->startCalls, 0);
     EXPECT_TRUE(stalemate->finishCodes.empty());
     EXPECT_EQ(stalemate->search.searching, 0);
@@ -104,7 +104,7 @@ TEST(Search, QuiescenceBasics) {
     ChessMoveUndo& self = b->node.undo[b->node.undoCount];
     self.inCheck = 1;
     self.nullWindow = 0;
-    b->search.searchMode = SEARCH_DEPTH;
+    b->search.limits.mode = SearchMode::DEPTH;
     b->search.stopSearch = 0;
     EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
     // In check, every quiescence node searches the evasions.
@@ -112,7 +112,7 @@ TEST(Search, QuiescenceBasics) {
     // Out of check it stands pat on the evaluation when no capture helps.
     auto quiet = makeBoard("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1");
     quiet->node.undo[quiet->node.undoCount].inCheck = 0;
-    quiet->search.searchMode = SEARCH_DEPTH;
+    quiet->search.limits.mode = SearchMode::DEPTH;
     quiet->search.stopSearch = 0;
     const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
     EXPECT_EQ(quiet->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
@@ -121,8 +121,8 @@ TEST(Search, QuiescenceBasics) {
 
 TEST(Search, NodeLimitStopsAtTheNamedNode) {
     auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    b->search.setEngineSearchMode(SEARCH_NODES, 50000, 0);
-    b->computerPlay(0);
+    b->search.limits.searchNodes(50000);
+    b->computerPlay(b->search.limits);
     EXPECT_GE(b->search.nodes.load(), 50000u);
     EXPECT_LE(b->search.nodes.load(), 50000u + 64u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
@@ -133,15 +133,16 @@ TEST(Search, NodeLimitStopsAtTheNamedNode) {
 
 TEST(Search, NodeCeilingEndsDeepeningWhateverTheLimitsSay) {
     constexpr i64 CEILING = 3000;
-    for (int mode : {SEARCH_DEPTH, SEARCH_INFINITE}) {
+    for (SearchMode mode : {SearchMode::DEPTH, SearchMode::INFINITE}) {
         auto b = makeBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
         b->search.nodeCeiling = CEILING;
-        b->search.setEngineSearchMode(mode, 60, 0);
+        b->search.limits.searchDepth(60);
+        b->search.limits.setMode(mode);
         // The infinite search, once it stops deepening, waits for the interface's word.
         b->pollHandler = stopWith(STOP_PLAY);
-        b->computerPlay(0);
+        b->computerPlay(b->search.limits);
         EXPECT_FALSE(b->lastMove.isEmpty());
-        EXPECT_EQ(b->game.count, mode == SEARCH_INFINITE ? 0u : 1u);  // analysis plays nothing
+        EXPECT_EQ(b->game.count, mode == SearchMode::INFINITE ? 0u : 1u);  // analysis plays nothing
         ASSERT_FALSE(b->thinks.empty());
         EXPECT_LT(b->thinks.back().depth, 20);
         // Only the iteration that crossed the ceiling may end above it.
@@ -152,8 +153,8 @@ TEST(Search, NodeCeilingEndsDeepeningWhateverTheLimitsSay) {
 TEST(Search, StopDuringFirstIterationPlaysTheOnePlyChoice) {
     // A move the search has looked at, never merely the first one generated.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1");
-    b->search.setEngineSearchMode(SEARCH_NODES, 5, 0);
-    b->computerPlay(0);
+    b->search.limits.searchNodes(5);
+    b->computerPlay(b->search.limits);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
     ASSERT_EQ(b->thinks.size(), 1u);
@@ -198,9 +199,9 @@ TEST(Search, FixedDepthIsDeterministic) {
 
 TEST(Search, MoveTimeStopsOnTheClock) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->search.setEngineSearchMode(SEARCH_MOVETIME, 300000, 0);
+    b->search.limits.searchMoveTime(300000);
     auto t0 = std::chrono::steady_clock::now();
-    b->computerPlay(0);
+    b->computerPlay(b->search.limits);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(seconds, 0.29);
     EXPECT_LT(seconds, 5.0);
@@ -211,27 +212,27 @@ TEST(Search, MoveTimeStopsOnTheClock) {
 TEST(Search, ClockModeEarlyStops) {
     // One legal move: the first iteration decides.
     auto forced = makeBoard("7k/8/8/8/8/8/2r5/K7 w - - 0 1");
-    forced->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    forced->search.timeLeft[WHITE] = 1.0e7f;
-    forced->computerPlay(0);
+    forced->search.limits.setMode(SearchMode::CLOCK);
+    forced->search.limits.timeLeft[WHITE] = 1.0e7f;
+    forced->computerPlay(forced->search.limits);
     ASSERT_EQ(forced->thinks.size(), 1u);
     EXPECT_EQ(moveText(forced->lastMove), "a1b1");
 
     // A mate within the plies searched ends the search.
     auto mate = makeBoard("2k5/8/8/8/8/8/R7/1R4K1 w - - 0 1");
-    mate->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    mate->search.timeLeft[WHITE] = 1.0e7f;
-    mate->computerPlay(0);
+    mate->search.limits.setMode(SearchMode::CLOCK);
+    mate->search.limits.timeLeft[WHITE] = 1.0e7f;
+    mate->computerPlay(mate->search.limits);
     EXPECT_EQ(mate->lastThink().depth, 3);
     EXPECT_EQ(mate->lastThink().score, 31997);
 
     // A short clock is obeyed.
     auto quick = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    quick->search.setEngineSearchMode(SEARCH_CLOCK, 0, 0);
-    quick->search.timeLeft[WHITE] = 2000.0f;
+    quick->search.limits.setMode(SearchMode::CLOCK);
+    quick->search.limits.timeLeft[WHITE] = 2000.0f;
     quick->search.searchCount = 10;
     auto t0 = std::chrono::steady_clock::now();
-    quick->computerPlay(0);
+    quick->computerPlay(quick->search.limits);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(quick->search.timeLimit, 150000u);  // three optimums of a fortieth
     EXPECT_LT(seconds, 2.0);
@@ -301,7 +302,7 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     self.inCheck = 0;
     self.nullWindow = 1;
     b->search.stopSearch = 0;
-    b->search.searchMode = SEARCH_DEPTH;
+    b->search.limits.mode = SearchMode::DEPTH;
     const u64 key = b->node.hashKey;
     const int beta = 1;
     // Deep enough that the evaluation's margin alone (reverse futility) does
@@ -318,10 +319,10 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
 
 TEST(Search, StopThroughThePollEvent) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    b->search.limits.setMode(SearchMode::INFINITE);
     b->search.pollInterval = 2000;
     b->pollHandler = stopWith(1);
-    b->computerPlay(0);
+    b->computerPlay(b->search.limits);
     EXPECT_GE(b->pollCalls, 1);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     // An infinite search announces its move but does not play it.
@@ -332,7 +333,7 @@ TEST(Search, StopThroughThePollEvent) {
 TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
     // Cut before any root move of iteration 2 is searched: the first iteration's move.
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-    b->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+    b->search.limits.searchDepth(10);
     b->search.pollInterval = 1;
     bool stopped = false;
     b->pollHandler = [&stopped](RecordingBoard& r) {
@@ -340,7 +341,7 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
         stopped = true;
         return stopWith(1)(r);
     };
-    b->computerPlay(0);
+    b->computerPlay(b->search.limits);
     ASSERT_EQ(b->thinks.size(), 1u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
@@ -350,7 +351,7 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
     // that move, which the cut iteration already knows to be its best so far.
     for (int cutAt : {1, 30, 100}) {
         auto c = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-        c->search.setEngineSearchMode(SEARCH_DEPTH, 10, 0);
+        c->search.limits.searchDepth(10);
         c->search.pollInterval = 1;
         ChessMove rootBest;
         int polls = 0;
@@ -360,7 +361,7 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
             rootBest = r.search.pvLine[0].moves[0].move;
             return stopWith(1)(r);
         };
-        c->computerPlay(0);
+        c->computerPlay(c->search.limits);
         ASSERT_FALSE(rootBest.isEmpty()) << cutAt;
         EXPECT_EQ(c->lastMove, rootBest) << cutAt;
         EXPECT_EQ(c->game.count, 1u);
@@ -370,10 +371,10 @@ TEST(Search, StoppedSearchPlaysTheBestMoveItKnows) {
 TEST(Search, AbortPlaysNothing) {
     auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
     u64 key = b->node.hashKey;
-    b->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    b->search.limits.searchDepth(40);
     b->search.pollInterval = 2000;
     b->pollHandler = stopWith(3);
-    b->computerPlay(0);
+    b->computerPlay(b->search.limits);
     EXPECT_EQ(b->finishCodes, std::vector<int>{3});
     EXPECT_EQ(b->game.count, 0u);
     EXPECT_EQ(b->node.hashKey, key);
@@ -397,10 +398,10 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     // Stopped: code 2, the expected move comes off, the best reply is kept.
     auto p = makeBoard();
     ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
-    p->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    p->search.limits.searchDepth(3);
     p->pollHandler = depthReached(2);
     int calls = p->nextPlayerCalls;
-    p->computerPlay(1);
+    p->computerPlay(p->search.limits, 1);
     EXPECT_EQ(p->finishCodes, std::vector<int>{2});
     EXPECT_EQ(p->game.count, 0u);
     EXPECT_EQ(p->node.side, u32(WHITE));
@@ -413,9 +414,9 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     // Ponder hit after the depth was reached: the search ends as a real one and plays.
     auto h = makeBoard();
     ASSERT_EQ(h->setMoveSquareList("e2e4"), 1);
-    h->search.setEngineSearchMode(SEARCH_DEPTH, 3, 0);
+    h->search.limits.searchDepth(3);
     h->pollHandler = depthReached(0);
-    h->computerPlay(1);
+    h->computerPlay(h->search.limits, 1);
     EXPECT_EQ(h->finishCodes, std::vector<int>{1});
     EXPECT_EQ(h->game.count, 2u);
     EXPECT_EQ(h->lastMove, h->thinks.back().first);
@@ -424,10 +425,10 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     // expected move comes off, and a one-ply search still names a reply.
     auto s = makeBoard();
     ASSERT_EQ(s->setMoveSquareList("e2e4"), 1);
-    s->search.setEngineSearchMode(SEARCH_DEPTH, 40, 0);
+    s->search.limits.searchDepth(40);
     s->search.pollInterval = 2000;
     s->pollHandler = stopWith(2);
-    s->computerPlay(1);
+    s->computerPlay(s->search.limits, 1);
     EXPECT_EQ(s->finishCodes, std::vector<int>{2});
     EXPECT_EQ(s->game.count, 0u);
     EXPECT_GE(s->lastMove.from(), 48u);
@@ -443,7 +444,7 @@ TEST(Search, BookMoveIsPlayedWithoutSearching) {
     b->bookProbe = findBookMove;
     b->search.ponderMove = findMove(*b, "d2d4");  // stale value from an earlier search
     b->search.stopSearch = 2;
-    b->computerPlay(0);
+    b->computerPlay(b->search.limits);
     openingBook.clear();
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->search.ponderMove, ChessMove());
@@ -462,8 +463,8 @@ TEST(SearchLimits, PollRules) {
 
     // Depth mode never looks at the node limit or the clock.
     b->search.stopSearch = 0;
-    b->search.searchMode = SEARCH_DEPTH;
-    b->search.nodeLimit = 0;
+    b->search.limits.mode = SearchMode::DEPTH;
+    b->search.limits.nodes = 0;
     b->search.timeLimit = 0;
     b->search.nodes = 100;
     b->search.pollInterval = 1;
@@ -471,10 +472,10 @@ TEST(SearchLimits, PollRules) {
     EXPECT_EQ(b->search.stopSearch, 0);
 
     // The node limit is tested at every call, whatever the poll interval.
-    b->search.searchMode = SEARCH_NODES;
+    b->search.limits.mode = SearchMode::NODES;
     b->search.pollInterval = 30000;
     b->search.pollCounter = 0;
-    b->search.nodeLimit = 1000;
+    b->search.limits.nodes = 1000;
     b->search.nodes = 999;
     EXPECT_EQ(b->search.checkSearchTime(), 1);
     b->search.nodes = 1000;
@@ -488,7 +489,7 @@ TEST(SearchLimits, PollRules) {
     b->search.ponderSearch = 0;
 
     // The clock is read only when the poll is due.
-    b->search.searchMode = SEARCH_MOVETIME;
+    b->search.limits.mode = SearchMode::MOVETIME;
     b->search.timeLimit = 0;
     b->search.pollCounter = 0;
     b->search.pollInterval = 3;
@@ -507,46 +508,54 @@ TEST(SearchLimits, PollRules) {
 
 TEST(SearchLimits, ShortBudgetsPollOften) {
     struct Case {
-        int mode;
+        SearchMode mode;
         float leftMs;
         int moveTimeUs;
         i32 expected;
     } cases[] = {
-        {SEARCH_CLOCK, 1000.0f, 0, 1250},           // 1 s left: 25 ms budget, twice for the first search
-        {SEARCH_CLOCK, 10.0f, 0, 1000},             // never below 1000 nodes
-        {SEARCH_CLOCK, 300000.0f, 0, 375000},       // long budgets: pollInterval governs
-        {SEARCH_MOVETIME, 0.0f, 200000, 5000},      // 0.2 s a move
-        {SEARCH_DEPTH, 1000.0f, 0, 0x7fffffff},     // no clock, no change
+        {SearchMode::CLOCK, 1000.0f, 0, 1250},           // 1 s left: 25 ms budget, twice for the first search
+        {SearchMode::CLOCK, 10.0f, 0, 1000},             // never below 1000 nodes
+        {SearchMode::CLOCK, 300000.0f, 0, 375000},       // long budgets: pollInterval governs
+        {SearchMode::MOVETIME, 0.0f, 200000, 5000},      // 0.2 s a move
+        {SearchMode::DEPTH, 1000.0f, 0, 0x7fffffff},     // no clock, no change
     };
     for (const Case& c : cases) {
         auto b = makeBoard();
         b->setFENPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-        b->search.setEngineSearchMode(c.mode, c.mode == SEARCH_DEPTH ? 1 : c.moveTimeUs, 0);
-        b->search.timeLeft[WHITE] = c.leftMs;
-        b->search.movesToGo = 0;
-        b->search.increment[WHITE] = 0;
-        b->search.maxDepth = 1;
-        b->computerPlay(0);
-        EXPECT_EQ(b->search.clockPollInterval, c.expected) << c.mode << " " << c.leftMs;
+        b->search.limits.setMode(c.mode);
+        b->search.limits.depth = 1;
+        b->search.limits.moveTime = c.moveTimeUs;
+        b->search.limits.timeLeft[WHITE] = c.leftMs;
+        b->search.limits.movesToGo = 0;
+        b->search.limits.increment[WHITE] = 0;
+        b->search.limits.capDepth = 1;
+        b->computerPlay(b->search.limits);
+        EXPECT_EQ(b->search.clockPollInterval, c.expected) << int(c.mode) << " " << c.leftMs;
     }
 }
 
-TEST(SearchLimits, SetEngineSearchMode) {
-    auto b = makeBoard();
-    b->search.setEngineSearchMode(SEARCH_DEPTH, 9, 0);
-    EXPECT_EQ(b->search.searchMode, SEARCH_DEPTH);
-    EXPECT_EQ(b->search.fixedDepth, 9);
-    b->search.setEngineSearchMode(SEARCH_NODES, -5, 0);
-    EXPECT_EQ(b->search.nodeLimit, -5);
-    b->search.setEngineSearchMode(SEARCH_MOVETIME, 123456, 0);
-    EXPECT_EQ(b->search.moveTime, 123456);
-    b->search.setEngineSearchMode(SEARCH_CLOCK, 77, 0);
-    EXPECT_EQ(b->search.searchMode, SEARCH_CLOCK);
-    EXPECT_EQ(b->search.moveTime, 123456);
-    for (int mode : {2, 4, 6, 8, 100, -1}) {
-        b->search.setEngineSearchMode(mode, 1, 0);
-        EXPECT_EQ(b->search.searchMode, SEARCH_CLOCK) << mode;
-    }
-    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
-    EXPECT_EQ(b->search.searchMode, SEARCH_INFINITE);
+TEST(SearchLimits, ModesKeepTheOtherModesLimits) {
+    SearchLimits l = SearchLimits::ofDepth(9);
+    EXPECT_EQ(l.mode, SearchMode::DEPTH);
+    EXPECT_EQ(l.depth, 9);
+    l.searchNodes(-5);
+    EXPECT_EQ(l.nodes, -5);
+    l.searchMoveTime(123456);
+    EXPECT_EQ(l.moveTime, 123456);
+    l.setMode(SearchMode::CLOCK);
+    EXPECT_EQ(l.mode, SearchMode::CLOCK);
+    EXPECT_EQ(l.moveTime, 123456);
+    EXPECT_EQ(l.depth, 9);
+    l.capDepth = 3;
+    l.capNodes = 4;
+    l.capMoveTime = 5;
+    l.mateMoves = 6;
+    l.searchMoveCount = 7;
+    l.clearCaps();
+    EXPECT_EQ(l.capDepth, 0);
+    EXPECT_EQ(l.capNodes, 0);
+    EXPECT_EQ(l.capMoveTime, NO_MOVE_TIME_CAP);
+    EXPECT_EQ(l.mateMoves, 0);
+    EXPECT_EQ(l.searchMoveCount, 0u);
+    EXPECT_EQ(l.mode, SearchMode::CLOCK);
 }

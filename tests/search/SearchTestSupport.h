@@ -106,6 +106,6 @@ inline std::string moveText(ChessMove m) {
 
 // Runs one fixed-depth search from the board's position.
 inline void searchToDepth(RecordingBoard& b, int depth) {
-    b.search.setEngineSearchMode(SEARCH_DEPTH, depth, 0);
-    b.computerPlay(0);
+    b.search.limits.searchDepth(depth);
+    b.computerPlay(b.search.limits);
 }

@@ -16,7 +16,7 @@ const char* const MIDDLEGAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/
 std::future<void> startSearch(RecordingBoard& b, bool ponder) {
     auto found = std::make_shared<std::promise<void>>();
     std::future<void> ready = found->get_future();
-    EXPECT_TRUE(b.startComputerPlay(ponder, [found] { found->set_value(); }));
+    EXPECT_TRUE(b.go(b.search.limits, ponder, [found] { found->set_value(); }));
     return ready;
 }
 
@@ -54,8 +54,8 @@ TEST(ThreadedSearch, ThreadCountIsKeptInItsRange) {
 TEST(ThreadedSearch, NodeLimitCountsEveryWorker) {
     auto b = makeBoard(MIDDLEGAME);
     b->search.setThreads(2);
-    b->search.setEngineSearchMode(SEARCH_NODES, 200000, 0);
-    b->computerPlay(0);
+    b->search.limits.searchNodes(200000);
+    b->computerPlay(b->search.limits);
     EXPECT_GE(b->search.totalNodes(), 200000u);
     EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
     ASSERT_EQ(b->game.count, 1u);
@@ -88,7 +88,7 @@ TEST(ThreadedSearch, FixedDepthWithHelpersPlaysALegalMove) {
 TEST(ThreadedSearch, AnotherThreadStopsAnalysis) {
     auto b = makeBoard(MIDDLEGAME);
     b->search.setThreads(2);
-    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    b->search.limits.setMode(SearchMode::INFINITE);
     std::future<void> found = startSearch(*b, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(found.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "analysis waits for stop";
@@ -107,7 +107,7 @@ TEST(ThreadedSearch, PonderhitFromAnotherThreadPlays) {
     auto b = makeBoard();
     b->search.setThreads(2);
     ASSERT_EQ(b->setMoveSquareList("e2e4"), 1);
-    b->search.setEngineSearchMode(SEARCH_DEPTH, 5, 0);
+    b->search.limits.searchDepth(5);
     std::future<void> found = startSearch(*b, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(found.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "pondering waits";
@@ -140,7 +140,7 @@ TEST(ThreadedSearch, MultiPVWithHelpersReportsDistinctLinesBestFirst) {
 TEST(ThreadedSearch, ReleasingTheEngineEndsItsSearch) {
     auto b = makeBoard(MIDDLEGAME);
     b->search.setThreads(3);
-    b->search.setEngineSearchMode(SEARCH_INFINITE, 0, 0);
+    b->search.limits.setMode(SearchMode::INFINITE);
     startSearch(*b, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Joins every thread (or the test ends in std::terminate) before the

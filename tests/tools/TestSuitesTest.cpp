@@ -187,10 +187,10 @@ TEST_F(SuiteTest, ExchangeSuitePrintsOnlyItsTime) {
 
 TEST_F(SuiteTest, BestMoveSuiteScoresRecordsAndListsTheFailures) {
     // No time at all: each search ends at its first clock check, after a fixed number of nodes.
-    engine->search.setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
+    engine->search.limits.searchMoveTime(0);
     std::string path = SUITES + "bestmove.epd";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runTestSuite(*engine, path), 1);
+    EXPECT_EQ(runTestSuite(*engine, path, engine->search.limits), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(engine->search.testSuiteMode, 0);
 
@@ -233,19 +233,19 @@ TEST_F(SuiteTest, BestMoveSuiteScoresRecordsAndListsTheFailures) {
     ASSERT_EQ(engine->game.count, 0u);  // the last record had no move to play
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runTestSuite(*engine, testing::TempDir() + "no-such-suite.epd"), 0);
+    EXPECT_EQ(runTestSuite(*engine, testing::TempDir() + "no-such-suite.epd", SearchLimits()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(SuiteTest, BestMoveSuiteRecordsShortTextAndHandlesSeveralRecordsOnALine) {
-    engine->search.setEngineSearchMode(SEARCH_MOVETIME, 0, 0);
+    engine->search.limits.searchMoveTime(0);
     // The knight on f1 is pinned: the short text of the one legal capture has
     // no file. The second record of the line reads the whole line before it as
     // its position.
     std::string path = writeSuite("two-records.epd",
                                   "4k3/8/8/b7/8/8/3q4/1N2KN1r w - - bm Nxd2; id \"first\"; bm Ke2; id \"second\";\n");
     testing::internal::CaptureStdout();
-    runTestSuite(*engine, path);
+    runTestSuite(*engine, path, engine->search.limits);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(engine->game.count, 1u);
     EXPECT_STREQ(engine->game.moves[0].text, "Nxd2") << out;

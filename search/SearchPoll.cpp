@@ -1,39 +1,8 @@
-// Search modes and the per-node poll that decides whether to stop.
+// The per-node poll that decides whether to stop.
 #include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
 const int drawValue[2] = {0, 0};
-
-void Search::setEngineSearchMode(int mode, int value, int) {
-    switch (mode) {
-    case SEARCH_DEPTH:
-        searchMode = SEARCH_DEPTH;
-        fixedDepth = value;
-        break;
-    case SEARCH_NODES:
-        searchMode = SEARCH_NODES;
-        nodeLimit = i64(value);
-        break;
-    case SEARCH_MOVETIME:
-        searchMode = SEARCH_MOVETIME;
-        moveTime = value;
-        break;
-    case SEARCH_CLOCK:
-    case SEARCH_INFINITE:
-        searchMode = mode;
-        break;
-    default:
-        break;
-    }
-}
-
-void Search::clearSearchCaps() {
-    capDepth = 0;
-    capNodes = 0;
-    capMoveTime = -1;
-    mateMoves = 0;
-    searchMoveCount = 0;
-}
 
 int Search::checkSearchTime() {
     if (stopSearch != STOP_NONE) return 0;
@@ -51,14 +20,15 @@ int Search::checkSearchTime() {
         due = true;
     }
     // Analysis and pondering end on the interface's word only.
-    if (!ponderSearch && searchMode != SEARCH_INFINITE) {
+    if (!ponderSearch && limits.mode != SearchMode::INFINITE) {
         // Node budgets are exact, so they are tested at every node.
         const i64 searched = i64(totalNodes());
-        if ((searchMode == SEARCH_NODES && nodeLimit <= searched) || (capNodes > 0 && capNodes <= searched)) {
+        if ((limits.mode == SearchMode::NODES && limits.nodes <= searched) ||
+            (limits.capNodes > 0 && limits.capNodes <= searched)) {
             stopSearch = STOP_PLAY;
             return 0;
         }
-        const bool timed = searchMode == SEARCH_MOVETIME || searchMode == SEARCH_CLOCK || capMoveTime >= 0;
+        const bool timed = limits.mode == SearchMode::MOVETIME || limits.mode == SearchMode::CLOCK || limits.capMoveTime >= 0;
         if (timed && due && microsecondsSince(startTime) >= double(timeLimit)) {
             stopSearch = STOP_PLAY;
             return 0;
