@@ -16,7 +16,7 @@ EngineEvents silence;
 
 }  // namespace
 
-ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, silence) {
+ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(searchNode, silence) {
     startFresh(sink);
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
@@ -33,6 +33,7 @@ void ChessBoard::startFresh(EngineEvents* sink) {
     // The node and the game record are plain records; start them from zero
     // so that no stale move is ever read back.
     std::memset(static_cast<void*>(&node), 0, sizeof node);
+    std::memset(static_cast<void*>(&searchNode), 0, sizeof searchNode);
     std::memset(static_cast<void*>(game.moves), 0, sizeof game.moves);
     game.count = game.cursor = 0;
     game.setupFullMove = 1;

@@ -42,7 +42,11 @@ public:
     ChessBoard& operator=(const ChessBoard&) = delete;
 
     // ---- fields ----
+    // The game's position. The search never touches it: its main worker
+    // searches searchNode, a copy taken when the search starts, so that the
+    // session may read and change the game while a search runs.
     ChessBoardNode node;
+    ChessBoardNode searchNode;
     EngineEvents* events;
     Search search;
     GameRecord game;
@@ -101,14 +105,18 @@ public:
     // ---- playing ----
     // Searches under `limits` (or takes a book move) and plays the move
     // found, as `ponder` says: a ponder search plays nothing and takes its
-    // expected reply back. All on the caller's thread.
+    // expected reply back. All on the caller's thread (the tools).
     int computerPlay(const SearchLimits& limits, bool ponder = false);
-    // The same with the search on a thread of its own: returns at once.
-    // `whenFound` runs on the search thread once the move is found; the owner
-    // then calls finishComputerPlay on its own thread, which plays the move
-    // and raises the finish events there. Returns false, having started
+    // Searches on a thread of its own and returns at once; the game is left
+    // as it is. `whenFound` runs on the search thread once the move is
+    // found; the owner then calls finishComputerPlay on its own thread,
+    // which raises the finish event there with the move in lastMove: what to
+    // do with it is the owner's business. Returns false, having started
     // nothing, when the side to move has no legal move.
     bool go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound);
+    // Makes `move` on the game and records it; a full record announces the
+    // move without playing it. False when it was not played.
+    bool playMove(ChessMove move);
     // The running search ends and plays the best move it knows; a ponder
     // search ends without playing.
     void stop() { search.requestStop(search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY); }
@@ -146,7 +154,7 @@ public:
     unsigned hashMegabytes() const;
     ChessMove tableMove();
     // Exchange value of a capture in the position on the node.
-    int staticExchange(ChessMove move) { return search.staticExchangeEvaluation(move); }
+    int staticExchange(ChessMove move) const { return ::staticExchange(node, move); }
     // Waits for the search thread, then plays what it found.
     void finishComputerPlay();
     // Ends a search thread that nobody will finish (the engine is released).
@@ -162,6 +170,9 @@ private:
     void startFresh(EngineEvents* events);
     WorkerThread searchThread;
     bool playPending = false;
+    // The search under way was started by computerPlay, which carries its
+    // outcome out on the game; one started by go only announces it.
+    bool playsOnGame = true;
     int allowedRootMoves = 0;
     ChessMove foundMove;
 };

@@ -6,6 +6,7 @@
 
 int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
     search.limits = limits;
+    playsOnGame = true;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return 1;
     if (start == PlayStart::SEARCH) foundMove = search.think(allowedRootMoves);
@@ -16,6 +17,7 @@ int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
 bool ChessBoard::go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound) {
     abandonSearchThread();
     search.limits = limits;
+    playsOnGame = false;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return false;
     playPending = true;
@@ -54,13 +56,15 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     s.ponderSearch = ponder;
     s.searching = true;
     s.stopSearch = STOP_NONE;
+    searchNode = node;
     allowedRootMoves = s.prepareRootMoves();
     if (allowedRootMoves == 0) {
         // Pondering on a reply that mates or stalemates us: the reply comes
-        // off again, or the real one could not be played when it arrives.
+        // off again, or the real one could not be played when it arrives
+        // (the owner of a search on its own thread does that itself).
         if (s.ponderSearch) {
             s.ponderSearch = false;
-            takeBack();
+            if (playsOnGame) takeBack();
         }
         s.searching = false;
         return PlayStart::NO_MOVE;
@@ -94,23 +98,27 @@ void ChessBoard::endComputerPlay() {
         // search comes off the board again.
         s.ponderSearch = false;
         s.stopSearch = STOP_PONDER_ENDED;
-        takeBack();
+        if (playsOnGame) takeBack();
         lastMove = bestMove;
     } else if (bestMove.isEmpty()) {
         // nothing to play
-    } else if (s.limits.mode == SearchMode::INFINITE) {
+    } else if (s.limits.mode == SearchMode::INFINITE || !playsOnGame) {
         lastMove = bestMove;
     } else {
-        node.makeMove(bestMove);
-        if (!recordGameMove(bestMove)) {
-            // The game record is full: announce the move without playing it.
-            node.unMakeMove(bestMove);
-            lastMove = bestMove;
-        }
+        playMove(bestMove);
     }
     const int stopCode = s.stopSearch;
     // Over before the events: the finish event may start the next search.
     s.searching = false;
     events->onComputerFinishPlaying(stopCode);
     if (stopCode != STOP_PONDER_ENDED) events->onNextPlayer();
+}
+
+bool ChessBoard::playMove(ChessMove move) {
+    node.makeMove(move);
+    if (recordGameMove(move)) return true;
+    // The game record is full: the move is announced without being played.
+    node.unMakeMove(move);
+    lastMove = move;
+    return false;
 }

@@ -76,7 +76,7 @@ void UciSession::createEngine() {
     sizing.moveOverheadMs = settings.moveOverheadMs;
     board = newEngine(sizing);
     analyzeMode = false;
-    rememberPosition(nullptr);
+    acceptPosition();
     loadConfiguredBook();
     applyConfiguredThreads();
 }
@@ -159,7 +159,6 @@ const char* UciSession::readSearchMoves(const char* p) {
 // lead in that order, and the others cap. With no limit at all the search
 // runs until "stop".
 int UciSession::parseGo(const char* line) {
-    if (!positionRefused) restorePosition();
     // Each "go" carries all its limits: nothing is left of the last one, an
     // increment not given is none, and a clock not given has no time on it.
     ponderNextMove = false;
@@ -243,25 +242,7 @@ int UciSession::parseGo(const char* line) {
     return positionRefused ? 0 : 1;
 }
 
-void UciSession::rememberPosition(const char* fen) {
-    positionRefused = false;
-    setupFen = fen ? fen : "";
-    setupMoves.clear();
-    for (u32 i = 0; i < board->game.count; i++) setupMoves.push_back(board->game.moves[i].move);
-    positionKey = board->node.hashKey;
-}
-
-// The search plays its move on the board (a ponder search takes the pondered
-// reply back): set the remembered position up again when it has changed.
-void UciSession::restorePosition() {
-    ChessBoard& b = *board;
-    if (b.node.hashKey == positionKey && b.game.count == setupMoves.size() && b.game.cursor == b.game.count) return;
-    if (setupFen.empty() || !b.setFENPosition(setupFen.c_str())) b.setStartPosition();
-    for (const ChessMove m : setupMoves) {
-        b.node.makeMove(m);
-        b.recordGameMove(m);
-    }
-}
+void UciSession::acceptPosition() { positionRefused = false; }
 
 void UciSession::refusePosition(const char* text, const char* why) {
     positionRefused = true;
@@ -331,7 +312,7 @@ int UciSession::parsePosition(const char* line) {
         }
         board->setFENPosition(text.c_str());
         if (moves) playMoveList(moves + 6);
-        rememberPosition(text.c_str());
+        acceptPosition();
         return 1;
     }
     if (std::strcmp(p, "startpos") == 0 || startsWith(p, "startpos ")) {
@@ -339,7 +320,7 @@ int UciSession::parsePosition(const char* line) {
         const char* rest = p + 8;
         while (*rest == ' ') rest++;
         if (startsWith(rest, "moves ")) playMoveList(rest + 6);
-        rememberPosition(nullptr);
+        acceptPosition();
         return 1;
     }
     refusePosition(p, "neither startpos nor fen");
@@ -626,7 +607,7 @@ int UciSession::handle(char* line) {
             newGameAsked = true;
         } else {
             board->newGame();
-            rememberPosition(nullptr);
+            acceptPosition();
             analyzeMode = false;
         }
         return 1;
@@ -729,7 +710,7 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
             // its one bestmove, and the game starts afresh.
             newGameAsked = false;
             b.newGame();
-            rememberPosition(nullptr);
+            acceptPosition();
             analyzeMode = false;
         }
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// The UCI session. Lines arrive one at a time, between searches from the
-// command loop and during a search from the search's input poll.
+// The UCI session. Lines arrive one at a time from the command loop, which
+// reads them on a thread of its own; a search runs on another.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,8 +12,8 @@ public:
     explicit UciSession(const SessionSettings& settings);
     ~UciSession() override;
 
-    // Sets up the position last given and reads the limits of a "go" line into
-    // the engine; 0 when there is no position to search (the last one was refused).
+    // Reads the limits of a "go" line into the session's limits; 0 when
+    // there is no position to search (the last one was refused).
     int parseGo(const char* line);
     // Sets up the position of a "position " line; 0 when it was refused.
     int parsePosition(const char* line);
@@ -67,10 +67,9 @@ private:
     const char* readSearchMoves(const char* p);
     void reportRefusedMove(const char* list, u32 playedBefore);
     void playMoveList(const char* list);
-    // Keeps the position now on the board, set up from `fen` (the start
-    // position when null) and the game record's moves, as the one to search.
-    void rememberPosition(const char* fen);
-    void restorePosition();
+    // The position now on the board is the one every "go" searches: a
+    // search never changes the game, so nothing needs restoring after it.
+    void acceptPosition();
     void refusePosition(const char* text, const char* why);
     void refuseGo();
     // The null bestmove, held until "stop" or "ponderhit" when `wait` is set.
@@ -85,9 +84,5 @@ private:
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
     char heldLine[32] = {};       // the held "bestmove" line
 
-    // The position the interface last set, which every "go" searches.
-    std::string setupFen;                // where its moves start; empty: the start position
-    std::vector<ChessMove> setupMoves;   // the moves played from there
-    u64 positionKey = 0;                 // its key, to tell when the board has left it
-    bool positionRefused = false;        // the last "position" could not be set up
+    bool positionRefused = false;  // the last "position" could not be set up
 };

@@ -1,11 +1,14 @@
 // Lines reach the session from the command loop, while a search runs on a
-// thread of its own too. A search owns the position while it runs: its own
-// moves are made on the node, so nothing here may change the game under it.
-// Lines that would (opponent moves outside the pondering cycle, "undo",
-// "setboard", "go", "analyze"...) wait in a short queue: the running search is
-// ended first and the queue is played once its end has been handled, in the
-// order the lines came. Analysis then resumes on the new position until
-// "exit", as xboard expects.
+// thread of its own. The search works on its own copy of the position and
+// the session carries its outcome out on the game (our move played, a ponder
+// search's expected reply taken back) when its end is handled here. Lines
+// that change the game or the limits (opponent moves outside the pondering
+// cycle, "undo", "setboard", "go", "analyze", "level"...) still wait for that
+// end, in a short queue, because CECP orders them after the move the search
+// owes: the running search is ended first where the line asks for it, and
+// the queue is played once its end has been handled, in the order the lines
+// came. Analysis then resumes on the new position until "exit", as xboard
+// expects.
 #include "protocol/XboardSession.h"
 
 #include <cerrno>
@@ -724,6 +727,9 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
         // one: nothing may be announced as ours.
         return;
     } else if (stopCode == STOP_PONDER_ENDED) {
+        // The search never touches the game: the expected reply that was
+        // played for the ponder search comes off here.
+        b.takeBack();
         if (!pondering) {
             ponderNextMove = false;
             return;
@@ -756,6 +762,7 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
         // the one after a different reply.
         limits.movesToGo = remainingMoves;
     }
+    b.playMove(b.lastMove);
     moveToCoordinate(b.lastMove, m);
     sendCommandf("move %s", m);
     expectedReply = b.expectedReply();
@@ -770,7 +777,8 @@ void XboardSession::onComputerFinishPlaying(int stopCode) {
             sendCommandf("Hint: %s", p);
             if (b.setMoveSquare(p)) {
                 ponderNextMove = true;
-                startSearch(true);
+                // A reply that mates or stalemates us leaves nothing to ponder on.
+                if (!startSearch(true)) b.takeBack();
             }
         }
     }

@@ -76,6 +76,10 @@ public:
 
 struct HelperWorker;
 
+// What `move` wins or loses on its destination square when both sides
+// recapture with their cheapest piece and may stop when going on would lose.
+int staticExchange(const ChessBoardNode& node, ChessMove move);
+
 class Search {
 public:
     Search(ChessBoardNode& node, SearchEvents& events);
@@ -185,7 +189,7 @@ public:
     void ageHistory();
     // The move that led to this node (empty at the root or after a pass).
     ChessMove previousMove() const { return node.undoCount ? node.undo[node.undoCount - 1].move : ChessMove(); }
-    int staticExchangeEvaluation(ChessMove move);
+    int staticExchangeEvaluation(ChessMove move) const { return staticExchange(node, move); }
 
     // ---- search ----
     int checkSearchTime();

@@ -10,8 +10,7 @@ constexpr int MAX_GAINS = 40;  // 32 pieces can capture at most 32 times
 
 }  // namespace
 
-int Search::staticExchangeEvaluation(ChessMove move) {
-    const ChessBoardNode& n = node;
+int staticExchange(const ChessBoardNode& n, ChessMove move) {
     const int to = int(move.to());
     const int from = int(move.from());
     u64 occupied = n.bbOccupied;

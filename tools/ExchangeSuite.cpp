@@ -17,7 +17,7 @@ unsigned testSEE(ChessBoard& engine) {
     ChessMoveSort* list = engine.search.moveOrder[0].moves;
     unsigned count = node.generateMovesC(list);
     for (unsigned i = 0; i < count; i++) {
-        list[i].score = engine.search.staticExchangeEvaluation(list[i].move);
+        list[i].score = engine.staticExchange(list[i].move);
         char text[16];
         list[i].move.text(text);
         Log::print("Move %s : SEE = %d\n", text, int(list[i].score));

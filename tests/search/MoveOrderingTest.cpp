@@ -71,6 +71,7 @@ TEST(MovePicker, EveryMoveExactlyOnce) {
     ChessMove foreignKiller = ChessMove::make(1, 18, KNIGHT);  // Nb1-c3 from the start position
     for (const auto& fen : fens) {
         ASSERT_EQ(b->setFENPosition(fen.c_str()), 1) << fen;
+        b->searchNode = b->node;
         std::vector<u32> expected = generatedMoves(*b);
         for (int variant = 0; variant < 3; variant++) {
             ChessMove hash;
@@ -201,6 +202,7 @@ TEST(MovePicker, QuietsComeBestFirstWithTheCounterMoveAhead) {
     // After 1. e4, black's reply to it is looked up as a counter move.
     auto b = makeBoard();
     b->node.makeMove(findMove(*b, "e2e4"));
+    b->searchNode = b->node;
     ChessMove counter = findMove(*b, "c7c5");
     ChessMove liked = findMove(*b, "g8f6");
     ChessMove disliked = findMove(*b, "a7a6");

@@ -20,7 +20,7 @@ std::function<int(RecordingBoard&)> stopWith(int code) {
 
 // Prepares the node's own flags the way a parent would, then searches it.
 int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
-    ChessMoveUndo& self = b.node.undo[b.node.undoCount];
+    ChessMoveUndo& self = b.searchNode.undo[b.searchNode.undoCount];
     self.inCheck = u8(inCheck);
     self.nullWindow = 0;
     b.search.stopSearch = 0;
@@ -81,6 +81,7 @@ TEST(Search, DrawRules) {
     auto b = makeBoard("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
     EXPECT_GT(searchNode(*b, 8), 500);
     for (const char* m : {"a1a2", "e8e7", "a2a1", "e7e8"}) b->node.makeMove(findMove(*b, m));
+    b->searchNode = b->node;
     b->search.nodes = 0;
     EXPECT_EQ(searchNode(*b, 8), 0);
     EXPECT_EQ(b->search.nodes.load(), 0u);
@@ -101,7 +102,7 @@ TEST(Search, DrawRules) {
 
 TEST(Search, QuiescenceBasics) {
     auto b = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
-    ChessMoveUndo& self = b->node.undo[b->node.undoCount];
+    ChessMoveUndo& self = b->searchNode.undo[b->searchNode.undoCount];
     self.inCheck = 1;
     self.nullWindow = 0;
     b->search.limits.mode = SearchMode::DEPTH;
@@ -111,7 +112,7 @@ TEST(Search, QuiescenceBasics) {
     EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), 3 - 32000);
     // Out of check it stands pat on the evaluation when no capture helps.
     auto quiet = makeBoard("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1");
-    quiet->node.undo[quiet->node.undoCount].inCheck = 0;
+    quiet->searchNode.undo[quiet->searchNode.undoCount].inCheck = 0;
     quiet->search.limits.mode = SearchMode::DEPTH;
     quiet->search.stopSearch = 0;
     const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
@@ -298,7 +299,7 @@ TEST(Search, MultiPVBoundsShowTheirOwnLinesMoves) {
 // mated by force here, but the cutoff stores and returns only the bound.
 TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     auto b = makeBoard("7k/5K2/8/p7/8/8/8/6R1 w - - 0 1");
-    ChessMoveUndo& self = b->node.undo[b->node.undoCount];
+    ChessMoveUndo& self = b->searchNode.undo[b->searchNode.undoCount];
     self.inCheck = 0;
     self.nullWindow = 1;
     b->search.stopSearch = 0;

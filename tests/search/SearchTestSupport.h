@@ -71,6 +71,8 @@ inline std::unique_ptr<RecordingBoard> makeBoard(const char* fen = nullptr) {
         std::snprintf(buf, sizeof buf, "%s", fen);
         EXPECT_EQ(b->setFENPosition(buf), 1) << fen;
     }
+    // Tests of the search's parts work on the main worker's own position.
+    b->searchNode = b->node;
     return b;
 }
 

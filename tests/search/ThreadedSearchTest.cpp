@@ -115,8 +115,10 @@ TEST(ThreadedSearch, PonderhitFromAnotherThreadPlays) {
     ASSERT_EQ(found.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     b->finishComputerPlay();
     EXPECT_EQ(b->finishCodes, std::vector<int>{STOP_PLAY});
-    EXPECT_EQ(b->game.count, 2u) << "the expected reply and our move";
+    EXPECT_EQ(b->game.count, 1u) << "a search started by go leaves the game to its owner";
     EXPECT_GE(b->lastMove.from(), 48u) << "a black move";
+    EXPECT_TRUE(b->playMove(b->lastMove));
+    EXPECT_EQ(b->game.count, 2u) << "the expected reply and our move";
 }
 
 TEST(ThreadedSearch, MultiPVWithHelpersReportsDistinctLinesBestFirst) {
