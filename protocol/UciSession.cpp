@@ -540,13 +540,20 @@ void UciSession::prepare(char* line) {
 }
 
 Session::DuringSearch UciSession::duringSearch(const char* line) {
+    // A search that a waiting line ("go", "position") is already ending is
+    // no longer the interface's: a "stop" or "ponderhit" behind that line
+    // belongs to the search the line starts, and waits with it.
+    if (board->stopRequested() && !waiting.empty() &&
+        (std::strcmp(line, "stop") == 0 || std::strcmp(line, "ponderhit") == 0))
+        return DuringSearch::WAIT;
     // Decision: "go" and "position" never act under a running search; it ends
     // first, as "stop" would (its bestmove is printed), then the line is run.
     if (isGo(line) || startsWith(line, "position ")) return DuringSearch::STOP_AND_WAIT;
     // Lines that would rebuild the engine's tables under the search, or read
     // the position it searches, wait for its end without stopping it.
     if (startsWith(line, "setoption ") || startsWith(line, "perft ") || startsWith(line, "perftd ") ||
-        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0 || startsWith(line, "print"))
+        startsWith(line, "divide ") || std::strcmp(line, "uci") == 0 || startsWith(line, "print") ||
+        std::strcmp(line, "ucinewgame") == 0)
         return DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
@@ -560,6 +567,11 @@ void UciSession::endSearchForWaitingLine() {
 int UciSession::handle(char* line) {
     if (isGo(line)) {
         if (!board) return 1;
+        // A bestmove held for the last "go" is owed before this one's.
+        if (bestmoveHeld) {
+            bestmoveHeld = false;
+            sendCommand(heldLine);
+        }
         if (!parseGo(line)) {
             refuseGo();
             return 1;
@@ -601,15 +613,15 @@ int UciSession::handle(char* line) {
     if (std::strcmp(line, "ucinewgame") == 0) {
         if (!board) return 1;
         movePonder = ChessMove();
-        bestmoveHeld = false;
-        if (board->searching()) {
-            board->abortSearch();
-            newGameAsked = true;
-        } else {
-            board->newGame();
-            acceptPosition();
-            analyzeMode = false;
+        // It waited for a running search's end; a bestmove still owed to the
+        // last "go" goes out before the game changes, as for a new "go".
+        if (bestmoveHeld) {
+            bestmoveHeld = false;
+            sendCommand(heldLine);
         }
+        board->newGame();
+        acceptPosition();
+        analyzeMode = false;
         return 1;
     }
     if (std::strcmp(line, "stop") == 0) {
@@ -705,14 +717,6 @@ void UciSession::onComputerFinishPlaying(int stopCode) {
             formatBestmove(best, ponder, text);
         }
         sendCommand(text);
-        if (newGameAsked) {
-            // A new game was asked for during the search: its "go" has had
-            // its one bestmove, and the game starts afresh.
-            newGameAsked = false;
-            b.newGame();
-            acceptPosition();
-            analyzeMode = false;
-        }
         return;
     }
     if (stopCode == STOP_PONDER_ENDED) {

@@ -650,7 +650,12 @@ bool XboardSession::thinkingOnOwnMove() const {
 }
 
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
-    if (is(line, "quit") || is(line, "?")) return DuringSearch::ACT;
+    if (is(line, "quit")) return DuringSearch::ACT;
+    // "?" moves now in the search that runs now; once a waiting line ("new",
+    // "force", "go"...) is ending that search, it belongs to what comes after.
+    if (is(line, "?"))
+        return board->stopRequested() && !waiting.empty() && !onlyPingsWait() ? DuringSearch::WAIT
+                                                                               : DuringSearch::ACT;
     // A search that is ending has not finished what the lines before this
     // one asked for (a refused reply, the move): the line waits for that.
     if (board->stopRequested()) return DuringSearch::WAIT;

@@ -164,7 +164,8 @@ public:
     void countNode() { nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     // Nodes of every worker of the search.
     u64 totalNodes() const;
-    // Another thread asks the running search to end with `code` (a StopCode).
+    // Another thread asks the running search to end with `code` (a StopCode);
+    // a search already ending keeps its code unless `code` aborts it.
     void requestStop(int code);
     // Another thread turns the running ponder search into the real one.
     void ponderHit();

@@ -51,7 +51,9 @@ void Search::waitForInterface() {
 void Search::requestStop(int code) {
     {
         std::lock_guard<std::mutex> guard(interfaceMutex);
-        stopSearch = code;
+        // The first reason to stop holds: a later "stop" must not turn an
+        // abort into a move, though anything may still become an abort.
+        if (code == STOP_ABORT || stopSearch == STOP_NONE) stopSearch = code;
     }
     interfaceSignal.notify_all();
 }

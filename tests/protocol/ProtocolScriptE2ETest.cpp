@@ -96,9 +96,11 @@ TEST(ProtocolScriptE2E, Uci) {
          {"> uci", "> setoption name Ponder value true", "> position startpos moves e2e4 e7e5",
           "> go ponder wtime 60000 btime 60000", "~ 300", "> stop", "? bestmove 2000",
           "> setoption name Ponder value true", "> position startpos moves e2e4 e7e5 g1f3", "~ 300", "! bestmove"}},
-        {"ucinewgame during a search: one bestmove, then a new game",
-         {"> uci", "> position startpos", "> go infinite", "~ 300", "> ucinewgame", "? bestmove 2000", "~ 300",
-          "! bestmove", "> position startpos", "> go depth 2", "? bestmove 20000", "! bestmove"}},
+        // Like any other line, it waits for the search's end: an infinite
+        // search still ends on "stop" only.
+        {"ucinewgame during a search waits for stop: one bestmove, then a new game",
+         {"> uci", "> position startpos", "> go infinite", "~ 300", "> ucinewgame", "~ 300", "! bestmove", "> stop",
+          "? bestmove 2000", "! bestmove", "> position startpos", "> go depth 2", "? bestmove 20000", "! bestmove"}},
         {"hashfull comes with the thinking",
          {"> uci", "> position startpos", "> go depth 6", "? info hashfull 20000", "? bestmove 20000"}},
         {"a cutechess-style game",

@@ -154,13 +154,11 @@ TEST_F(SearchReportTest, UciAbortReports) {
     session->pondering = true;
     EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4"});
     EXPECT_FALSE(session->analyzeMode);
-    // A new game asked for during the search: the search's one bestmove, then the new game.
-    session->newGameAsked = true;
+    // Aborted outside analysis ("quit"): the move with the reply it expects,
+    // and the game as it was.
     engine().setMoveSquare("e2e4");
     EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
-    EXPECT_FALSE(session->newGameAsked);
-    EXPECT_EQ(engine().game.count, 0u);
-    EXPECT_EQ(engine().search.limits.movesToGo, 40);
+    EXPECT_EQ(engine().game.count, 1u);
 }
 
 }  // namespace
