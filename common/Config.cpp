@@ -1,9 +1,9 @@
 #include "common/Config.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "common/Text.h"
 
 int ReadFileConfigString(const char* path, const char* section, const char* key, char* value) {
     if (!path || !section || !key || !value) return 0;
@@ -45,9 +45,6 @@ int ReadFileConfigInt(const char* path, const char* section, const char* key, in
     char text[CONFIG_VALUE_SIZE];
     if (!ReadFileConfigString(path, section, key, text)) return 0;
     // atoi's reading, with out-of-range numbers held at the int limits instead of undefined.
-    long n = std::strtol(text, nullptr, 10);
-    if (n > INT_MAX) n = INT_MAX;
-    if (n < INT_MIN) n = INT_MIN;
-    *value = int(n);
+    *value = toInt(text);
     return 1;
 }

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "book/EngineOpeningBook.h"
-#include "common/Config.h"
+#include "protocol/EngineOptions.h"
 
-Session::Session(const SessionSettings& s) : settings(s) {}
+Session::Session(const SessionSettings& s) : settings(s) {
+    std::snprintf(ownBook, sizeof ownBook, "%s", engineOption(Setting::BOOK_FILE).defaultText);
+}
 
 Session::~Session() { releaseEngine(); }
 
@@ -84,18 +86,19 @@ bool Session::takeWaitingLine(std::string& line) {
 
 void Session::loadConfiguredBook() {
     int book = 0;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "Book", &book);
+    readConfigured(Setting::OWN_BOOK, book);
     if (book != 1) return;
+    // Without a BookFile key the name is empty, and the book stays off.
     char name[CONFIG_VALUE_SIZE] = "";
-    ReadFileConfigString(CONFIG_FILE, "Engine", "BookFile", name);
+    readConfigured(Setting::BOOK_FILE, name);
     ownBookOn = true;
     std::snprintf(ownBook, sizeof ownBook, "%s", name);
     if (!loadOpeningBook(*board, ownBook)) ownBookOn = false;
 }
 
 void Session::applyConfiguredThreads() {
-    int threads = MIN_THREADS;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "Threads", &threads);
+    int threads = engineOption(Setting::THREADS).defaultNumber;
+    readConfigured(Setting::THREADS, threads);
     board->setThreads(threads);
 }
 

@@ -67,8 +67,9 @@ public:
     // The limits the next search starts with: UCI sets them from each "go",
     // xboard keeps them from level, st, sd and time.
     SearchLimits limits;
-    // Own opening book: file name, and whether it is switched on.
-    char ownBook[BOOK_NAME_SIZE] = "vardekopenbook.bin";
+    // Own opening book: file name (the Book File option's default to begin
+    // with), and whether it is switched on.
+    char ownBook[BOOK_NAME_SIZE] = {};
     bool ownBookOn = false;
 
 protected:

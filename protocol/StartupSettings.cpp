@@ -1,16 +1,16 @@
 #include "protocol/StartupSettings.h"
 
-#include "common/Config.h"
 #include "common/Log.h"
-#include "engine/ChessBoard.h"
+#include "protocol/EngineOptions.h"
 
 SessionSettings readStartupSettings() {
     char logFile[CONFIG_VALUE_SIZE] = "";
-    if (ReadFileConfigString(CONFIG_FILE, "Engine", "LogFile", logFile) && logFile[0] != '\0') Log::open(logFile);
+    if (readConfigured(Setting::LOG_FILE, logFile) && logFile[0] != '\0') Log::open(logFile);
 
-    int overhead = 0;
-    ReadFileConfigInt(CONFIG_FILE, "Engine", "MoveOverhead", &overhead);
+    const EngineOption& moveOverhead = engineOption(Setting::MOVE_OVERHEAD);
+    int overhead = moveOverhead.defaultNumber;
+    readConfigured(Setting::MOVE_OVERHEAD, overhead);
     SessionSettings settings;
-    settings.moveOverheadMs = overhead < 0 ? 0 : overhead > MOVE_OVERHEAD_MAX_MS ? MOVE_OVERHEAD_MAX_MS : overhead;
+    settings.moveOverheadMs = moveOverhead.clamp(overhead);
     return settings;
 }

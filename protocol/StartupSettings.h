@@ -1,13 +1,14 @@
 #pragma once
 // The vardek.ini keys that hold for the whole run, read once when the program
 // starts: LogFile (the debug log) and MoveOverhead.
+#include "protocol/EngineOptions.h"
 
 // What every session of this run starts with.
 struct SessionSettings {
     // MoveOverhead in milliseconds, clamped to 0..MOVE_OVERHEAD_MAX_MS.
     int moveOverheadMs = 0;
     // Cap on the table a new engine object starts with (harnesses keep it small).
-    int hashLimitMB = 4096;
+    int hashLimitMB = HASH_MAX_MB;
 };
 
 // Opens the log that LogFile names (a missing or empty key leaves it closed)

@@ -12,33 +12,23 @@
 #include "book/EngineOpeningBook.h"
 #include "common/Console.h"
 #include "common/Log.h"
+#include "common/Text.h"
 #include "engine/EngineFactory.h"
 #include "protocol/CommandLoop.h"
+#include "protocol/EngineOptions.h"
 #include "protocol/SearchReport.h"
 #include "tools/Perft.h"
 
 namespace {
 
-constexpr int HASH_MIN_MB = 4;
-constexpr int HASH_MAX_MB = 4096;
-constexpr int HASH_DEFAULT_MB = 32;
 // Refused text is echoed in the reply, cut to this length.
 constexpr int ECHO_MAX = 100;
-
-bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
 // "go" alone searches until "stop", as "go infinite" does.
 bool isGo(const char* line) { return std::strcmp(line, "go") == 0 || startsWith(line, "go "); }
 
 // Decimal number as atoi reads it, but saturated instead of overflowing.
 long long readNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
-
-int readInt(const char* s) {
-    long long v = readNumber(s);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return int(v);
-}
 
 // Text from `s` up to the next blank, converted; *next is set after that blank.
 long long readWordNumber(const char* s, const char** next) {
@@ -54,10 +44,6 @@ bool hasNumber(const char* s) {
     return *s >= '0' && *s <= '9';
 }
 
-int clampInt(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
-
-
-
 }  // namespace
 
 UciSession::UciSession(const SessionSettings& s) : Session(s) {}
@@ -71,7 +57,7 @@ void UciSession::createEngine() {
         board.reset();
     }
     EngineSizing sizing;
-    sizing.hashMB = HASH_DEFAULT_MB;
+    sizing.hashMB = UCI_HASH_DEFAULT_MB;
     sizing.maxMB = settings.hashLimitMB;
     sizing.moveOverheadMs = settings.moveOverheadMs;
     board = newEngine(sizing);
@@ -92,7 +78,7 @@ void UciSession::loadOwnBook() {
 void UciSession::setHash(long long requested) {
     // The interface was told the range; a value outside it is brought back in
     // rather than sizing a table of 0 or of terabytes.
-    int mb = clampInt(requested, HASH_MIN_MB, HASH_MAX_MB);
+    const int mb = engineOption(Setting::HASH).clamp(requested);
     if (!board->init(unsigned(mb))) {
         // Decision: a failed allocation keeps a working table (init falls back)
         // and the interface is told which size is in use.
@@ -364,37 +350,24 @@ bool sameName(const std::string& given, const char* name) {
 
 }  // namespace
 
-// Each option once: "uci" announces the table and "setoption" applies it.
-const std::vector<UciSession::Option>& UciSession::options() {
-    static const std::vector<Option> table = {
-        {"Hash", OptionType::SPIN, "32", HASH_MIN_MB, HASH_MAX_MB, &UciSession::applyHash},
-        {"Threads", OptionType::SPIN, "1", MIN_THREADS, MAX_THREADS, &UciSession::applyThreads},
-        {"Ponder", OptionType::CHECK, "false", 0, 0, &UciSession::applyPonder},
-        {"OwnBook", OptionType::CHECK, "false", 0, 0, &UciSession::applyOwnBook},
-        {"Book File", OptionType::STRING, "vardekopenbook.bin", 0, 0, &UciSession::applyBookFile},
-        {"Clear Hash", OptionType::BUTTON, "", 0, 0, &UciSession::applyClearHash},
-        {"MultiPV", OptionType::SPIN, "1", 1, MAX_MULTIPV, &UciSession::applyMultiPV},
-        {"UCI_ShowWDL", OptionType::CHECK, "false", 0, 0, &UciSession::applyShowWdl},
-    };
-    return table;
-}
-
 void UciSession::printIdentification() {
     sendCommandf("id name Vardek %s %s", VARDEK_VERSION, ARCHI);
     sendCommand("id author Jaltemir");
-    for (const Option& o : options()) {
+    for (const EngineOption& o : engineOptions()) {
+        if (!o.uciName) continue;
         switch (o.type) {
         case OptionType::SPIN:
-            sendCommandf("option name %s type spin default %s min %d max %d", o.name, o.defaultValue, o.min, o.max);
+            sendCommandf("option name %s type spin default %d min %d max %d", o.uciName, o.defaultNumber, o.min,
+                         o.max);
             break;
         case OptionType::CHECK:
-            sendCommandf("option name %s type check default %s", o.name, o.defaultValue);
+            sendCommandf("option name %s type check default %s", o.uciName, o.defaultNumber ? "true" : "false");
             break;
         case OptionType::STRING:
-            sendCommandf("option name %s type string default %s", o.name, o.defaultValue);
+            sendCommandf("option name %s type string default %s", o.uciName, o.defaultText);
             break;
         case OptionType::BUTTON:
-            sendCommandf("option name %s type button", o.name);
+            sendCommandf("option name %s type button", o.uciName);
             break;
         }
     }
@@ -423,9 +396,9 @@ bool sameWord(const char* given, const char* word) {
 int UciSession::parseOption(const char* line) {
     if (!startsWith(line, "setoption name ")) return 0;
     OptionText text = splitOption(line + 15);
-    const Option* option = nullptr;
-    for (const Option& o : options())
-        if (sameName(text.name, o.name)) option = &o;
+    const EngineOption* option = nullptr;
+    for (const EngineOption& o : engineOptions())
+        if (o.uciName && sameName(text.name, o.uciName)) option = &o;
     if (!option) {
         sendCommandf("info string unknown option %.80s", text.name.c_str());
         return 0;
@@ -439,21 +412,37 @@ int UciSession::parseOption(const char* line) {
     if (option->type == OptionType::SPIN) {
         long long number = 0;
         if (!readWholeNumber(value.text, number)) {
-            sendCommandf("info string %s needs a whole number, not %.80s: not changed", option->name, value.text);
+            sendCommandf("info string %s needs a whole number, not %.80s: not changed", option->uciName, value.text);
             return 0;
         }
-        value.number = clampInt(number, option->min, option->max);
+        value.number = option->clamp(number);
         if (value.number != number)
-            sendCommandf("info string %s %lld is outside %d..%d: set to %d", option->name, number, option->min,
+            sendCommandf("info string %s %lld is outside %d..%d: set to %d", option->uciName, number, option->min,
                          option->max, value.number);
     } else if (option->type == OptionType::CHECK) {
         if (!sameWord(value.text, "true") && !sameWord(value.text, "false")) {
-            sendCommandf("info string %s is true or false, not %.80s: not changed", option->name, value.text);
+            sendCommandf("info string %s is true or false, not %.80s: not changed", option->uciName, value.text);
             return 0;
         }
         value.flag = sameWord(value.text, "true");
     }
-    return (this->*(option->apply))(value);
+    return apply(option->setting, value);
+}
+
+int UciSession::apply(Setting setting, const OptionValue& value) {
+    switch (setting) {
+    case Setting::HASH: return applyHash(value);
+    case Setting::THREADS: return applyThreads(value);
+    case Setting::PONDER: return applyPonder(value);
+    case Setting::OWN_BOOK: return applyOwnBook(value);
+    case Setting::BOOK_FILE: return applyBookFile(value);
+    case Setting::CLEAR_HASH: return applyClearHash(value);
+    case Setting::MULTI_PV: return applyMultiPV(value);
+    case Setting::SHOW_WDL: return applyShowWdl(value);
+    case Setting::LOG_FILE:
+    case Setting::MOVE_OVERHEAD: break;  // vardek.ini only, read at start
+    }
+    return 0;
 }
 
 int UciSession::applyHash(const OptionValue& value) {
@@ -639,15 +628,15 @@ int UciSession::handle(char* line) {
         return 1;
     }
     if (startsWith(line, "perft ")) {
-        if (board && hasNumber(line + 6)) doPerft(*board, readInt(line + 6));
+        if (board && hasNumber(line + 6)) doPerft(*board, toInt(line + 6));
         return 1;
     }
     if (startsWith(line, "perftd ")) {
-        if (board && hasNumber(line + 7)) doPerftd(*board, readInt(line + 7));
+        if (board && hasNumber(line + 7)) doPerftd(*board, toInt(line + 7));
         return 1;
     }
     if (startsWith(line, "divide ")) {
-        if (board && hasNumber(line + 7)) doDivide(*board, readInt(line + 7));
+        if (board && hasNumber(line + 7)) doDivide(*board, toInt(line + 7));
         return 1;
     }
     if (startsWith(line, "debug ")) return 1;

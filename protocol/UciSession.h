@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/EngineOptions.h"
 #include "protocol/Session.h"
 
 class UciSession : public Session {
@@ -35,22 +36,15 @@ private:
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                       unsigned selDepth, int bound) override;
 
-    enum class OptionType { CHECK, SPIN, STRING, BUTTON };
     // A value already checked against its option's type and range.
     struct OptionValue {
         const char* text = "";
         bool flag = false;
         int number = 0;
     };
-    struct Option {
-        const char* name;
-        OptionType type;
-        const char* defaultValue;  // as "uci" announces it
-        int min, max;              // spin options only
-        int (UciSession::*apply)(const OptionValue& value);
-    };
-    static const std::vector<Option>& options();
     static void printIdentification();
+    // Sets what the option sets; 0 when the value was refused.
+    int apply(Setting setting, const OptionValue& value);
     int applyHash(const OptionValue& value);
     int applyThreads(const OptionValue& value);
     int applyPonder(const OptionValue& value);

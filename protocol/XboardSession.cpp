@@ -23,16 +23,16 @@
 #include "board/MoveCoordinates.h"
 #include "book/EngineOpeningBook.h"
 #include "common/Console.h"
+#include "common/Text.h"
 #include "engine/EngineFactory.h"
 #include "engine/GameEnd.h"
 #include "protocol/CommandLoop.h"
+#include "protocol/EngineOptions.h"
 #include "protocol/SearchReport.h"
 #include "tools/Perft.h"
 
 namespace {
 
-constexpr int DEFAULT_HASH_MB = 128;
-constexpr int MAX_HASH_MB = 4096;
 // The queue can only grow while a search is being ended, and an ending
 // search reads no further input; the cap is a guard, never a limit in use.
 constexpr std::size_t MAX_PENDING = 64;
@@ -40,42 +40,14 @@ constexpr std::size_t MAX_PENDING = 64;
 // Refused lines are echoed in the reply; the echo is cut to this length.
 constexpr int ECHO_MAX = 80;
 
-// Words of protocol commands that need nothing from this engine, or that it
-// takes in another form: silence, never an error, whatever follows them.
-const char* const QUIET_COMMANDS[] = {
-    "accepted", "rejected", "protover", "variant", "name",    "rating",  "ics",      "computer",
-    "random",   "white",    "black",    "playother", "draw",  "hint",    "bk",       "result",
-    "pause",    "resume",   "nps",      "memory",  "cores",   "egtpath", "option",   "exclude",
-    "include",  "setscore", "lift",     "put",     "hover",   "time",    "otim",     "level",
-    "st",       "sd",       "ping",     "setboard", "perft",  "perftd",  "divide",   "easy",
-    "hard",     "post",     "nopost",   "analyze", "exit",    "force",   "go",       "new",
-    "undo",     "remove",   "edit",     "usermove",
-};
-
-bool startsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
-bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-
-// atoi without its undefined overflow: the number is clamped to int.
-int toInt(const char* text, const char** end = nullptr) {
-    char* stop = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text, &stop, 10);
-    if (end) *end = stop;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return int(v);
-}
+// Xboard's commands are mostly bare words.
+constexpr auto& is = isWord;
 
 // The number after the first blank of the line, as atoi reads it.
 int numberAfterBlank(const char* line) {
     const char* blank = std::strchr(line, ' ');
     return blank ? toInt(blank + 1) : 0;
 }
-
-int clampInt(long long v, long long lo, long long hi) { return int(v < lo ? lo : (v > hi ? hi : v)); }
 
 bool isSquarePair(const char* line) {
     return line[0] >= 'a' && line[0] <= 'h' && line[1] >= '1' && line[1] <= '8' && line[2] >= 'a' &&
@@ -92,14 +64,6 @@ bool looksLikeMove(const char* line) {
         ((second >= 'a' && second <= 'h') || (second >= '1' && second <= '8') || second == 'x'))
         return true;
     return startsWith(line, "O-O") || startsWith(line, "0-0");
-}
-
-// A known command answered by silence.
-bool isQuietCommand(const char* line) {
-    std::size_t wordLength = std::strcspn(line, " ");
-    for (const char* word : QUIET_COMMANDS)
-        if (std::strlen(word) == wordLength && std::strncmp(line, word, wordLength) == 0) return true;
-    return false;
 }
 
 // Clock values arrive in centiseconds; an overdrawn clock leaves nothing to spend.
@@ -174,10 +138,11 @@ int XboardSession::startEngine() {
     analysisActive = analysisStale = false;
     editing = false;
     EngineSizing sizing;
-    sizing.hashMB = DEFAULT_HASH_MB;
-    sizing.readHashKey = true;
-    sizing.minMB = 1;
-    sizing.maxMB = MAX_HASH_MB < settings.hashLimitMB ? MAX_HASH_MB : settings.hashLimitMB;
+    int hashMB = XBOARD_HASH_DEFAULT_MB;
+    readConfigured(Setting::HASH, hashMB);
+    sizing.hashMB = hashMB;
+    sizing.minMB = HASH_FLOOR_MB;
+    sizing.maxMB = HASH_MAX_MB < settings.hashLimitMB ? HASH_MAX_MB : settings.hashLimitMB;
     sizing.halveOnFailure = true;
     sizing.moveOverheadMs = settings.moveOverheadMs;
     board = newEngine(sizing);
@@ -422,7 +387,116 @@ void XboardSession::printFEN() {
     sendCommand(fen);
 }
 
-// One line, in the order of the command table.
+// The commands in the order they are tried, each with what runs it. A line
+// matches when it is the word (WORD), the word and its arguments
+// (WITH_ARGS), either (FIRST_WORD), or begins with the word (PREFIX). After
+// the commands this engine acts on come the ones answered by silence: words
+// of the protocol that need nothing from this engine, or that it takes in
+// another form, whatever follows them.
+const XboardSession::Command XboardSession::COMMANDS[] = {
+    {"edit", Match::WORD, &XboardSession::runEdit},
+    {"undo", Match::WORD, &XboardSession::runTakeBack},
+    {"remove", Match::WORD, &XboardSession::runTakeBack},
+    {"force", Match::WORD, &XboardSession::runForce},
+    {"result", Match::FIRST_WORD, &XboardSession::runResult},
+    {"analyze", Match::WORD, &XboardSession::runAnalyze},
+    {"exit", Match::WORD, &XboardSession::runExit},
+    {"go", Match::WORD, &XboardSession::runGo},
+    {"?", Match::WORD, &XboardSession::runMoveNow},
+    {".", Match::WORD, &XboardSession::ignore},
+    {"#", Match::WORD, &XboardSession::ignore},
+    {"new", Match::WORD, &XboardSession::runNew},
+    {"easy", Match::WORD, &XboardSession::runEasy},
+    {"hard", Match::WORD, &XboardSession::runHard},
+    {"post", Match::WORD, &XboardSession::runPost},
+    {"nopost", Match::WORD, &XboardSession::runNopost},
+    {"protover", Match::WITH_ARGS, &XboardSession::runProtover},
+    {"hint", Match::WORD, &XboardSession::runHint},
+    {"bk", Match::WORD, &XboardSession::runBook},
+    {"perft", Match::WITH_ARGS, &XboardSession::runPerft},
+    {"perftd", Match::WITH_ARGS, &XboardSession::runPerftd},
+    {"divide", Match::WITH_ARGS, &XboardSession::runDivide},
+    {"time", Match::WITH_ARGS, &XboardSession::runTime},
+    {"cores", Match::WITH_ARGS, &XboardSession::runCores},
+    {"memory", Match::WITH_ARGS, &XboardSession::runMemory},
+    {"ping", Match::WITH_ARGS, &XboardSession::runPing},
+    {"st", Match::WITH_ARGS, &XboardSession::runSt},
+    {"sd", Match::WITH_ARGS, &XboardSession::runSd},
+    {"level", Match::FIRST_WORD, &XboardSession::runLevel},
+    {"setboard", Match::WITH_ARGS, &XboardSession::runSetboard},
+    {"printBoard", Match::PREFIX, &XboardSession::runPrintBoard},
+    {"printHashKey", Match::PREFIX, &XboardSession::runPrintHashKey},
+    {"printFEN", Match::PREFIX, &XboardSession::runPrintFEN},
+
+    // Answered by silence. "otim" is the opponent's clock, which does not
+    // enter our budget; the others alone, or "accepted"/"rejected" with
+    // their feature, ask nothing of us.
+    {"accepted", Match::FIRST_WORD, &XboardSession::ignore},
+    {"rejected", Match::FIRST_WORD, &XboardSession::ignore},
+    {"protover", Match::FIRST_WORD, &XboardSession::ignore},
+    {"variant", Match::FIRST_WORD, &XboardSession::ignore},
+    {"name", Match::FIRST_WORD, &XboardSession::ignore},
+    {"rating", Match::FIRST_WORD, &XboardSession::ignore},
+    {"ics", Match::FIRST_WORD, &XboardSession::ignore},
+    {"computer", Match::FIRST_WORD, &XboardSession::ignore},
+    {"random", Match::FIRST_WORD, &XboardSession::ignore},
+    {"white", Match::FIRST_WORD, &XboardSession::ignore},
+    {"black", Match::FIRST_WORD, &XboardSession::ignore},
+    {"playother", Match::FIRST_WORD, &XboardSession::ignore},
+    {"draw", Match::FIRST_WORD, &XboardSession::ignore},
+    {"hint", Match::FIRST_WORD, &XboardSession::ignore},
+    {"bk", Match::FIRST_WORD, &XboardSession::ignore},
+    {"pause", Match::FIRST_WORD, &XboardSession::ignore},
+    {"resume", Match::FIRST_WORD, &XboardSession::ignore},
+    {"nps", Match::FIRST_WORD, &XboardSession::ignore},
+    {"memory", Match::FIRST_WORD, &XboardSession::ignore},
+    {"cores", Match::FIRST_WORD, &XboardSession::ignore},
+    {"egtpath", Match::FIRST_WORD, &XboardSession::ignore},
+    {"option", Match::FIRST_WORD, &XboardSession::ignore},
+    {"exclude", Match::FIRST_WORD, &XboardSession::ignore},
+    {"include", Match::FIRST_WORD, &XboardSession::ignore},
+    {"setscore", Match::FIRST_WORD, &XboardSession::ignore},
+    {"lift", Match::FIRST_WORD, &XboardSession::ignore},
+    {"put", Match::FIRST_WORD, &XboardSession::ignore},
+    {"hover", Match::FIRST_WORD, &XboardSession::ignore},
+    {"time", Match::FIRST_WORD, &XboardSession::ignore},
+    {"otim", Match::FIRST_WORD, &XboardSession::ignore},
+    {"st", Match::FIRST_WORD, &XboardSession::ignore},
+    {"sd", Match::FIRST_WORD, &XboardSession::ignore},
+    {"ping", Match::FIRST_WORD, &XboardSession::ignore},
+    {"setboard", Match::FIRST_WORD, &XboardSession::ignore},
+    {"perft", Match::FIRST_WORD, &XboardSession::ignore},
+    {"perftd", Match::FIRST_WORD, &XboardSession::ignore},
+    {"divide", Match::FIRST_WORD, &XboardSession::ignore},
+    {"easy", Match::FIRST_WORD, &XboardSession::ignore},
+    {"hard", Match::FIRST_WORD, &XboardSession::ignore},
+    {"post", Match::FIRST_WORD, &XboardSession::ignore},
+    {"nopost", Match::FIRST_WORD, &XboardSession::ignore},
+    {"analyze", Match::FIRST_WORD, &XboardSession::ignore},
+    {"exit", Match::FIRST_WORD, &XboardSession::ignore},
+    {"force", Match::FIRST_WORD, &XboardSession::ignore},
+    {"go", Match::FIRST_WORD, &XboardSession::ignore},
+    {"new", Match::FIRST_WORD, &XboardSession::ignore},
+    {"undo", Match::FIRST_WORD, &XboardSession::ignore},
+    {"remove", Match::FIRST_WORD, &XboardSession::ignore},
+    {"edit", Match::FIRST_WORD, &XboardSession::ignore},
+    {"usermove", Match::FIRST_WORD, &XboardSession::ignore},
+};
+
+bool XboardSession::Command::matches(const char* line) const {
+    const std::size_t length = std::strlen(word);
+    if (std::strncmp(line, word, length) != 0) return false;
+    switch (match) {
+    case Match::WORD: return line[length] == '\0';
+    case Match::WITH_ARGS: return line[length] == ' ';
+    case Match::FIRST_WORD: return line[length] == '\0' || line[length] == ' ';
+    case Match::PREFIX: return true;
+    }
+    return false;
+}
+
+// One line: the engine's start, the lines of an edit, a command of the
+// table, an opponent move, or text that is refused.
 int XboardSession::dispatch(char* line) {
     if (is(line, "xboard")) return startEngine();
     if (!board) return 1;  // every other command needs the engine object
@@ -432,164 +506,198 @@ int XboardSession::dispatch(char* line) {
         if (is(line, ".")) editing = false;
         return 1;
     }
-    if (is(line, "edit")) {
-        editing = true;
-        return 1;
-    }
-    if (is(line, "undo") || is(line, "remove")) {
-        // "remove" takes back the opponent's move and ours before it.
-        int plies = is(line, "remove") ? 2 : 1;
-        bool changed = false;
-        for (int i = 0; i < plies; i++) changed = board->takeBack() || changed;
-        if (changed && analysisActive) analysisStale = true;
-        return 1;
-    }
-    if (is(line, "white") || is(line, "black") || is(line, "random")) return 1;
-    if (is(line, "force")) {
-        // Playing neither side: whatever search runs ends, and no move follows.
-        if (board->searching()) endSearchForWaitingLine();
-        forceMode = true;
-        return 1;
-    }
-    if (is(line, "result") || startsWith(line, "result ")) {
-        // The game is over: no search may go on, none may start, and no move is announced.
-        if (board->searching()) endSearchForWaitingLine();
-        forceMode = true;
-        return 1;
-    }
-    if (is(line, "analyze")) {
-        if (board->searching()) return 1;  // already analysing: it goes on
-        if (!analysisActive) modeBeforeAnalysis = limits.mode;
-        analysisActive = true;
-        analysisStale = false;
-        startAnalysis();
-        return 1;
-    }
-    if (is(line, "exit")) {
-        leaveAnalysis();
-        return 1;
-    }
-    if (is(line, "setboard")) return 1;
-    if (is(line, "go")) {
-        goCommand();
-        return 1;
-    }
-    if (is(line, "?")) {
-        if (board->searching()) board->stop();
-        return 1;
-    }
-    if (is(line, ".") || is(line, "#")) return 1;
-    if (is(line, "new")) {
-        newGameCommand();
-        return 1;
-    }
-    if (is(line, "computer")) return 1;
-    if (is(line, "easy")) {
-        if (board->searching()) board->stop();
-        pondering = false;
-        movePonder = ChessMove();
-        return 1;
-    }
-    if (is(line, "hard")) {
-        pondering = true;
-        return 1;
-    }
-    if (is(line, "post")) {
-        showThinking = true;
-        return 1;
-    }
-    if (is(line, "nopost")) {
-        showThinking = false;
-        return 1;
-    }
-    if (startsWith(line, "protover ")) {
-        protoverCommand(line);
-        return 1;
-    }
-    if (is(line, "hint")) {
-        hintCommand();
-        return 1;
-    }
-    if (is(line, "bk")) {
-        bookCommand();
-        return 1;
-    }
-    if (startsWith(line, "accepted ")) return 1;
-    if (startsWith(line, "perft ")) {
-        doPerft(*board, numberAfterBlank(line));
-        return 1;
-    }
-    if (startsWith(line, "perftd ")) {
-        doPerftd(*board, numberAfterBlank(line));
-        return 1;
-    }
-    if (startsWith(line, "divide ")) {
-        doDivide(*board, numberAfterBlank(line));
-        return 1;
-    }
-    if (startsWith(line, "time ")) {
-        // "time" is always our own clock, whichever side is to move when it
-        // comes; our searches are always for our own side, so both entries
-        // hold it and the budget reads the right one.
-        // A running (ponder) search keeps the clock it started with; the
-        // next one plans with this.
-        limits.timeLeft[WHITE] = limits.timeLeft[BLACK] = centisecondsToMs(numberAfterBlank(line));
-        return 1;
-    }
-    if (startsWith(line, "otim ")) return 1;  // the opponent's clock does not enter our budget
-    if (startsWith(line, "cores ")) {
-        board->setThreads(clampInt(numberAfterBlank(line), MIN_THREADS, MAX_THREADS));
-        return 1;
-    }
-    if (startsWith(line, "ping ")) {
-        sendCommandf("pong %d", numberAfterBlank(line));
-        return 1;
-    }
-    if (startsWith(line, "st ")) {
-        // Whole seconds a move, kept to what the microsecond field can hold.
-        // It caps a game clock; without one it is the time of every move.
-        int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
-        if (limits.mode != SearchMode::CLOCK) limits.searchMoveTime(seconds * 1000000);
-        limits.capMoveTime = seconds * 1000000;
-        return 1;
-    }
-    if (startsWith(line, "sd ")) {
-        // A cap on whatever limit the game has; no deeper than the ply tables.
-        limits.capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
-        return 1;
-    }
-    if (startsWith(line, "level ") || is(line, "level")) {
-        levelCommand(line + 5);
-        return 1;
-    }
-    if (startsWith(line, "setboard ")) {
-        if (board->setFENPosition(line + 9)) {
-            if (analysisActive) analysisStale = true;
-        } else {
-            sendCommand("tellusererror Illegal position");
-        }
-        return 1;
-    }
-    if (startsWith(line, "printBoard")) {
-        board->node.printPieceAscii();
-        return 1;
-    }
-    if (startsWith(line, "printHashKey")) {
-        printHashKey();
-        return 1;
-    }
-    if (startsWith(line, "printFEN")) {
-        printFEN();
-        return 1;
-    }
+    for (const Command& command : COMMANDS)
+        if (command.matches(line)) return (this->*command.run)(line);
     if (isSquarePair(line)) return opponentMove(line);
-    // The last word of the command table: a known command answered by silence,
-    // a move that cannot be read, or an unknown command.
-    if (isQuietCommand(line)) return 1;
+    // A move that cannot be read, or an unknown command.
     if (looksLikeMove(line))
         reportIllegalMove(line);
     else
         sendCommandf("Error (unknown command): %.*s", ECHO_MAX, line);
+    return 1;
+}
+
+int XboardSession::ignore(char*) { return 1; }
+
+int XboardSession::runEdit(char*) {
+    editing = true;
+    return 1;
+}
+
+int XboardSession::runTakeBack(char* line) {
+    // "remove" takes back the opponent's move and ours before it.
+    int plies = is(line, "remove") ? 2 : 1;
+    bool changed = false;
+    for (int i = 0; i < plies; i++) changed = board->takeBack() || changed;
+    if (changed && analysisActive) analysisStale = true;
+    return 1;
+}
+
+int XboardSession::runForce(char*) {
+    // Playing neither side: whatever search runs ends, and no move follows.
+    if (board->searching()) endSearchForWaitingLine();
+    forceMode = true;
+    return 1;
+}
+
+int XboardSession::runResult(char*) {
+    // The game is over: no search may go on, none may start, and no move is announced.
+    if (board->searching()) endSearchForWaitingLine();
+    forceMode = true;
+    return 1;
+}
+
+int XboardSession::runAnalyze(char*) {
+    if (board->searching()) return 1;  // already analysing: it goes on
+    if (!analysisActive) modeBeforeAnalysis = limits.mode;
+    analysisActive = true;
+    analysisStale = false;
+    startAnalysis();
+    return 1;
+}
+
+int XboardSession::runExit(char*) {
+    leaveAnalysis();
+    return 1;
+}
+
+int XboardSession::runGo(char*) {
+    goCommand();
+    return 1;
+}
+
+int XboardSession::runMoveNow(char*) {
+    if (board->searching()) board->stop();
+    return 1;
+}
+
+int XboardSession::runNew(char*) {
+    newGameCommand();
+    return 1;
+}
+
+int XboardSession::runEasy(char*) {
+    if (board->searching()) board->stop();
+    pondering = false;
+    movePonder = ChessMove();
+    return 1;
+}
+
+int XboardSession::runHard(char*) {
+    pondering = true;
+    return 1;
+}
+
+int XboardSession::runPost(char*) {
+    showThinking = true;
+    return 1;
+}
+
+int XboardSession::runNopost(char*) {
+    showThinking = false;
+    return 1;
+}
+
+int XboardSession::runProtover(char* line) {
+    protoverCommand(line);
+    return 1;
+}
+
+int XboardSession::runHint(char*) {
+    hintCommand();
+    return 1;
+}
+
+int XboardSession::runBook(char*) {
+    bookCommand();
+    return 1;
+}
+
+int XboardSession::runPerft(char* line) {
+    doPerft(*board, numberAfterBlank(line));
+    return 1;
+}
+
+int XboardSession::runPerftd(char* line) {
+    doPerftd(*board, numberAfterBlank(line));
+    return 1;
+}
+
+int XboardSession::runDivide(char* line) {
+    doDivide(*board, numberAfterBlank(line));
+    return 1;
+}
+
+int XboardSession::runTime(char* line) {
+    // "time" is always our own clock, whichever side is to move when it
+    // comes; our searches are always for our own side, so both entries
+    // hold it and the budget reads the right one.
+    // A running (ponder) search keeps the clock it started with; the
+    // next one plans with this.
+    limits.timeLeft[WHITE] = limits.timeLeft[BLACK] = centisecondsToMs(numberAfterBlank(line));
+    return 1;
+}
+
+int XboardSession::runCores(char* line) {
+    board->setThreads(engineOption(Setting::THREADS).clamp(numberAfterBlank(line)));
+    return 1;
+}
+
+// "memory N": the table in megabytes, brought into the Hash option's range.
+// A size that cannot be had leaves a working table, and the user is told.
+int XboardSession::runMemory(char* line) {
+    const int mb = engineOption(Setting::HASH).clamp(numberAfterBlank(line));
+    if (!board->init(unsigned(mb)))
+        sendCommandf("telluser hash table of %d MB not available, using %u MB", mb, board->hashMegabytes());
+    return 1;
+}
+
+int XboardSession::runPing(char* line) {
+    sendCommandf("pong %d", numberAfterBlank(line));
+    return 1;
+}
+
+int XboardSession::runSt(char* line) {
+    // Whole seconds a move, kept to what the microsecond field can hold.
+    // It caps a game clock; without one it is the time of every move.
+    int seconds = clampInt(numberAfterBlank(line), 1, INT_MAX / 1000000);
+    if (limits.mode != SearchMode::CLOCK) limits.searchMoveTime(seconds * 1000000);
+    limits.capMoveTime = seconds * 1000000;
+    return 1;
+}
+
+int XboardSession::runSd(char* line) {
+    // A cap on whatever limit the game has; no deeper than the ply tables.
+    limits.capDepth = clampInt(numberAfterBlank(line), 1, MAX_PLY - 1);
+    return 1;
+}
+
+int XboardSession::runLevel(char* line) {
+    levelCommand(line + 5);
+    return 1;
+}
+
+int XboardSession::runSetboard(char* line) {
+    if (board->setFENPosition(line + 9)) {
+        if (analysisActive) analysisStale = true;
+    } else {
+        sendCommand("tellusererror Illegal position");
+    }
+    return 1;
+}
+
+int XboardSession::runPrintBoard(char*) {
+    board->node.printPieceAscii();
+    return 1;
+}
+
+int XboardSession::runPrintHashKey(char*) {
+    printHashKey();
+    return 1;
+}
+
+int XboardSession::runPrintFEN(char*) {
+    printFEN();
     return 1;
 }
 
@@ -665,7 +773,7 @@ Session::DuringSearch XboardSession::duringSearch(const char* line) {
     // The limits a search started with, and the position it searches, are its
     // own until it ends: these lines wait for that without ending it.
     if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
-        startsWith(line, "cores"))
+        startsWith(line, "cores") || startsWith(line, "memory"))
         return DuringSearch::WAIT;
     // The game as it stands is over: whatever searches ends without a move.
     if (is(line, "force") || is(line, "new") || is(line, "result") || startsWith(line, "result "))

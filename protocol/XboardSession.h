@@ -57,6 +57,48 @@ private:
     int dispatch(char* line);
     int settle();
 
+    // The command table: a word, how a line matches it, and what runs it.
+    enum class Match { WORD, WITH_ARGS, FIRST_WORD, PREFIX };
+    struct Command {
+        const char* word;
+        Match match;
+        int (XboardSession::*run)(char* line);
+        bool matches(const char* line) const;
+    };
+    static const Command COMMANDS[];
+    // What the commands run; each returns 0 when the program must end.
+    int ignore(char* line);
+    int runEdit(char* line);
+    int runTakeBack(char* line);
+    int runForce(char* line);
+    int runResult(char* line);
+    int runAnalyze(char* line);
+    int runExit(char* line);
+    int runGo(char* line);
+    int runMoveNow(char* line);
+    int runNew(char* line);
+    int runEasy(char* line);
+    int runHard(char* line);
+    int runPost(char* line);
+    int runNopost(char* line);
+    int runProtover(char* line);
+    int runHint(char* line);
+    int runBook(char* line);
+    int runPerft(char* line);
+    int runPerftd(char* line);
+    int runDivide(char* line);
+    int runTime(char* line);
+    int runCores(char* line);
+    int runMemory(char* line);
+    int runPing(char* line);
+    int runSt(char* line);
+    int runSd(char* line);
+    int runLevel(char* line);
+    int runSetboard(char* line);
+    int runPrintBoard(char* line);
+    int runPrintHashKey(char* line);
+    int runPrintFEN(char* line);
+
     char ponderNewMove[8] = {};  // opponent move that missed the ponder move
     bool settling = false;       // the waiting lines are being played
     bool analysisActive = false;  // between "analyze" and "exit"

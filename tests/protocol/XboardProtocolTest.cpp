@@ -200,6 +200,41 @@ TEST_F(XboardProtocolTest, PeriodCounterStartsAgainAfterTheLastMoveOfAPeriod) {
     EXPECT_FALSE(session->firstGoSeen);
 }
 
+// "memory N" sizes the table in megabytes and "cores N" sets the threads, each
+// brought into the range of its UCI option (Hash 4..4096, Threads 1..256);
+// either word alone changes nothing. Both answer with silence.
+TEST_F(XboardProtocolTest, MemoryAndCoresSetTheTableAndThreads) {
+    struct Case {
+        const char* line;
+        unsigned tableMB;
+        int threads;
+    };
+    const Case cases[] = {
+        {"memory 8", 8, 1},   {"memory 1", 4, 1},  {"memory -3", 4, 1}, {"memory", 4, 1}, {"memory 16", 16, 1},
+        {"cores 2", 16, 2},   {"cores 0", 16, 1},  {"cores 999", 16, 256}, {"cores", 16, 256}, {"cores 1", 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(output(c.line), "");
+        EXPECT_EQ(board->hashMegabytes(), c.tableMB);
+        EXPECT_EQ(board->threads(), c.threads);
+    }
+}
+
+// A size beyond the range is held at its top; when even that cannot be had
+// the table in use stays and the user is told.
+TEST_F(XboardProtocolTest, MemoryThatCannotBeHadKeepsTheTable) {
+    ASSERT_EQ(output("memory 8"), "");
+    HashTable::allocate = [](size_t) -> void* { return nullptr; };
+    testing::internal::CaptureStderr();
+    const std::string said = output("memory 100000");
+    testing::internal::GetCapturedStderr();
+    HashTable::allocate = HashTable::allocateZeroed;
+    EXPECT_EQ(said, "telluser hash table of 4096 MB not available, using 8 MB\n");
+    EXPECT_EQ(board->hashMegabytes(), 8u);
+    EXPECT_NE(hashTable.entries, nullptr);
+}
+
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {
     // A session whose engine could not get a table has none.
     session = std::make_unique<XboardSession>(SessionSettings{});

@@ -1,0 +1,39 @@
+#include "protocol/EngineOptions.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr EngineOption OPTIONS[] = {
+    {Setting::HASH, OptionType::SPIN, "Hash", "memory", "Hash", UCI_HASH_DEFAULT_MB, "", HASH_MIN_MB, HASH_MAX_MB},
+    {Setting::THREADS, OptionType::SPIN, "Threads", "cores", "Threads", DEFAULT_THREADS, "", MIN_THREADS,
+     MAX_THREADS},
+    {Setting::PONDER, OptionType::CHECK, "Ponder", nullptr, nullptr, 0, "", 0, 0},
+    {Setting::OWN_BOOK, OptionType::CHECK, "OwnBook", nullptr, "Book", 0, "", 0, 0},
+    {Setting::BOOK_FILE, OptionType::STRING, "Book File", nullptr, "BookFile", 0, "vardekopenbook.bin", 0, 0},
+    {Setting::CLEAR_HASH, OptionType::BUTTON, "Clear Hash", nullptr, nullptr, 0, "", 0, 0},
+    {Setting::MULTI_PV, OptionType::SPIN, "MultiPV", nullptr, nullptr, 1, "", 1, MAX_MULTIPV},
+    {Setting::SHOW_WDL, OptionType::CHECK, "UCI_ShowWDL", nullptr, nullptr, 0, "", 0, 0},
+    {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
+    {Setting::MOVE_OVERHEAD, OptionType::SPIN, nullptr, nullptr, "MoveOverhead", 0, "", 0, MOVE_OVERHEAD_MAX_MS},
+};
+
+}  // namespace
+
+std::span<const EngineOption> engineOptions() { return OPTIONS; }
+
+const EngineOption& engineOption(Setting setting) {
+    for (const EngineOption& o : OPTIONS)
+        if (o.setting == setting) return o;
+    std::abort();  // every setting has its entry
+}
+
+bool readConfigured(Setting setting, int& value) {
+    const char* key = engineOption(setting).iniKey;
+    return key && ReadFileConfigInt(CONFIG_FILE, CONFIG_SECTION, key, &value);
+}
+
+bool readConfigured(Setting setting, char (&text)[CONFIG_VALUE_SIZE]) {
+    const char* key = engineOption(setting).iniKey;
+    return key && ReadFileConfigString(CONFIG_FILE, CONFIG_SECTION, key, text);
+}

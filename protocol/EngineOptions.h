@@ -1,0 +1,65 @@
+#pragma once
+// Every setting a user can give the engine, each declared once: its UCI
+// option, its xboard command, its vardek.ini key, its type, its default and
+// its range. The sessions announce, read and clamp through this table; what
+// a setting does to the engine is the session's to apply.
+#include <span>
+
+#include "common/Config.h"
+#include "common/Text.h"
+#include "engine/EngineFactory.h"
+#include "search/Search.h"
+#include "search/TimeManager.h"
+
+enum class OptionType { CHECK, SPIN, STRING, BUTTON };
+
+// What an option sets.
+enum class Setting {
+    HASH,           // the transposition table's size in megabytes
+    THREADS,        // search threads
+    PONDER,         // thinking on the opponent's time
+    OWN_BOOK,       // the own opening book switched on
+    BOOK_FILE,      // the own book's file name
+    CLEAR_HASH,     // empties the table
+    MULTI_PV,       // principal variations reported
+    SHOW_WDL,       // win/draw/loss per mille on UCI's thinking lines
+    LOG_FILE,       // the debug log's file
+    MOVE_OVERHEAD,  // milliseconds kept back from the clock
+};
+
+// The table a session starts with: UCI's is small, as its interfaces expect
+// and set it through the option; xboard's is the command-line tools' size,
+// the one the engine factory gives, which vardek.ini's Hash may change.
+constexpr int UCI_HASH_DEFAULT_MB = 32;
+constexpr int XBOARD_HASH_DEFAULT_MB = EngineSizing().hashMB;
+constexpr int HASH_MIN_MB = 4;
+constexpr int HASH_MAX_MB = 4096;
+// A table made at start settles for halves of its size down to this when
+// memory is short (a later resize keeps the table it has instead).
+constexpr int HASH_FLOOR_MB = 1;
+constexpr int DEFAULT_THREADS = 1;
+// The section of vardek.ini that holds the keys.
+constexpr const char* CONFIG_SECTION = "Engine";
+
+struct EngineOption {
+    Setting setting;
+    OptionType type;
+    const char* uciName;        // null: no UCI option
+    const char* xboardCommand;  // null: no xboard command
+    const char* iniKey;         // null: not a vardek.ini key
+    int defaultNumber;          // SPIN: the number; CHECK: 1 for true
+    const char* defaultText;    // STRING: the text
+    int min, max;               // SPIN only
+
+    // A number brought into the option's range.
+    int clamp(long long value) const { return clampInt(value, min, max); }
+};
+
+// In the order "uci" announces them.
+std::span<const EngineOption> engineOptions();
+const EngineOption& engineOption(Setting setting);
+
+// vardek.ini's value of the setting's key: true and the value set, or false
+// and the value untouched when the file has no such key.
+bool readConfigured(Setting setting, int& value);
+bool readConfigured(Setting setting, char (&text)[CONFIG_VALUE_SIZE]);
