@@ -31,9 +31,6 @@ bool materialReachable(const char* board) {
     return true;
 }
 
-// Scratch node for checking a position before it replaces the current one.
-ChessBoardNode scratchNode;
-
 }  // namespace
 
 void ChessBoard::setPosition(const char* board, int side, int castle, int enPassant, int fullMove,
@@ -77,11 +74,14 @@ const char* readPlayableFen(const char* fen, char* b, int& side, int& castle, in
     if (!fen || !setFENString(fen, b, side, castle, ep, fullMove, halfMove)) return "not a FEN";
     if (!materialReachable(b)) return "material no game can reach";
     // One king each and the side that has just moved not in check: moves
-    // that capture a king are beyond what the move code can take back.
-    scratchNode.setPosition(b, side, castle, ep, halfMove);
-    if (popCount(scratchNode.bbPiece[WHITE][KING]) != 1 || popCount(scratchNode.bbPiece[BLACK][KING]) != 1)
+    // that capture a king are beyond what the move code can take back. The
+    // check runs on a node of its own, so that a refused text leaves the
+    // current position alone; setting it up writes none of its undo records.
+    ChessBoardNode scratch;
+    scratch.setPosition(b, side, castle, ep, halfMove);
+    if (popCount(scratch.bbPiece[WHITE][KING]) != 1 || popCount(scratch.bbPiece[BLACK][KING]) != 1)
         return "not one king each";
-    if (!scratchNode.isPlayable()) return "the side not to move is in check";
+    if (!scratch.isPlayable()) return "the side not to move is in check";
     return nullptr;
 }
 

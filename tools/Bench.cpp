@@ -7,14 +7,17 @@
 #include "engine/ChessBoard.h"
 #include "common/Console.h"
 #include "board/MoveCoordinates.h"
-#include "search/HashTable.h"
 #include "tools/ToolEngine.h"
 
 namespace {
 
+// Room for the longest FEN of the set and its terminator.
+constexpr int BENCH_FEN_SIZE = 96;
+
 // Quiet middlegames of common openings, and endgames where king activity,
-// passed pawns and zugzwang-prone null moves matter.
-const char* const BENCH_POSITIONS[] = {
+// passed pawns and zugzwang-prone null moves matter. The texts are held in
+// place rather than through pointers, so the table is read-only data.
+constexpr char BENCH_POSITIONS[][BENCH_FEN_SIZE] = {
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
     "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
     "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7",
@@ -45,11 +48,11 @@ int cmdBench(int depth) {
     unsigned long long total = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; i++) {
+        // One engine and its table serve every position: a new game resets
+        // the search's state and empties the table, so every search starts
+        // as a fresh engine's would.
         engine->newGame();
-        hashTable.clear();
-        char fen[128];
-        std::snprintf(fen, sizeof fen, "%s", BENCH_POSITIONS[i]);
-        engine->setFENPosition(fen);
+        engine->setFENPosition(BENCH_POSITIONS[i]);
         engine->computerPlay(SearchLimits::ofDepth(depth));
         const unsigned long long nodes = engine->searchedNodes();
         total += nodes;

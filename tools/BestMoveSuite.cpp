@@ -41,8 +41,8 @@ int runTestSuite(ChessBoard& engine, const std::string& file, const SearchLimits
     unsigned long long totalNodes = 0;
     int passed = 0, lines = 0;
     char line[SUITE_LINE];
-    static EpdRecord record;
-    static ChessMoveSort legal[MAX_LIST_MOVES];
+    EpdRecord record{};
+    ChessMoveSort legal[MAX_LIST_MOVES];
     unsigned legalCount = 0;
 
     while (readSuiteLine(f, line)) {

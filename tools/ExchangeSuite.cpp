@@ -12,9 +12,8 @@
 #include "tools/SuiteLineReader.h"
 #include "tools/TestSuites.h"
 
-unsigned testSEE(ChessBoard& engine) {
+unsigned testSEE(ChessBoard& engine, ChessMoveSort* list) {
     ChessBoardNode& node = engine.node;
-    ChessMoveSort* list = engine.search.moveOrder[0].moves;
     unsigned count = node.generateMovesC(list);
     for (unsigned i = 0; i < count; i++) {
         list[i].score = engine.staticExchange(list[i].move);
@@ -32,7 +31,8 @@ int runSEETestSuite(ChessBoard& engine, const std::string& file) {
     gettimeofday(&start, nullptr);
     char line[SUITE_LINE];
     char mirrored[SUITE_LINE];
-    static EpdRecord record;
+    EpdRecord record{};
+    ChessMoveSort captures[MAX_LIST_MOVES];
     while (readSuiteLine(f, line)) {
         int length = int(std::strlen(line));
         if (length < 2) continue;
@@ -46,8 +46,8 @@ int runSEETestSuite(ChessBoard& engine, const std::string& file) {
                 Log::print("ERROR : bad FEN string !\n");
                 continue;
             }
-            testSEE(engine);
-            if (reverseFENString(record.position, mirrored) && engine.setFENPosition(mirrored)) testSEE(engine);
+            testSEE(engine, captures);
+            if (reverseFENString(record.position, mirrored) && engine.setFENPosition(mirrored)) testSEE(engine, captures);
         }
     }
     char timeText[32];

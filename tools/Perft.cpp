@@ -9,12 +9,6 @@
 #include "board/BitCount.h"
 #include "engine/ChessBoard.h"
 #include "common/Console.h"
-#include "tools/Profiler.h"
-
-PerftResult perftNode[PERFT_MAX_DEPTH + 1];
-u64 countnode, countcapture, countep, countpromotion, countcastle, countcheck, countmate;
-DivideEntry listDivide[256];
-i32 nbDivide;
 
 namespace {
 
@@ -23,10 +17,6 @@ double elapsedMicroseconds(const timeval& start, const timeval& stop) {
 }
 
 int clampDepth(int depth) { return depth > PERFT_MAX_DEPTH ? PERFT_MAX_DEPTH : depth; }
-
-void resetCounters() {
-    countnode = countcapture = countep = countpromotion = countcastle = countcheck = countmate = 0;
-}
 
 void printTimeLine(u64 nodes, double elapsed) {
     char text[32];
@@ -99,32 +89,24 @@ int perftSpeed(u64 nodes, double microseconds) {
     return int(float(double(nodes) * 1000.0 / microseconds));
 }
 
-namespace {
 
-// The pseudo-legal moves of one counting level, in the picker list of its own depth.
-struct LevelMoves {
-    ChessMoveSort* list;
-    unsigned count;
-    bool inCheck;
-};
+PerftRun::PerftRun(ChessBoard& owner) : engine(owner), lists(new MoveList[PERFT_MAX_DEPTH + 1]) {}
 
-LevelMoves generateLevel(ChessBoard& engine, int depth) {
-    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
+PerftRun::LevelMoves PerftRun::generateLevel(int depth) {
+    ChessMoveSort* list = lists[depth].moves;
     const bool inCheck = engine.node.inCheck();
     return {list, engine.node.generateMoves(list, inCheck), inCheck};
 }
 
-}  // namespace
-
 // Every counting level keeps a move only when the mover's king is not left attacked.
-void perft(ChessBoard& engine, int depth) {
+void PerftRun::perft(int depth) {
     if (depth < 1) return;
     depth = clampDepth(depth);
     ChessBoardNode& node = engine.node;
-    const auto [list, n, inCheck] = generateLevel(engine, depth);
+    const auto [list, n, inCheck] = generateLevel(depth);
     // The last ply is most of the tree: count it without making the moves.
     if (depth == 1 && !inCheck) {
-        countnode += countLegalLeaves(node, list, n);
+        leaves.nodes += countLegalLeaves(node, list, n);
         return;
     }
     for (unsigned i = 0; i < n; i++) {
@@ -132,41 +114,41 @@ void perft(ChessBoard& engine, int depth) {
         node.makeMove(m);
         if (!moverKingAttacked(node)) {
             if (depth == 1)
-                countnode++;
+                leaves.nodes++;
             else
-                perft(engine, depth - 1);
+                perft(depth - 1);
         }
         node.unMakeMove(m);
     }
 }
 
-void perftd(ChessBoard& engine, int depth) {
+void PerftRun::perftd(int depth) {
     if (depth < 1) return;
     depth = clampDepth(depth);
     ChessBoardNode& node = engine.node;
-    const auto [list, n, inCheck] = generateLevel(engine, depth);
+    const auto [list, n, inCheck] = generateLevel(depth);
     for (unsigned i = 0; i < n; i++) {
         ChessMove m = list[i].move;
         node.makeMove(m);
         if (!moverKingAttacked(node)) {
             if (depth > 1) {
-                perftd(engine, depth - 1);
+                perftd(depth - 1);
             } else {
-                countnode++;
-                if (m.capture()) countcapture++;
-                if (m.enPassantFlag()) countep++;
-                if (m.promotion()) countpromotion++;
-                if (m.castleFlag()) countcastle++;
+                leaves.nodes++;
+                if (m.capture()) leaves.captures++;
+                if (m.enPassantFlag()) leaves.enPassants++;
+                if (m.promotion()) leaves.promotions++;
+                if (m.castleFlag()) leaves.castles++;
                 if (node.inCheck()) {
-                    countcheck++;
-                    ChessMoveSort* replies = engine.search.moveOrder[0].moves;
+                    leaves.checks++;
+                    ChessMoveSort* replies = lists[0].moves;
                     unsigned r = node.generateKingEvasion(replies);
                     bool escape = false;
                     for (unsigned j = 0; j < r && !escape; j++) {
                         ChessMove e = replies[j].move;
                         escape = isLegalMove(node, e);
                     }
-                    if (!escape) countmate++;
+                    if (!escape) leaves.mates++;
                 }
             }
         }
@@ -174,83 +156,78 @@ void perftd(ChessBoard& engine, int depth) {
     }
 }
 
-u64 searchAllMoves(ChessBoard& engine, ChessBoardNode* n, int depth) {
+u64 PerftRun::searchAllMoves(ChessBoardNode* n, int depth) {
     depth = clampDepth(depth < 1 ? 1 : depth);
-    ChessMoveSort* list = engine.search.moveOrder[depth].moves;
+    ChessMoveSort* list = lists[depth].moves;
     int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
     unsigned count = n->generateMoves(list, inCheck);
     u64 total = 0;
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
-        if (!moverKingAttacked(*n)) total += depth < 2 ? 1 : searchAllMoves(engine, n, depth - 1);
+        if (!moverKingAttacked(*n)) total += depth < 2 ? 1 : searchAllMoves(n, depth - 1);
         n->unMakeMove(m);
     }
     return total;
 }
 
-void divide(ChessBoard& engine, ChessBoardNode* n, int depth) {
+void PerftRun::divide(ChessBoardNode* n, int depth) {
     int listDepth = clampDepth(depth < 1 ? 1 : depth);
-    ChessMoveSort* list = engine.search.moveOrder[listDepth].moves;
+    ChessMoveSort* list = lists[listDepth].moves;
     int inCheck = n->isAttacked(n->kingSquare[n->side], int(n->xside));
     unsigned count = n->generateMoves(list, inCheck);
-    nbDivide = 0;
-    for (unsigned i = 0; i < count && nbDivide < 256; i++) {
+    divideCount = 0;
+    for (unsigned i = 0; i < count && divideCount < DIVIDE_MAX_ROWS; i++) {
         ChessMove m = list[i].move;
         n->makeMove(m);
         if (!moverKingAttacked(*n)) {
-            DivideEntry& row = listDivide[nbDivide++];
-            row.count = depth >= 2 ? searchAllMoves(engine, n, listDepth - 1) : 1;
+            DivideEntry& row = divideRows[divideCount++];
+            row.count = depth >= 2 ? searchAllMoves(n, listDepth - 1) : 1;
             m.text(row.moveText);
         }
         n->unMakeMove(m);
     }
 }
 
-void countPerft(ChessBoard& engine, int depth) {
-    std::memset(perftNode, 0, sizeof perftNode);
+void PerftRun::countPerft(int depth) {
+    std::memset(byDepth, 0, sizeof byDepth);
     depth = clampDepth(depth);
-    timeval start, stop;
-    gettimeofday(&start, nullptr);
     for (int d = 1; d <= depth; d++) {
-        countnode = 0;
-        perft(engine, d);
-        perftNode[depth - d + 1].nodes = countnode;
+        leaves.nodes = 0;
+        perft(d);
+        byDepth[depth - d + 1].nodes = leaves.nodes;
     }
-    gettimeofday(&stop, nullptr);
-    (void)elapsedMicroseconds(start, stop);
-    gProfiler.stopTimer("perft");
-    gProfiler.dump();
+    profiler.stopTimer("perft");
+    profiler.dump();
 }
 
-void doPerft(ChessBoard& engine, int depth) {
-    std::memset(perftNode, 0, sizeof perftNode);
+void PerftRun::doPerft(int depth) {
+    std::memset(byDepth, 0, sizeof byDepth);
     depth = clampDepth(depth);
     timeval start, stop;
     gettimeofday(&start, nullptr);
     std::puts("depth           nodes \n");
     for (int d = 1; d <= depth; d++) {
-        countnode = 0;
-        perft(engine, d);
-        perftNode[depth - d + 1].nodes = countnode;
-        sendCommandf(" %2d. %16llu", d, (unsigned long long)countnode);
+        leaves.nodes = 0;
+        perft(d);
+        byDepth[depth - d + 1].nodes = leaves.nodes;
+        sendCommandf(" %2d. %16llu", d, (unsigned long long)leaves.nodes);
     }
     gettimeofday(&stop, nullptr);
-    printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
+    printTimeLine(byDepth[1].nodes, elapsedMicroseconds(start, stop));
 }
 
-void doPerftd(ChessBoard& engine, int depth) {
-    std::memset(perftNode, 0, sizeof perftNode);
+void PerftRun::doPerftd(int depth) {
+    std::memset(byDepth, 0, sizeof byDepth);
     depth = clampDepth(depth);
     timeval start, stop;
     gettimeofday(&start, nullptr);
     std::puts("depth          nodes         captures              e.p            check             mate        "
               "promotion           castle \n");
     for (int d = 1; d <= depth; d++) {
-        resetCounters();
-        perftd(engine, d);
-        PerftResult& row = perftNode[depth - d + 1];
-        row = {countnode, countcapture, countep, countcheck, countmate, countpromotion, countcastle};
+        leaves = PerftResult{};
+        perftd(d);
+        const PerftResult& row = byDepth[depth - d + 1] = leaves;
         sendCommandf("% 2d. %16llu %16llu %16llu %16llu %16llu %16llu %16llu", d,
                      (unsigned long long)row.nodes, (unsigned long long)row.captures,
                      (unsigned long long)row.enPassants, (unsigned long long)row.checks,
@@ -258,19 +235,18 @@ void doPerftd(ChessBoard& engine, int depth) {
                      (unsigned long long)row.castles);
     }
     gettimeofday(&stop, nullptr);
-    printTimeLine(perftNode[1].nodes, elapsedMicroseconds(start, stop));
+    printTimeLine(byDepth[1].nodes, elapsedMicroseconds(start, stop));
 }
 
-void doDivide(ChessBoard& engine, int depth) {
-    ChessBoardNode& node = engine.node;
+void PerftRun::doDivide(int depth) {
     timeval start, stop;
     gettimeofday(&start, nullptr);
-    divide(engine, &node, depth);
+    divide(&engine.node, depth);
     gettimeofday(&stop, nullptr);
     u64 total = 0;
-    for (int i = 0; i < nbDivide; i++) {
-        sendCommandf("%10s : %16llu", listDivide[i].moveText, (unsigned long long)listDivide[i].count);
-        total += listDivide[i].count;
+    for (int i = 0; i < divideCount; i++) {
+        sendCommandf("%10s : %16llu", divideRows[i].moveText, (unsigned long long)divideRows[i].count);
+        total += divideRows[i].count;
     }
     sendCommandf("\n     total : %16llu", (unsigned long long)total);
     printTimeLine(total, elapsedMicroseconds(start, stop));

@@ -3,12 +3,19 @@
 #include "common/Console.h"
 #include "engine/ChessBoard.h"
 #include "tools/Perft.h"
-#include "tools/Profiler.h"
 #include "tools/ToolEngine.h"
+
+void doPerft(ChessBoard& engine, int depth) { PerftRun(engine).doPerft(depth); }
+void doPerftd(ChessBoard& engine, int depth) { PerftRun(engine).doPerftd(depth); }
+void doDivide(ChessBoard& engine, int depth) { PerftRun(engine).doDivide(depth); }
+
+int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth) {
+    return PerftRun(engine).runSuite(file, depth);
+}
 
 namespace {
 
-enum PerftKind { PLAIN, DETAILED, DIVIDE, SUITE };
+enum PerftKind { PLAIN, DETAILED, DIVIDE };
 
 int runCommand(PerftKind kind, int depth, const char* fen) {
     auto engine = createToolEngine();
@@ -17,17 +24,17 @@ int runCommand(PerftKind kind, int depth, const char* fen) {
         releaseToolEngine(std::move(engine));
         return 0;
     }
+    PerftRun run(*engine);
     // Timed for the report that the debug log receives.
     const char* timer = kind == PLAIN ? "perft" : kind == DETAILED ? "perftd" : "divide";
-    gProfiler.startTimer(timer);
+    run.profiler.startTimer(timer);
     switch (kind) {
-        case PLAIN: doPerft(*engine, depth); break;
-        case DETAILED: doPerftd(*engine, depth); break;
-        case DIVIDE: doDivide(*engine, depth); break;
-        case SUITE: break;
+        case PLAIN: run.doPerft(depth); break;
+        case DETAILED: run.doPerftd(depth); break;
+        case DIVIDE: run.doDivide(depth); break;
     }
-    gProfiler.stopTimer(timer);
-    gProfiler.dump();
+    run.profiler.stopTimer(timer);
+    run.profiler.dump();
     releaseToolEngine(std::move(engine));
     return 1;
 }

@@ -62,11 +62,11 @@ int readExpectations(const char* line, char entries[PERFT_SUITE_ENTRIES][SUITE_L
 
 }  // namespace
 
-int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth) {
+int PerftRun::runSuite(const std::string& file, unsigned depth) {
     FILE* f = std::fopen(file.c_str(), "r");
     if (!f) return 0;
     int n = depth > unsigned(PERFT_MAX_DEPTH) ? PERFT_MAX_DEPTH : int(depth);
-    static char entries[PERFT_SUITE_ENTRIES][SUITE_LINE];
+    char entries[PERFT_SUITE_ENTRIES][SUITE_LINE];
     char line[SUITE_LINE];
     int tests = 0, passed = 0;
     while (readSuiteLine(f, line)) {
@@ -77,15 +77,15 @@ int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth) {
         int count = readExpectations(line, entries);
         hashTable.clear();
         engine.setFENPosition(line);  // a refused line leaves the previous position
-        countPerft(engine, n);
+        countPerft(n);
         bool ok = true;
         for (int i = 0; i < count && i + 1 <= n; i++) {
             char computed[64];
             std::snprintf(computed, sizeof computed, "D%d %llu", i + 1,
-                          (unsigned long long)perftNode[n - i].nodes);
+                          (unsigned long long)byDepth[n - i].nodes);
             if (std::strcmp(computed, entries[i]) != 0) {
                 std::puts(line);
-                std::printf("Wrong : D%d %llu\n", i + 1, (unsigned long long)perftNode[n - i].nodes);
+                std::printf("Wrong : D%d %llu\n", i + 1, (unsigned long long)byDepth[n - i].nodes);
                 ok = false;
             }
         }

@@ -9,8 +9,6 @@
 
 #include "common/Log.h"
 
-Profiler gProfiler;
-
 namespace {
 
 ProfilerTime now() {

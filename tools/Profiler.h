@@ -44,5 +44,3 @@ public:
     ProfilerTimer* timers;
     i32 count;
 };
-
-extern Profiler gProfiler;

@@ -61,7 +61,7 @@ void consoleScore(int s, char* out) {
 
 // The columns after depth and bound: time, nodes, speed, score, line.
 void printFigures(const char* lead, PLine& line, unsigned long long nodes, double time) {
-    static char pv[LINE_TEXT];
+    char pv[LINE_TEXT];
     char t[32], sc[16];
     consoleTime(time, t);
     consoleScore(line.moves[0].score, sc);

@@ -8,6 +8,7 @@
 #include "tools/SuiteLineReader.h"
 
 class ChessBoard;
+class ChessMoveSort;
 
 // Best move of every record, searched for `seconds` a position (5 when negative).
 int cmdRunTestSuite(char* file, int seconds);
@@ -24,10 +25,10 @@ int runTestSuite(ChessBoard& engine, const std::string& file, const SearchLimits
 int runEvalTestSuite(ChessBoard& engine, const std::string& file);
 int runSEETestSuite(ChessBoard& engine, const std::string& file);
 int checkFENSuite(const std::string& file);
-// Exchange values of the captures of the engine's position, in generation
-// order, into the scores of the first picker list (also logged); returns the
-// number of captures.
-unsigned testSEE(ChessBoard& engine);
+// The captures of the engine's position, in generation order, into `list`
+// (room for MAX_LIST_MOVES) with their exchange values as scores (also
+// logged); returns the number of captures.
+unsigned testSEE(ChessBoard& engine, ChessMoveSort* list);
 
 // The text of one "bm" or "am" record of an EPD line.
 struct EpdRecord {

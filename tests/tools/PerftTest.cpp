@@ -12,9 +12,10 @@ struct Detail {
 };
 
 Detail runPerftd(ChessBoard& b, int depth) {
-    countnode = countcapture = countep = countpromotion = countcastle = countcheck = countmate = 0;
-    perftd(b, depth);
-    return {countnode, countcapture, countep, countcheck, countmate, countpromotion, countcastle};
+    PerftRun run(b);
+    run.perftd(depth);
+    const PerftResult& r = run.leaves;
+    return {r.nodes, r.captures, r.enPassants, r.checks, r.mates, r.promotions, r.castles};
 }
 
 std::string writeSuite(const std::string& name, const std::string& text) {
@@ -41,9 +42,10 @@ TEST_F(EngineTest, PerftCountsByDepth) {
     for (const Case& c : cases) {
         setFen(c.fen);
         ChessBoardNode* before = new ChessBoardNode(engine->node);
-        countPerft(*engine, 4);
-        for (int d = 1; d <= 4; d++) EXPECT_EQ(perftNode[4 - d + 1].nodes, c.counts[d - 1]) << c.fen << " depth " << d;
-        EXPECT_EQ(searchAllMoves(*engine, &engine->node, 3), c.counts[2]) << c.fen;
+        PerftRun run(*engine);
+        run.countPerft(4);
+        for (int d = 1; d <= 4; d++) EXPECT_EQ(run.byDepth[4 - d + 1].nodes, c.counts[d - 1]) << c.fen << " depth " << d;
+        EXPECT_EQ(run.searchAllMoves(&engine->node, 3), c.counts[2]) << c.fen;
         expectSameNode(engine->node, *before, c.fen);
         delete before;
     }
@@ -108,28 +110,60 @@ TEST_F(EngineTest, PerftTablesArePrintedExactly) {
 }
 
 TEST_F(EngineTest, DivideListsRootMovesInGenerationOrder) {
+    PerftRun run(*engine);
     testing::internal::CaptureStdout();
-    doDivide(*engine, 2);
+    run.doDivide(2);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(nbDivide, 20);
+    EXPECT_EQ(run.divideCount, 20);
     EXPECT_EQ(out.substr(0, 60),
               "    Nb1-a3 :               20\n"
               "    Nb1-c3 :               20\n");
     EXPECT_NE(out.find("\n     total :              400\n"), std::string::npos);
 
     setFen(KIWIPETE);
-    divide(*engine, &engine->node, 1);
-    EXPECT_EQ(nbDivide, 48);
-    for (int i = 0; i < nbDivide; i++) EXPECT_EQ(listDivide[i].count, 1u);
-    divide(*engine, &engine->node, -3);
-    EXPECT_EQ(nbDivide, 48);
+    run.divide(&engine->node, 1);
+    EXPECT_EQ(run.divideCount, 48);
+    for (int i = 0; i < run.divideCount; i++) EXPECT_EQ(run.divideRows[i].count, 1u);
+    run.divide(&engine->node, -3);
+    EXPECT_EQ(run.divideCount, 48);
 
     setFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     testing::internal::CaptureStdout();
-    doDivide(*engine, 3);
+    run.doDivide(3);
     out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(nbDivide, 0);
+    EXPECT_EQ(run.divideCount, 0);
     EXPECT_EQ(out.substr(0, 37), "\n     total :                0\n\nTime ");
+}
+
+// Runs share nothing: one run's counts, rows and profiler stay as it left
+// them while another counts a different position.
+TEST_F(EngineTest, EachPerftRunKeepsItsOwnCountsAndProfiler) {
+    PerftRun start(*engine);
+    EXPECT_NE(start.profiler.timers, nullptr);
+    EXPECT_EQ(start.profiler.count, 0);
+    ASSERT_EQ(start.profiler.startTimer("perft"), 1);
+    start.countPerft(3);  // ends the "perft" interval of its own profiler
+    ASSERT_EQ(start.profiler.count, 1);
+    EXPECT_EQ(start.profiler.timers[0].count, 1u);
+    EXPECT_EQ(start.profiler.timers[0].running, 0);
+
+    setFen(KIWIPETE);
+    PerftRun kiwipete(*engine);
+    EXPECT_EQ(kiwipete.profiler.count, 0);
+    kiwipete.countPerft(2);
+    kiwipete.divide(&engine->node, 1);
+    kiwipete.perftd(1);
+    EXPECT_EQ(kiwipete.profiler.count, 0);  // nobody started its timer: nothing to end
+    EXPECT_EQ(kiwipete.byDepth[1].nodes, 2039u);
+    EXPECT_EQ(kiwipete.divideCount, 48);
+    EXPECT_EQ(kiwipete.leaves.castles, 2u);
+
+    EXPECT_EQ(start.byDepth[1].nodes, 8902u);
+    EXPECT_EQ(start.byDepth[3].nodes, 20u);
+    EXPECT_EQ(start.divideCount, 0);
+    EXPECT_EQ(start.leaves.nodes, 8902u);
+    EXPECT_EQ(start.leaves.castles, 0u);
+    EXPECT_EQ(start.profiler.timers[0].count, 1u);
 }
 
 TEST_F(EngineTest, PerftDepthBeyondTheLimitIsClamped) {
@@ -218,10 +252,11 @@ TEST_F(EngineTest, PerftLastPlyAgreesWithMakingEveryMove) {
         while (std::getline(in, line)) fens.push_back(line.substr(0, line.find(';')));
     }
     ASSERT_GT(fens.size(), 60u);
+    PerftRun run(*engine);
     for (const std::string& f : fens) {
         setFen(f.c_str());
-        countPerft(*engine, 3);
+        run.countPerft(3);
         for (int d = 1; d <= 3; d++)
-            EXPECT_EQ(perftNode[3 - d + 1].nodes, searchAllMoves(*engine, &engine->node, d)) << f << " depth " << d;
+            EXPECT_EQ(run.byDepth[3 - d + 1].nodes, run.searchAllMoves(&engine->node, d)) << f << " depth " << d;
     }
 }

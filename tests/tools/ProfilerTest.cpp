@@ -74,9 +74,4 @@ TEST(Profiler, TableIsBounded) {
     p.dump();
 }
 
-TEST(Profiler, GlobalStartsEmpty) {
-    EXPECT_NE(gProfiler.timers, nullptr);
-    EXPECT_EQ(gProfiler.count, 0);
-}
-
 }  // namespace

@@ -145,9 +145,10 @@ TEST_F(SuiteTest, FenCheckCountsAndNamesTheInvalidLines) {
 TEST_F(SuiteTest, ExchangeValuesOfEveryCaptureAreColourSymmetric) {
     // A free pawn, a defended one taken by the queen.
     ASSERT_EQ(engine->setFENPosition("4k3/8/2p5/3p4/4P3/8/8/3QK3 w - - 0 1"), 1);
-    ASSERT_EQ(testSEE(*engine), 2u);
+    ChessMoveSort captures[MAX_LIST_MOVES];
+    ASSERT_EQ(testSEE(*engine, captures), 2u);
     for (unsigned i = 0; i < 2; i++) {
-        const ChessMoveSort& m = engine->search.moveOrder[0].moves[i];
+        const ChessMoveSort& m = captures[i];
         if (m.move.piece() == PAWN)
             EXPECT_GT(m.score, 0);
         else
@@ -162,10 +163,10 @@ TEST_F(SuiteTest, ExchangeValuesOfEveryCaptureAreColourSymmetric) {
         if (line.size() >= sizeof mirrored || !reverseFENString(line.c_str(), mirrored)) continue;
         if (!engine->setFENPosition(line.c_str())) continue;
         std::vector<int> values;
-        for (unsigned i = 0, n = testSEE(*engine); i < n; i++) values.push_back(engine->search.moveOrder[0].moves[i].score);
+        for (unsigned i = 0, n = testSEE(*engine, captures); i < n; i++) values.push_back(captures[i].score);
         ASSERT_EQ(engine->setFENPosition(mirrored), 1) << mirrored;
         std::vector<int> twin;
-        for (unsigned i = 0, n = testSEE(*engine); i < n; i++) twin.push_back(engine->search.moveOrder[0].moves[i].score);
+        for (unsigned i = 0, n = testSEE(*engine, captures); i < n; i++) twin.push_back(captures[i].score);
         std::sort(values.begin(), values.end());
         std::sort(twin.begin(), twin.end());
         EXPECT_EQ(values, twin) << line;
