@@ -18,6 +18,9 @@ constexpr u32 FALLBACK_ENTRIES = 4096;
 alignas(64) HashEntry fallbackEntries[FALLBACK_ENTRIES];
 
 constexpr unsigned MAX_MEGABYTES = 4096;
+// The largest block glibc's allocator may serve from its heap rather than map
+// afresh (its dynamic mmap threshold never exceeds this on 64-bit systems).
+constexpr u64 FRESH_PAGES_MIN_BYTES = u64(32) << 20;
 constexpr u64 ENTRIES_PER_MEGABYTE = 65536;
 
 void* allocateEntries(u64 count, HashEntry*& aligned) {
@@ -173,8 +176,11 @@ int HashTable::init(unsigned megabytes) {
 void HashTable::clear() {
     if (!entries) return;
     // A large table is swapped for fresh zeroed pages rather than written
-    // over: a new game with a big table then starts at once.
-    if (memory && size > ENTRIES_PER_MEGABYTE) {
+    // over: a new game with a big table then starts at once. Only a block
+    // the allocator maps on its own comes as fresh pages; a smaller one is
+    // recycled from the heap and zeroed by calloc, which costs more than
+    // zeroing the pages already in hand (the bench clears 16 MB 16 times).
+    if (memory && u64(size) * sizeof(HashEntry) > FRESH_PAGES_MIN_BYTES) {
         HashEntry* aligned = nullptr;
         if (void* block = allocateEntries(size, aligned)) {
             std::free(memory);
