@@ -29,14 +29,13 @@ void Search::startHelpers() {
         h.node = node;
         h.search.limits = limits;
         h.search.nodes = 0;
-        h.thread = std::thread([&h, i] { h.search.helperThink(int(i) + 1); });
+        h.thread.start([&h, i] { h.search.helperThink(int(i) + 1); });
     }
 }
 
 void Search::stopHelpers() {
     helpersStop = true;
-    for (auto& h : helpers)
-        if (h->thread.joinable()) h->thread.join();
+    for (auto& h : helpers) h->thread.wait();
 }
 
 void Search::helperThink(int helperNumber) {

@@ -3,8 +3,7 @@
 // copy of the root node, with its own pickers, killers, history and lines; it
 // searches the same root as the main worker and shares what it finds through
 // the table only. It reports nothing and chooses nothing.
-#include <thread>
-
+#include "common/WorkerThread.h"
 #include "search/Search.h"
 
 struct HelperWorker {
@@ -13,5 +12,7 @@ struct HelperWorker {
     ChessBoardNode node;
     SearchEvents silence;
     Search search;
-    std::thread thread;
+    // Parked between searches: starting a thread per search costs more
+    // than a short search does.
+    WorkerThread thread;
 };

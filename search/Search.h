@@ -1,15 +1,16 @@
 #pragma once
 // The search of one engine: its limits, its tables (killers, history, move
-// pickers, principal variations) and its stop state, over the position node
-// that the engine owns. It plays no move itself: it finds one, and announces
-// its thinking through SearchEvents.
+// pickers, principal variations) and its stop state, over a position node of
+// its own that the engine copies the game's root into. It plays no move
+// itself: it finds one, and announces its thinking through SearchEvents.
 //
 // Threads: the engine's Search is the main worker. It alone reports, watches
 // the limits and chooses the move. Each helper worker (HelperWorkers.h) is a
 // Search of its own over a copy of the root node, with its own tables, that
 // searches the same root through the shared table until the main worker
-// stops it. Another thread (the session's) may only ask a running search to
-// stop (requestStop) or turn a ponder search into a real one (ponderHit).
+// stops it; its thread is parked between searches. Another thread (the
+// session's) may only ask a running search to stop (requestStop) or turn a
+// ponder search into a real one (ponderHit).
 #include <sys/time.h>
 
 #include <atomic>

@@ -2,7 +2,9 @@
 // another thread stops or turns from pondering into play. The ThreadSanitizer
 // pass of the tests runs these.
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <thread>
 
 #include "board/MoveCoordinates.h"
@@ -40,6 +42,27 @@ TEST(ThreadedSearch, OneThreadAfterSeveralSearchesAsBefore) {
     searchToDepth(*reused, 7);
     EXPECT_EQ(reused->search.totalNodes(), fresh->search.totalNodes());
     EXPECT_EQ(reused->lastMove, fresh->lastMove);
+}
+
+// Threads of this process, as the kernel lists them.
+long processThreads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return long(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
+}
+
+// The helpers are parked between searches, not started anew for each one,
+// and a smaller Threads ends the ones it drops.
+TEST(ThreadedSearch, HelperThreadsAreKeptBetweenSearchesAndEndedWhenDropped) {
+    auto b = makeBoard(MIDDLEGAME);
+    const long before = processThreads();
+    b->search.setThreads(3);
+    searchToDepth(*b, 4);
+    const long afterFirst = processThreads();
+    EXPECT_EQ(afterFirst, before + 2) << "two helpers, parked after the search";
+    searchToDepth(*b, 4);
+    EXPECT_EQ(processThreads(), afterFirst) << "the same helpers searched again";
+    b->search.setThreads(1);
+    EXPECT_EQ(processThreads(), before);
 }
 
 TEST(ThreadedSearch, ThreadCountIsKeptInItsRange) {
