@@ -14,7 +14,7 @@
 
 namespace {
 
-class BenchBoard : public ChessBoard, public EngineEvents {
+class BenchBoard : public ChessBoard, public SearchEvents {
 public:
     BenchBoard() { setEvents(this); }
     int lastDepth = 0;

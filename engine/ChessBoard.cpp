@@ -12,24 +12,24 @@ static_assert(MAX_UNDO >= MAX_GAME_MOVES + MAX_PLY,
 namespace {
 
 // The events of an engine that nobody listens to.
-EngineEvents silence;
+SearchEvents silence;
 
 }  // namespace
 
-ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(searchNode, silence) {
+ChessBoard::ChessBoard(SearchEvents* sink) : events(&silence), search(searchNode, silence) {
     startFresh(sink);
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
     (void)tablesFilled;
 }
 
-void ChessBoard::restart(EngineEvents* sink) {
+void ChessBoard::restart(SearchEvents* sink) {
     abandonSearchThread();
     startFresh(sink);
     search.restart();
 }
 
-void ChessBoard::startFresh(EngineEvents* sink) {
+void ChessBoard::startFresh(SearchEvents* sink) {
     // The node and the game record are plain records; start them from zero
     // so that no stale move is ever read back.
     std::memset(static_cast<void*>(&node), 0, sizeof node);
@@ -53,7 +53,7 @@ void ChessBoard::startFresh(EngineEvents* sink) {
 
 ChessBoard::~ChessBoard() { abandonSearchThread(); }
 
-void ChessBoard::setEvents(EngineEvents* sink) {
+void ChessBoard::setEvents(SearchEvents* sink) {
     events = sink ? sink : &silence;
     search.events = events;
 }

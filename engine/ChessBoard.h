@@ -1,7 +1,7 @@
 #pragma once
 // The engine object: the current position, the game record and the search
 // that plays from it. It never prints; it announces events through the
-// EngineEvents its owner gives it.
+// SearchEvents its owner gives it.
 #include <functional>
 #include <string>
 
@@ -9,19 +9,6 @@
 #include "engine/GameRecord.h"
 #include "search/Search.h"
 
-// Everything the engine announces: the search's events, and those of the game.
-class EngineEvents : public SearchEvents {
-public:
-    virtual void onPromotionMode() {}
-    // A search (or a book move) begins, after the root was found to have a move.
-    virtual void onComputerStartPlaying() {}
-    // The move is decided and, unless pondering, played; `stopCode` says how it ended.
-    virtual void onComputerFinishPlaying(int /*stopCode*/) {}
-    // The side to move changed: a move was played or taken back.
-    virtual void onNextPlayer() {}
-    virtual void onComputerClearPV() {}
-    virtual void onMateFound(int, int) {}
-};
 
 class ChessBoard;
 // Draws a legal book move for the engine's position; the empty move when
@@ -31,12 +18,12 @@ using BookProbe = ChessMove (*)(ChessBoard& engine);
 class ChessBoard {
 public:
     // Without events the engine is silent.
-    explicit ChessBoard(EngineEvents* events = nullptr);
+    explicit ChessBoard(SearchEvents* events = nullptr);
     // Back to what the constructor makes, in the memory the object already
     // has (the table of positions is left as it is): building an engine
     // costs far more than a short session, so callers that run many of them
     // (the fuzz targets) restart one.
-    void restart(EngineEvents* events);
+    void restart(SearchEvents* events);
     ~ChessBoard();
     ChessBoard(const ChessBoard&) = delete;
     ChessBoard& operator=(const ChessBoard&) = delete;
@@ -47,7 +34,7 @@ public:
     // session may read and change the game while a search runs.
     ChessBoardNode node;
     ChessBoardNode searchNode;
-    EngineEvents* events;
+    SearchEvents* events;
     Search search;
     GameRecord game;
     ChessMove inputMove;
@@ -63,7 +50,7 @@ public:
     BookProbe bookProbe = nullptr;
 
     // Routes every event, the search's too, to `sink` (nothing is announced when null).
-    void setEvents(EngineEvents* sink);
+    void setEvents(SearchEvents* sink);
 
     // ---- engine object ----
     int init(unsigned hashMegabytes);
@@ -106,13 +93,16 @@ public:
     // Searches under `limits` (or takes a book move) and plays the move
     // found, as `ponder` says: a ponder search plays nothing and takes its
     // expected reply back. All on the caller's thread (the tools).
+    // Answers how the search ended (a StopCode; STOP_NONE when the side to
+    // move had no legal move and nothing was searched).
     int computerPlay(const SearchLimits& limits, bool ponder = false);
     // Searches on a thread of its own and returns at once; the game is left
     // as it is. `whenFound` runs on the search thread once the move is
-    // found; the owner then calls finishComputerPlay on its own thread,
-    // which raises the finish event there with the move in lastMove: what to
-    // do with it is the owner's business. Returns false, having started
-    // nothing, when the side to move has no legal move.
+    // found; the owner then calls finishComputerPlay on its own thread, which
+    // answers how the search ended and leaves the move in lastMove (the
+    // reply it expects in expectedReply): what to do with them is the
+    // owner's business. Returns false, having started nothing, when the
+    // side to move has no legal move.
     bool go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound);
     // Makes `move` on the game and records it; a full record announces the
     // move without playing it. False when it was not played.
@@ -156,7 +146,7 @@ public:
     // Exchange value of a capture in the position on the node.
     int staticExchange(ChessMove move) const { return ::staticExchange(node, move); }
     // Waits for the search thread, then plays what it found.
-    void finishComputerPlay();
+    int finishComputerPlay();
     // Ends a search thread that nobody will finish (the engine is released).
     void abandonSearchThread();
     // A search thread has been started and not yet finished.
@@ -165,9 +155,9 @@ public:
 private:
     enum class PlayStart { NO_MOVE, BOOK_MOVE, SEARCH };
     PlayStart beginComputerPlay(bool ponder);
-    void endComputerPlay();
+    int endComputerPlay();
     // The fields as a new engine has them.
-    void startFresh(EngineEvents* events);
+    void startFresh(SearchEvents* events);
     WorkerThread searchThread;
     bool playPending = false;
     // The search under way was started by computerPlay, which carries its

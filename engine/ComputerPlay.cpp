@@ -8,10 +8,9 @@ int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
     search.limits = limits;
     playsOnGame = true;
     const PlayStart start = beginComputerPlay(ponder);
-    if (start == PlayStart::NO_MOVE) return 1;
+    if (start == PlayStart::NO_MOVE) return STOP_NONE;
     if (start == PlayStart::SEARCH) foundMove = search.think(allowedRootMoves);
-    endComputerPlay();
-    return 1;
+    return endComputerPlay();
 }
 
 bool ChessBoard::go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound) {
@@ -32,11 +31,11 @@ bool ChessBoard::go(const SearchLimits& limits, bool ponder, std::function<void(
     return true;
 }
 
-void ChessBoard::finishComputerPlay() {
-    if (!playPending) return;
+int ChessBoard::finishComputerPlay() {
+    if (!playPending) return STOP_NONE;
     searchThread.wait();
     playPending = false;
-    endComputerPlay();
+    return endComputerPlay();
 }
 
 void ChessBoard::abandonSearchThread() {
@@ -70,12 +69,9 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
         return PlayStart::NO_MOVE;
     }
 
-    events->onComputerStartPlaying();
-
     foundMove = ChessMove();
     if (useBook && bookProbe && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = bookProbe(*this);
     s.nodes = 0;
-    events->onComputerClearPV();
 
     if (foundMove.isEmpty()) return PlayStart::SEARCH;
     // A book move is an ordinary result with no expected reply.
@@ -84,13 +80,12 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     return PlayStart::BOOK_MOVE;
 }
 
-void ChessBoard::endComputerPlay() {
+int ChessBoard::endComputerPlay() {
     Search& s = search;
     const ChessMove bestMove = foundMove;
     if (s.stopSearch == STOP_ABORT) {
         s.searching = false;
-        events->onComputerFinishPlaying(STOP_ABORT);
-        return;
+        return STOP_ABORT;
     }
 
     if (s.ponderSearch) {
@@ -107,11 +102,8 @@ void ChessBoard::endComputerPlay() {
     } else {
         playMove(bestMove);
     }
-    const int stopCode = s.stopSearch;
-    // Over before the events: the finish event may start the next search.
     s.searching = false;
-    events->onComputerFinishPlaying(stopCode);
-    if (stopCode != STOP_PONDER_ENDED) events->onNextPlayer();
+    return s.stopSearch;
 }
 
 bool ChessBoard::playMove(ChessMove move) {

@@ -2,7 +2,7 @@
 
 #include "common/Config.h"
 
-std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events,
+std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, SearchEvents* events,
                                          std::unique_ptr<ChessBoard> reuse) {
     int hash = sizing.hashMB;
     if (sizing.readHashKey) ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);

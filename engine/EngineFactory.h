@@ -24,5 +24,5 @@ struct EngineSizing {
 // `sizing` says, a new game started. Null only when halving found no table.
 // With `reuse`, that engine object is restarted instead of a new one built,
 // and a table already of the size asked for is kept (the new game clears it).
-std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, EngineEvents* events = nullptr,
+std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, SearchEvents* events = nullptr,
                                          std::unique_ptr<ChessBoard> reuse = nullptr);

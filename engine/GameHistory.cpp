@@ -146,7 +146,6 @@ int ChessBoard::nextMove() {
     node.makeMove(m);
     game.cursor++;
     lastMove = m;
-    events->onNextPlayer();
     return 1;
 }
 
@@ -155,7 +154,6 @@ int ChessBoard::previousMove() {
     game.cursor--;
     node.unMakeMove(game.moves[game.cursor].move);
     lastMove = game.cursor ? game.moves[game.cursor - 1].move : ChessMove();
-    events->onNextPlayer();
     return 1;
 }
 
@@ -165,7 +163,6 @@ int ChessBoard::takeBack() {
     game.count = game.cursor;
     node.unMakeMove(game.moves[game.cursor].move);
     lastMove = game.cursor ? game.moves[game.cursor - 1].move : ChessMove();
-    events->onNextPlayer();
     return 1;
 }
 

@@ -37,7 +37,8 @@ bool Session::startSearch(bool ponder) {
 
 void Session::searchEnded() {
     if (!board || !board->computerPlayPending()) return;
-    board->finishComputerPlay();
+    const int stopCode = board->finishComputerPlay();
+    onSearchFinished(stopCode);
     if (quit || !board) return;
     afterSearch();
 }

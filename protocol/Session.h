@@ -24,7 +24,7 @@ constexpr std::size_t BOOK_NAME_SIZE = 256;
 // Moves to go that a new game starts with (xboard's 40-move periods).
 constexpr int NEW_GAME_MOVES_TO_GO = 40;
 
-class Session : public EngineEvents {
+class Session : public SearchEvents {
 public:
     explicit Session(const SessionSettings& settings);
     ~Session() override;
@@ -36,9 +36,14 @@ public:
     int receive(char* line);
     // Input has ended: the session ends as on "quit".
     void inputEnded();
-    // The search thread has found its move: play it and announce it, then
-    // run the lines that waited for the search's end.
+    // The search thread has found its move: the session loop takes the
+    // search's end from the engine, answers it, then runs the lines that
+    // waited for it.
     void searchEnded();
+    // How the session answers a search's end (`stopCode` a StopCode): the
+    // move is the engine's lastMove, the reply it expects its
+    // expectedReply. The game is as the search found it.
+    virtual void onSearchFinished(int stopCode) = 0;
     // Where the end of a search is announced; the session's own queue until
     // the command loop hands it the one it waits on.
     void useQueue(InputQueue* loopQueue) { queue = loopQueue; }

@@ -688,7 +688,7 @@ void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
 
 // The end of a search: every "go" gets exactly one "bestmove", and that move
 // is legal in the position the interface asked about.
-void UciSession::onComputerFinishPlaying(int stopCode) {
+void UciSession::onSearchFinished(int stopCode) {
     ChessBoard& b = *board;
     char text[32];
     if (stopCode == STOP_ABORT) {

@@ -23,7 +23,7 @@ public:
     // Starts one search; the lines that wait for its end run once it has ended.
     void runSearch(bool ponder);
 
-    void onComputerFinishPlaying(int stopCode) override;
+    void onSearchFinished(int stopCode) override;
     void onSendHashFull(int permill) override;
     void onSendInfoDepth(int depth) override;
     void onSearchRootMove(ChessMove move, int moveNumber) override;

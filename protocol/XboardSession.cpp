@@ -826,7 +826,7 @@ int XboardSession::handle(char* line) {
     return result;
 }
 
-void XboardSession::onComputerFinishPlaying(int stopCode) {
+void XboardSession::onSearchFinished(int stopCode) {
     ChessBoard& b = *board;
     char m[8];
     if (stopCode == STOP_ABORT) {

@@ -13,7 +13,7 @@ public:
     explicit XboardSession(const SessionSettings& settings);
     ~XboardSession() override;
 
-    void onComputerFinishPlaying(int stopCode) override;
+    void onSearchFinished(int stopCode) override;
 
     // Public for the tests of the clock and period counters.
     bool forceMode = false;   // opponent moves are played on the board but not answered

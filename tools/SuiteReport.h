@@ -4,7 +4,7 @@
 // long notation.
 #include "engine/ChessBoard.h"
 
-class SuiteReport : public EngineEvents {
+class SuiteReport : public SearchEvents {
 public:
     void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double time, unsigned selDepth,
                            int bound) override;

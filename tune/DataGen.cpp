@@ -43,7 +43,7 @@ constexpr int DRAW_AFTER_PLY = 80;
 constexpr unsigned HASH_MB = 8;
 
 // Remembers the score of the last line the search reported.
-class ScoreEvents : public EngineEvents {
+class ScoreEvents : public SearchEvents {
 public:
     int score = 0;
     void onComputerThinkPV(int, PLine& line, unsigned long long, double, unsigned, int) override {

@@ -9,11 +9,9 @@
 #include "board/BoardTestSupport.h"
 #include "engine/ChessBoard.h"
 
-class CountingEngine : public ChessBoard, public EngineEvents {
+class CountingEngine : public ChessBoard, public SearchEvents {
 public:
     CountingEngine() { setEvents(this); }
-    int nextPlayerCalls = 0;
-    void onNextPlayer() override { nextPlayerCalls++; }
 };
 
 class EngineTest : public testing::Test {

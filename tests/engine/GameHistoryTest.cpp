@@ -126,7 +126,6 @@ TEST_F(EngineTest, TakeBackRestoresTheSetUpPosition) {
     EXPECT_EQ(engine->game.cursor, 0u);
     EXPECT_TRUE(engine->lastMove.isEmpty());
     EXPECT_EQ(engine->takeBack(), 0);
-    EXPECT_EQ(engine->nextPlayerCalls, 1);
     delete before;
 }
 
@@ -143,7 +142,6 @@ TEST_F(EngineTest, ReplayAndPlayingAfterPreviousMoveDiscardsTheRest) {
     EXPECT_EQ(engine->nextMove(), 0);
     expectSameNode(engine->node, *after, "after the replay");
     EXPECT_EQ(engine->lastMove, third);
-    EXPECT_EQ(engine->nextPlayerCalls, 2);
 
     // Two back, then a different move: the record forgets the undone ones.
     EXPECT_EQ(engine->previousMove(), 1);

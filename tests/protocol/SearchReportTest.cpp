@@ -35,7 +35,7 @@ protected:
     void TearDown() override { session.reset(); }
 
     // The engine announces its events through this interface.
-    EngineEvents& events() { return *session; }
+    SearchEvents& events() { return *session; }
     ChessBoard& engine() { return *session->engine(); }
 
     std::string pvLine(Protocol protocol, int depth, PLine line, unsigned long long nodes, double time, unsigned sel,
@@ -136,14 +136,14 @@ TEST_F(SearchReportTest, UciBestmoveLine) {
     start(UCI);
     engine().lastMove = E7E8Q;
     engine().search.ponderMove = E2E4;
-    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
+    EXPECT_EQ(capturedLines([&] { session->onSearchFinished(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
     EXPECT_TRUE(session->movePonder.isEmpty());
     session->pondering = true;
-    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }),
+    EXPECT_EQ(capturedLines([&] { session->onSearchFinished(STOP_PLAY); }),
               std::vector<std::string>{"bestmove e7e8q ponder e2e4"});
     EXPECT_EQ(session->movePonder, E2E4);
     engine().search.ponderMove = ChessMove();
-    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
+    EXPECT_EQ(capturedLines([&] { session->onSearchFinished(STOP_PLAY); }), std::vector<std::string>{"bestmove e7e8q"});
 }
 
 TEST_F(SearchReportTest, UciAbortReports) {
@@ -152,12 +152,12 @@ TEST_F(SearchReportTest, UciAbortReports) {
     engine().search.lastPV = makeLine(10, {E2E4, E7E5});
     session->analyzeMode = true;
     session->pondering = true;
-    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4"});
+    EXPECT_EQ(capturedLines([&] { session->onSearchFinished(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4"});
     EXPECT_FALSE(session->analyzeMode);
     // Aborted outside analysis ("quit"): the move with the reply it expects,
     // and the game as it was.
     engine().setMoveSquare("e2e4");
-    EXPECT_EQ(capturedLines([&] { events().onComputerFinishPlaying(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
+    EXPECT_EQ(capturedLines([&] { session->onSearchFinished(STOP_ABORT); }), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
     EXPECT_EQ(engine().game.count, 1u);
 }
 

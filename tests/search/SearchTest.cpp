@@ -171,8 +171,6 @@ TEST(Search, DepthModeReportsEveryIteration) {
     for (const auto& t : b->thinks) depths.push_back(t.depth);
     EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(b->startCalls, 1);
-    EXPECT_EQ(b->clearPVCalls, 1);
-    EXPECT_EQ(b->nextPlayerCalls, 1);
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->game.count, 1u);
     EXPECT_EQ(b->lastMove, b->game.moves[0].move);
@@ -380,7 +378,6 @@ TEST(Search, AbortPlaysNothing) {
     EXPECT_EQ(b->game.count, 0u);
     EXPECT_EQ(b->node.hashKey, key);
     EXPECT_EQ(b->node.undoCount, 0u);
-    EXPECT_EQ(b->nextPlayerCalls, 0);
 }
 
 TEST(Search, PonderSearchWaitsForTheInterface) {
@@ -401,14 +398,12 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
     ASSERT_EQ(p->setMoveSquareList("e2e4"), 1);
     p->search.limits.searchDepth(3);
     p->pollHandler = depthReached(2);
-    int calls = p->nextPlayerCalls;
     p->computerPlay(p->search.limits, 1);
     EXPECT_EQ(p->finishCodes, std::vector<int>{2});
     EXPECT_EQ(p->game.count, 0u);
     EXPECT_EQ(p->node.side, u32(WHITE));
     EXPECT_EQ(p->node.undoCount, 0u);
     EXPECT_GE(p->lastMove.from(), 48u);  // a black move
-    EXPECT_EQ(p->nextPlayerCalls, calls + 1);  // the take-back only
     EXPECT_EQ(p->search.ponderSearch, 0);
     EXPECT_EQ(p->thinks.back().depth, 3);
 
@@ -452,7 +447,6 @@ TEST(Search, BookMoveIsPlayedWithoutSearching) {
     EXPECT_TRUE(b->thinks.empty());
     EXPECT_EQ(b->lastMove, e4);
     EXPECT_EQ(b->game.count, 1u);
-    EXPECT_EQ(b->clearPVCalls, 1);
 }
 
 TEST(SearchLimits, PollRules) {

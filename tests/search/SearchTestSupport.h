@@ -22,13 +22,11 @@ struct ThinkEvent {
     unsigned long long nodes;
 };
 
-class RecordingBoard : public ChessBoard, public EngineEvents {
+class RecordingBoard : public ChessBoard, public SearchEvents {
 public:
     RecordingBoard() { setEvents(this); }
-    int startCalls = 0;
-    int clearPVCalls = 0;
-    int nextPlayerCalls = 0;
-    std::vector<int> finishCodes;
+    int startCalls = 0;               // searches (or book moves) that began
+    std::vector<int> finishCodes;     // how each of them ended
     std::vector<ThinkEvent> thinks;
     std::vector<int> infoDepths;
     std::vector<std::pair<ChessMove, int>> rootMoveEvents;
@@ -36,10 +34,18 @@ public:
     // Runs at every poll of the main worker.
     std::function<int(RecordingBoard&)> pollHandler;
 
-    void onPromotionMode() override {}
-    void onComputerStartPlaying() override { startCalls++; }
-    void onComputerFinishPlaying(int stopCode) override { finishCodes.push_back(stopCode); }
-    void onNextPlayer() override { nextPlayerCalls++; }
+    // The engine's own, recording how each search ended.
+    int computerPlay(const SearchLimits& limits, bool ponder = false) {
+        return record(ChessBoard::computerPlay(limits, ponder));
+    }
+    int finishComputerPlay() { return record(ChessBoard::finishComputerPlay()); }
+    int record(int stopCode) {
+        if (stopCode != STOP_NONE) {
+            startCalls++;
+            finishCodes.push_back(stopCode);
+        }
+        return stopCode;
+    }
     void onComputerThinkPV(int depth, PLine& line, unsigned long long nodes, double, unsigned, int bound) override {
         thinks.push_back({0, depth, line.moves[0].score, bound, line.count, line.moves[0].move, nodes});
     }
@@ -47,10 +53,8 @@ public:
                                 int bound) override {
         thinks.push_back({lineNumber, depth, line.moves[0].score, bound, line.count, line.moves[0].move, nodes});
     }
-    void onComputerClearPV() override { clearPVCalls++; }
     void onSendHashFull(int) override {}
     void onSendInfoDepth(int depth) override { infoDepths.push_back(depth); }
-    void onMateFound(int, int) override {}
     void onSearchPoll() override {
         pollCalls++;
         if (pollHandler) pollHandler(*this);

@@ -45,7 +45,6 @@ TEST(SuiteReport, ThinkingLines) {
     EXPECT_TRUE(capturedLines([&] {
                     report.onSendInfoDepth(3);
                     report.onSendHashFull(10);
-                    report.onComputerFinishPlaying(1);
                 }).empty());
 }
 
