@@ -19,7 +19,7 @@ namespace {
 // Bytes of input looked at: longer sessions add time, not paths.
 constexpr size_t MAX_SESSION = 60000;
 constexpr i64 SEARCH_NODE_CEILING = 300;
-// Helper threads a session may ask for: each one is a thread started per search.
+// Search threads a session may ask for: each one is a thread kept for the session.
 constexpr long MAX_FUZZ_THREADS = 2;
 
 // Every number of the line above `limit` becomes `limit`.
