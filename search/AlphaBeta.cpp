@@ -36,15 +36,15 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
 
-    if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return drawValue[n.side];
+    if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return DRAW_SCORE;
 
     ChessMoveUndo& self = n.undo[n.undoCount];
     if (n.halfMoveClock >= 100) {
         // Fifty moves: a draw unless this very position is mate, which the
         // move loop below then scores.
-        if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
+        if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
     }
-    if (isRepetition(n)) return drawValue[n.side];
+    if (isRepetition(n)) return DRAW_SCORE;
 
     if (ply > selDepth) selDepth = ply;
 
@@ -248,7 +248,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
     if (moveCount == 0) {
         pvLine[ply].clear();
-        return inCheck ? ply - MATE_SCORE : drawValue[n.side];
+        return inCheck ? ply - MATE_SCORE : DRAW_SCORE;
     }
     hashTable.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
     return alpha;

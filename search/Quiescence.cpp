@@ -5,7 +5,7 @@
 int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
-    if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
+    if (!checkSearchTime() || ply >= MAX_PLY - 1) return DRAW_SCORE;
     // The captures are searched plies too: a one-ply search reaches ply 1.
     if (ply > selDepth) selDepth = ply;
 
@@ -27,12 +27,12 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
     const int alphaIn = alpha;
 
     if (evasions) {
-        if (insufficientMaterial(n)) return drawValue[n.side];
+        if (insufficientMaterial(n)) return DRAW_SCORE;
         if (n.halfMoveClock >= 100) {
             // Fifty moves: a draw unless this very position is mate.
-            if (!n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
+            if (!n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
         }
-        if (isRepetition(n)) return drawValue[n.side];
+        if (isRepetition(n)) return DRAW_SCORE;
         count = n.generateKingEvasion(list);
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);

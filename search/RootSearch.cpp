@@ -130,7 +130,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     if (legal == 0) {
         forcedMove = FORCED_NO_MOVE;
         pvLine[0].clear();
-        return inCheck ? -MATE_SCORE : drawValue[n.side];
+        return inCheck ? -MATE_SCORE : DRAW_SCORE;
     }
     if (legal == 1) forcedMove = FORCED_ONLY_MOVE;
     hashTable.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);

@@ -20,6 +20,7 @@
 
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
+#include "search/Score.h"
 #include "search/SearchLimits.h"
 #include "search/SearchRecords.h"
 #include "search/TimeManager.h"
@@ -223,5 +224,3 @@ private:
 
     friend struct HelperWorker;
 };
-
-extern const int drawValue[2];
