@@ -101,9 +101,8 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             n.makeNullMove();
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = 0;
-            child.nullWindow = 1;
             const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, ply + 1)
-                                                   : -search_quiescent(ply + 1, -beta, 1 - beta, false, false);
+                                                   : -quiescence(ply + 1, -beta, 1 - beta, false, false);
             n.unMakeNullMove();
             // A stopped search returns made-up scores; none may reach the table.
             if (stopSearch != STOP_NONE) return 0;
@@ -207,25 +206,22 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
         int score;
         if (moveCount == 0) {
-            child.nullWindow = pvNode ? 0 : 1;
             score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
-                                        : -search_quiescent(ply + 1, -beta, -alpha, pvNode, true);
+                                        : -quiescence(ply + 1, -beta, -alpha, pvNode, true);
         } else {
             // 10. Late-move reduction, then the full depth on a fail high, then the full window.
-            child.nullWindow = 1;
             const int reducedDepth = newDepth - r * ONE_PLY;
             if (reducedDepth >= ONE_PLY)
                 score = -search(reducedDepth, -alpha - 1, -alpha, true, ply + 1);
             else
-                score = -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
+                score = -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             if (score > alpha && r > 0) {
                 score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, ply + 1)
-                                            : -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
+                                            : -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             }
             if (pvNode && score > alpha && score < beta) {
-                child.nullWindow = 0;
                 score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
-                                            : -search_quiescent(ply + 1, -beta, -alpha, true, true);
+                                            : -quiescence(ply + 1, -beta, -alpha, true, true);
             }
         }
         n.unMakeMove(move);

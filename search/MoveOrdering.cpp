@@ -58,7 +58,7 @@ inline void gravity(i32& h, int bonus) {
 }  // namespace
 
 void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply) {
-    updateKillerMoves(best, depth, ply);
+    updateKillerMoves(best, ply);
     const int plies = depth / ONE_PLY;
     int bonus = 32 * plies * plies + 64 * plies;
     if (bonus > SearchParameters::HISTORY_BONUS_MAX) bonus = SearchParameters::HISTORY_BONUS_MAX;
@@ -70,12 +70,11 @@ void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedC
     if (!previous.isEmpty()) counterMoves[node.xside][historyIndex(previous)] = best;
 }
 
-void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
+void Search::updateKillerMoves(ChessMove move, int ply) {
     if (killerMoves[ply][0] != move) {
         killerMoves[ply][1] = killerMoves[ply][0];
         killerMoves[ply][0] = move;
     }
-    (void)depth;
 }
 
 void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
@@ -84,13 +83,7 @@ void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
     sortMoves(list, count);
 }
 
-void Search::orderMovesQuiet(ChessMoveSort* list, unsigned count) {
-    const i32* hist = historyScore[node.side];
-    for (unsigned i = 0; i < count; i++) list[i].score = SCORE_QUIET + hist[historyIndex(list[i].move)];
-    sortMoves(list, count);
-}
-
-void Search::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply) {
+void Search::orderMoves(ChessMoveSort* list, unsigned count, int ply) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -109,7 +102,7 @@ void Search::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply)
 // Captures in the quiescence search: winning or equal trades by value, the
 // doubtful ones (checked by exchange evaluation later) at 2000, and quiet
 // under-promotions last.
-void Search::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderQuiescenceCaptures(ChessMoveSort* list, unsigned count) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         if (!isTactical(m))
@@ -122,7 +115,7 @@ void Search::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove
     sortMoves(list, count);
 }
 
-void Search::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderQuiescenceEvasions(ChessMoveSort* list, unsigned count) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -237,7 +230,7 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
                 order.stage = STAGE_DONE;
                 return STAGE_DONE;
             }
-            orderMoves(moves, order.count, emptyMove, ply);
+            orderMoves(moves, order.count, ply);
             order.index = 1;
             order.stage = STAGE_EVASIONS;
             if (moves[0].move != order.hashMove) {

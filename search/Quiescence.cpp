@@ -2,7 +2,7 @@
 #include "search/SearchHelpers.h"
 #include "search/SearchParameters.h"
 
-int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks) {
+int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
     if (!checkSearchTime() || ply >= MAX_PLY - 1) return DRAW_SCORE;
@@ -11,7 +11,6 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
     const bool evasions = self.inCheck == 1;
-    const u8 nullWindow = self.nullWindow;
     ChessMoveOrder& order = moveOrder[ply];
     ChessMoveSort* list = order.moves;
     unsigned count;
@@ -35,7 +34,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         if (isRepetition(n)) return DRAW_SCORE;
         count = n.generateKingEvasion(list);
         order.count = count;
-        orderMoves_quiescent_checks(list, count, emptyMove, ply);
+        orderQuiescenceEvasions(list, count);
     } else {
         standPat = evaluate(n, alpha, beta, !pvNode);
         if (standPat > alpha) {
@@ -44,7 +43,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         }
         count = n.generateMovesC(list);
         order.count = count;
-        orderMoves_quiescent(list, count, emptyMove, ply);
+        orderQuiescenceCaptures(list, count);
     }
 
     const bool childChecks = checks && !evasions;
@@ -67,8 +66,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         countNode();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = n.inCheck() ? 1 : 0;
-        child.nullWindow = nullWindow;
-        int score = -search_quiescent(ply + 1, -beta, -alpha, pvNode, childChecks);
+        int score = -quiescence(ply + 1, -beta, -alpha, pvNode, childChecks);
         n.unMakeMove(move);
         if (stopSearch != STOP_NONE) return alpha;
         if (score > alpha) {

@@ -19,7 +19,7 @@ bool Search::rootMoveSkipped(ChessMove move) const {
     return true;
 }
 
-int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
+int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
     ChessBoardNode& n = node;
     unsigned legal = 0;
     for (unsigned i = 0; i < count; i++) {
@@ -34,8 +34,7 @@ int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
         } else {
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = n.inCheck() ? 1 : 0;
-            child.nullWindow = 0;
-            int score = -search_quiescent(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
+            int score = -quiescence(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
             if (move == lastPV.moves[0].move) score = SCORE_PREVIOUS_BEST;
             list[i].score = score;
             legal++;
@@ -52,7 +51,6 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     const bool inCheck = n.inCheck();
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
-    self.nullWindow = 0;
     stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
 
     ChessMoveOrder& order = moveOrder[0];
@@ -64,7 +62,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         count = n.generateMovesC(list);
         count += n.generateMovesNC(list + count);
     }
-    if (count) count = unsigned(orderMoves_root(list, count, 0, inCheck));
+    if (count) count = unsigned(orderRootMoves(list, count, 0));
     order.count = count;
 
     pvLine[0].clear();
@@ -97,16 +95,13 @@ int Search::searchRoot(int alpha, int beta, int depth) {
 
         int score;
         if (legal == 0) {
-            child.nullWindow = 0;
-            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -search_quiescent(1, -beta, -alpha, 1, 1);
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -quiescence(1, -beta, -alpha, 1, 1);
         } else {
-            child.nullWindow = 1;
             score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
-                                  : -search_quiescent(1, -alpha - 1, -alpha, 0, 1);
+                                  : -quiescence(1, -alpha - 1, -alpha, 0, 1);
             if (score > alpha && score < beta) {
-                child.nullWindow = 0;
                 score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1)
-                                      : -search_quiescent(1, -beta, -alpha, 1, 1);
+                                      : -quiescence(1, -beta, -alpha, 1, 1);
             }
         }
         n.unMakeMove(move);
@@ -119,7 +114,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         pvLine[0].extend(move, score, pvLine[1]);
         if (score >= beta) {
             hashTable.store(key, move, score, depth, HASH_LOWER, 0);
-            if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, depth, 0);
+            if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, 0);
             return score;
         }
         bound = HASH_EXACT;

@@ -171,14 +171,13 @@ public:
     int getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply);
     void clearKillerMoves();
     void orderMovesCaptures(ChessMoveSort* list, unsigned count);
-    void orderMovesQuiet(ChessMoveSort* list, unsigned count);
-    void orderMoves(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
-    void orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
-    void orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves(ChessMoveSort* list, unsigned count, int ply);
+    void orderQuiescenceCaptures(ChessMoveSort* list, unsigned count);
+    void orderQuiescenceEvasions(ChessMoveSort* list, unsigned count);
     static void sortMoves(ChessMoveSort* list, unsigned count);
     static unsigned swapBestMove(ChessMoveSort* list, unsigned count);
     // Remembers a quiet move that refuted the node at `ply`.
-    void updateKillerMoves(ChessMove move, int depth, int ply);
+    void updateKillerMoves(ChessMove move, int ply);
     // A quiet move refuted the node: it gains history, the quiet moves tried
     // before it lose as much, and it becomes the killer and counter move.
     void updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply);
@@ -200,10 +199,10 @@ public:
     // best move it knows (empty when stopped with STOP_ABORT), with its
     // expected reply in ponderMove.
     ChessMove think(int allowedRootMoves);
-    int search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks);
+    int quiescence(int ply, int alpha, int beta, bool pvNode, bool checks);
     int search(int depth, int alpha, int beta, bool allowNull, int ply);
     int searchRoot(int alpha, int beta, int depth);
-    int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
+    int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
     void installLastPV(int depth);
     // A helper worker's search of the same root, until the main worker stops it.
     void helperThink(int helperNumber);
