@@ -39,7 +39,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return DRAW_SCORE;
 
     ChessMoveUndo& self = n.undo[n.undoCount];
-    if (n.halfMoveClock >= 100) {
+    if (n.halfMoveClock >= FIFTY_MOVE_PLIES) {
         // Fifty moves: a draw unless this very position is mate, which the
         // move loop below then scores.
         if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
@@ -120,7 +120,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     // 6. Internal iterative deepening: a principal line without a move to try first finds one.
     if (hashMove.isEmpty() && pvNode && !inCheck && depthPlies >= SP::IID_MIN_DEPTH) {
         const ChessMoveUndo saved = self;
-        search(depth - 2 * ONE_PLY, alpha, beta, true, ply);
+        search(depth - SP::IID_REDUCTION * ONE_PLY, alpha, beta, true, ply);
         self = saved;
         HashHit shallow;
         hashMove = hashTable.probe(key, ply, shallow) ? shallow.move : emptyMove;
@@ -176,13 +176,13 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext = ONE_PLY;
+            if (isRankBeforePromotion(rank)) ext = ONE_PLY;
         }
         const int newDepth = depth - ONE_PLY + ext;
 
         // The late-move reduction this move would get, in plies.
         int r = 0;
-        if (moveCount >= (pvNode ? 2 : 1) && depthPlies >= SP::LMR_MIN_DEPTH &&
+        if (moveCount >= (pvNode ? SP::LMR_FULL_DEPTH_MOVES_PV : SP::LMR_FULL_DEPTH_MOVES) && depthPlies >= SP::LMR_MIN_DEPTH &&
             (quiet || stage == STAGE_BAD_CAPTURES)) {
             r = lmrReduction(depthPlies, moveCount + 1);
             if (pvNode) r--;

@@ -14,6 +14,8 @@ constexpr int SCORE_COUNTER_MOVE = SCORE_QUIET + SearchParameters::HISTORY_MAX +
 // free for the quiet moves generated later (no position has more than 218
 // legal moves). A capture that finds no free slot is simply tried at once.
 constexpr unsigned LOWEST_PARKING_SLOT = 220;
+// A quiet under-promotion among the quiescence captures: after all of them.
+constexpr int SCORE_UNDERPROMOTION = -1;
 
 }  // namespace
 
@@ -44,7 +46,7 @@ void Search::clearKillerMoves() { std::memset(killerMoves, 0, sizeof(killerMoves
 
 void Search::ageHistory() {
     for (auto& side : historyScore)
-        for (i32& h : side) h /= 2;
+        for (i32& h : side) h /= SearchParameters::HISTORY_AGING_DIVISOR;
 }
 
 namespace {
@@ -60,7 +62,8 @@ inline void gravity(i32& h, int bonus) {
 void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply) {
     updateKillerMoves(best, ply);
     const int plies = depth / ONE_PLY;
-    int bonus = 32 * plies * plies + 64 * plies;
+    int bonus = SearchParameters::HISTORY_BONUS_PER_PLY_SQUARED * plies * plies +
+                SearchParameters::HISTORY_BONUS_PER_PLY * plies;
     if (bonus > SearchParameters::HISTORY_BONUS_MAX) bonus = SearchParameters::HISTORY_BONUS_MAX;
     i32* hist = historyScore[node.side];
     gravity(hist[historyIndex(best)], bonus);
@@ -100,15 +103,15 @@ void Search::orderMoves(ChessMoveSort* list, unsigned count, int ply) {
 }
 
 // Captures in the quiescence search: winning or equal trades by value, the
-// doubtful ones (checked by exchange evaluation later) at 2000, and quiet
+// doubtful ones (checked by exchange evaluation later) below them, and quiet
 // under-promotions last.
 void Search::orderQuiescenceCaptures(ChessMoveSort* list, unsigned count) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         if (!isTactical(m))
-            list[i].score = -1;
+            list[i].score = SCORE_UNDERPROMOTION;
         else if (isLosingCandidate(m))
-            list[i].score = 2000;
+            list[i].score = SearchParameters::SCORE_DOUBTFUL_CAPTURE;
         else
             list[i].score = tacticalScore(m);
     }

@@ -27,7 +27,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
 
     if (evasions) {
         if (insufficientMaterial(n)) return DRAW_SCORE;
-        if (n.halfMoveClock >= 100) {
+        if (n.halfMoveClock >= FIFTY_MOVE_PLIES) {
             // Fifty moves: a draw unless this very position is mate.
             if (!n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
         }
@@ -48,7 +48,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
 
     const bool childChecks = checks && !evasions;
     // Delta pruning: far below alpha, only a capture that gains a lot can matter.
-    const bool deltaPrune = !evasions && n.gamePhase <= 1;
+    const bool deltaPrune = !evasions && n.gamePhase <= SearchParameters::DELTA_PRUNING_LAST_PHASE;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
         // Once stopped, the remaining moves would only count nodes.
@@ -57,7 +57,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         if (deltaPrune && move.promotion() == 0 &&
             standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
             continue;
-        if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
+        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE && staticExchangeEvaluation(move) < 0) continue;
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);

@@ -88,7 +88,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext += ONE_PLY;
+            if (isRankBeforePromotion(rank)) ext += ONE_PLY;
         }
         if (ext > ONE_PLY) ext = ONE_PLY;
         const int newDepth = depth - ONE_PLY + ext;

@@ -22,6 +22,7 @@
 #include "search/HashTable.h"
 #include "search/Score.h"
 #include "search/SearchLimits.h"
+#include "search/SearchParameters.h"
 #include "search/SearchRecords.h"
 #include "search/TimeManager.h"
 
@@ -134,7 +135,7 @@ public:
     SearchLimits limits;
     i32 multiPV = 1;
     u32 timeLimit = 7500;
-    i32 pollInterval = 30000;
+    i32 pollInterval = SearchParameters::POLL_INTERVAL_NODES;
     // Set per search: a short time budget polls more often than pollInterval.
     i32 clockPollInterval = 0x7fffffff;
     // Milliseconds of the clock kept back for GUI and system latency.
