@@ -137,7 +137,7 @@ public:
     u32 timeLimit = 7500;
     i32 pollInterval = SearchParameters::POLL_INTERVAL_NODES;
     // Set per search: a short time budget polls more often than pollInterval.
-    i32 clockPollInterval = 0x7fffffff;
+    i32 clockPollInterval = NO_BUDGET_POLLS;
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;

@@ -12,7 +12,6 @@ namespace SP = SearchParameters;
 
 namespace {
 
-constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -100,40 +99,10 @@ ChessMove Search::think(int allowedRootMoves) {
     pollCounter = 0;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
-    int maxIter = MAX_PLY - 1;
-    switch (limits.mode) {
-    case SearchMode::DEPTH:
-        maxIter = limits.depth;
-        timeLimit = NO_TIME_LIMIT;
-        break;
-    case SearchMode::CLOCK:
-        timeLimit = timeManager.start(limits.timeLeft[n.side], limits.increment[n.side], limits.movesToGo, moveOverhead,
-                                      searchCount);
-        break;
-    case SearchMode::MOVETIME:
-        timeLimit = u32(limits.moveTime > 0 ? limits.moveTime : 0);
-        break;
-    default:
-        timeLimit = NO_TIME_LIMIT;
-        break;
-    }
-    // A short budget is polled POLLS_PER_BUDGET times: a clock's optimum,
-    // not its hard limit, is the budget.
-    clockPollInterval = 0x7fffffff;
-    if (limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.capMoveTime >= 0) {
-        const u32 budget = limits.mode == SearchMode::CLOCK && timeManager.optimum < timeLimit ? timeManager.optimum : timeLimit;
-        const u32 nodes = budget / SP::POLLS_PER_BUDGET;
-        clockPollInterval = nodes < u32(SP::POLL_MIN_NODES) ? SP::POLL_MIN_NODES : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
-    }
-    // Caps bound every mode but analysis, which only the interface ends.
-    if (limits.mode != SearchMode::INFINITE) {
-        if (limits.capDepth > 0 && limits.capDepth < maxIter) maxIter = limits.capDepth;
-        if (limits.capMoveTime >= 0 && u32(limits.capMoveTime) < timeLimit) timeLimit = u32(limits.capMoveTime);
-        timeManager.capHardLimit(timeLimit);
-    }
-    // The per-ply tables and the table's depth field hold 127 plies.
-    if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
-    if (maxIter < 1) maxIter = 1;
+    const SearchBudget budget = timeManager.plan(limits, int(n.side), moveOverhead, searchCount);
+    const int maxIter = budget.iterations;
+    timeLimit = budget.hardLimitUs;
+    clockPollInterval = budget.pollInterval;
     gettimeofday(&startTime, nullptr);
     sendSearchInfo = false;
     ponderMove = emptyMove;
