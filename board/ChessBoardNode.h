@@ -13,7 +13,6 @@ struct ChessMoveUndo {
     u8 enPassant;
     u8 halfMoveClock;
     u8 inCheck;
-    u8 nullWindow;
 };
 
 class ChessBoardNode {

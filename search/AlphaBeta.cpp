@@ -36,15 +36,15 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
 
-    if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return drawValue[n.side];
+    if (!checkSearchTime() || ply >= MAX_PLY - 1 || insufficientMaterial(n)) return DRAW_SCORE;
 
     ChessMoveUndo& self = n.undo[n.undoCount];
-    if (n.halfMoveClock >= 100) {
+    if (n.halfMoveClock >= FIFTY_MOVE_PLIES) {
         // Fifty moves: a draw unless this very position is mate, which the
         // move loop below then scores.
-        if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
+        if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
     }
-    if (isRepetition(n)) return drawValue[n.side];
+    if (isRepetition(n)) return DRAW_SCORE;
 
     if (ply > selDepth) selDepth = ply;
 
@@ -101,9 +101,8 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             n.makeNullMove();
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = 0;
-            child.nullWindow = 1;
             const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, ply + 1)
-                                                   : -search_quiescent(ply + 1, -beta, 1 - beta, false, false);
+                                                   : -quiescence(ply + 1, -beta, 1 - beta, false, false);
             n.unMakeNullMove();
             // A stopped search returns made-up scores; none may reach the table.
             if (stopSearch != STOP_NONE) return 0;
@@ -121,7 +120,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     // 6. Internal iterative deepening: a principal line without a move to try first finds one.
     if (hashMove.isEmpty() && pvNode && !inCheck && depthPlies >= SP::IID_MIN_DEPTH) {
         const ChessMoveUndo saved = self;
-        search(depth - 2 * ONE_PLY, alpha, beta, true, ply);
+        search(depth - SP::IID_REDUCTION * ONE_PLY, alpha, beta, true, ply);
         self = saved;
         HashHit shallow;
         hashMove = hashTable.probe(key, ply, shallow) ? shallow.move : emptyMove;
@@ -177,13 +176,13 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext = ONE_PLY;
+            if (isRankBeforePromotion(rank)) ext = ONE_PLY;
         }
         const int newDepth = depth - ONE_PLY + ext;
 
         // The late-move reduction this move would get, in plies.
         int r = 0;
-        if (moveCount >= (pvNode ? 2 : 1) && depthPlies >= SP::LMR_MIN_DEPTH &&
+        if (moveCount >= (pvNode ? SP::LMR_FULL_DEPTH_MOVES_PV : SP::LMR_FULL_DEPTH_MOVES) && depthPlies >= SP::LMR_MIN_DEPTH &&
             (quiet || stage == STAGE_BAD_CAPTURES)) {
             r = lmrReduction(depthPlies, moveCount + 1);
             if (pvNode) r--;
@@ -207,25 +206,22 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
         int score;
         if (moveCount == 0) {
-            child.nullWindow = pvNode ? 0 : 1;
             score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
-                                        : -search_quiescent(ply + 1, -beta, -alpha, pvNode, true);
+                                        : -quiescence(ply + 1, -beta, -alpha, pvNode, true);
         } else {
             // 10. Late-move reduction, then the full depth on a fail high, then the full window.
-            child.nullWindow = 1;
             const int reducedDepth = newDepth - r * ONE_PLY;
             if (reducedDepth >= ONE_PLY)
                 score = -search(reducedDepth, -alpha - 1, -alpha, true, ply + 1);
             else
-                score = -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
+                score = -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             if (score > alpha && r > 0) {
                 score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, ply + 1)
-                                            : -search_quiescent(ply + 1, -alpha - 1, -alpha, false, true);
+                                            : -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             }
             if (pvNode && score > alpha && score < beta) {
-                child.nullWindow = 0;
                 score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
-                                            : -search_quiescent(ply + 1, -beta, -alpha, true, true);
+                                            : -quiescence(ply + 1, -beta, -alpha, true, true);
             }
         }
         n.unMakeMove(move);
@@ -248,7 +244,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
     if (moveCount == 0) {
         pvLine[ply].clear();
-        return inCheck ? ply - MATE_SCORE : drawValue[n.side];
+        return inCheck ? ply - MATE_SCORE : DRAW_SCORE;
     }
     hashTable.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
     return alpha;

@@ -7,10 +7,7 @@
 #include <cstddef>
 
 #include "board/ChessMove.h"
-
-constexpr int MATE_SCORE = 32000;
-constexpr int MATE_BOUND = 31744;  // |score| >= this is a mate score
-constexpr int INFINITE_SCORE = 32001;
+#include "search/Score.h"
 
 struct HashEntry {
     // Bits 16-63: (key ^ word) there; bits 0-15: the static evaluation.

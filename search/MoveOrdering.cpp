@@ -14,6 +14,8 @@ constexpr int SCORE_COUNTER_MOVE = SCORE_QUIET + SearchParameters::HISTORY_MAX +
 // free for the quiet moves generated later (no position has more than 218
 // legal moves). A capture that finds no free slot is simply tried at once.
 constexpr unsigned LOWEST_PARKING_SLOT = 220;
+// A quiet under-promotion among the quiescence captures: after all of them.
+constexpr int SCORE_UNDERPROMOTION = -1;
 
 }  // namespace
 
@@ -44,7 +46,7 @@ void Search::clearKillerMoves() { std::memset(killerMoves, 0, sizeof(killerMoves
 
 void Search::ageHistory() {
     for (auto& side : historyScore)
-        for (i32& h : side) h /= 2;
+        for (i32& h : side) h /= SearchParameters::HISTORY_AGING_DIVISOR;
 }
 
 namespace {
@@ -58,9 +60,10 @@ inline void gravity(i32& h, int bonus) {
 }  // namespace
 
 void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply) {
-    updateKillerMoves(best, depth, ply);
+    updateKillerMoves(best, ply);
     const int plies = depth / ONE_PLY;
-    int bonus = 32 * plies * plies + 64 * plies;
+    int bonus = SearchParameters::HISTORY_BONUS_PER_PLY_SQUARED * plies * plies +
+                SearchParameters::HISTORY_BONUS_PER_PLY * plies;
     if (bonus > SearchParameters::HISTORY_BONUS_MAX) bonus = SearchParameters::HISTORY_BONUS_MAX;
     i32* hist = historyScore[node.side];
     gravity(hist[historyIndex(best)], bonus);
@@ -70,12 +73,11 @@ void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedC
     if (!previous.isEmpty()) counterMoves[node.xside][historyIndex(previous)] = best;
 }
 
-void Search::updateKillerMoves(ChessMove move, int depth, int ply) {
+void Search::updateKillerMoves(ChessMove move, int ply) {
     if (killerMoves[ply][0] != move) {
         killerMoves[ply][1] = killerMoves[ply][0];
         killerMoves[ply][0] = move;
     }
-    (void)depth;
 }
 
 void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
@@ -84,13 +86,7 @@ void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
     sortMoves(list, count);
 }
 
-void Search::orderMovesQuiet(ChessMoveSort* list, unsigned count) {
-    const i32* hist = historyScore[node.side];
-    for (unsigned i = 0; i < count; i++) list[i].score = SCORE_QUIET + hist[historyIndex(list[i].move)];
-    sortMoves(list, count);
-}
-
-void Search::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply) {
+void Search::orderMoves(ChessMoveSort* list, unsigned count, int ply) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -107,22 +103,22 @@ void Search::orderMoves(ChessMoveSort* list, unsigned count, ChessMove, int ply)
 }
 
 // Captures in the quiescence search: winning or equal trades by value, the
-// doubtful ones (checked by exchange evaluation later) at 2000, and quiet
+// doubtful ones (checked by exchange evaluation later) below them, and quiet
 // under-promotions last.
-void Search::orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderQuiescenceCaptures(ChessMoveSort* list, unsigned count) {
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         if (!isTactical(m))
-            list[i].score = -1;
+            list[i].score = SCORE_UNDERPROMOTION;
         else if (isLosingCandidate(m))
-            list[i].score = 2000;
+            list[i].score = SearchParameters::SCORE_DOUBTFUL_CAPTURE;
         else
             list[i].score = tacticalScore(m);
     }
     sortMoves(list, count);
 }
 
-void Search::orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove, int) {
+void Search::orderQuiescenceEvasions(ChessMoveSort* list, unsigned count) {
     const i32* hist = historyScore[node.side];
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
@@ -237,7 +233,7 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
                 order.stage = STAGE_DONE;
                 return STAGE_DONE;
             }
-            orderMoves(moves, order.count, emptyMove, ply);
+            orderMoves(moves, order.count, ply);
             order.index = 1;
             order.stage = STAGE_EVASIONS;
             if (moves[0].move != order.hashMove) {

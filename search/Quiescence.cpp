@@ -2,16 +2,15 @@
 #include "search/SearchHelpers.h"
 #include "search/SearchParameters.h"
 
-int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks) {
+int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
-    if (!checkSearchTime() || ply >= MAX_PLY - 1) return drawValue[n.side];
+    if (!checkSearchTime() || ply >= MAX_PLY - 1) return DRAW_SCORE;
     // The captures are searched plies too: a one-ply search reaches ply 1.
     if (ply > selDepth) selDepth = ply;
 
     const ChessMoveUndo& self = n.undo[n.undoCount];
     const bool evasions = self.inCheck == 1;
-    const u8 nullWindow = self.nullWindow;
     ChessMoveOrder& order = moveOrder[ply];
     ChessMoveSort* list = order.moves;
     unsigned count;
@@ -27,15 +26,15 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
     const int alphaIn = alpha;
 
     if (evasions) {
-        if (insufficientMaterial(n)) return drawValue[n.side];
-        if (n.halfMoveClock >= 100) {
+        if (insufficientMaterial(n)) return DRAW_SCORE;
+        if (n.halfMoveClock >= FIFTY_MOVE_PLIES) {
             // Fifty moves: a draw unless this very position is mate.
-            if (!n.inCheck() || countLegalMoves() != 0) return drawValue[n.side];
+            if (!n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
         }
-        if (isRepetition(n)) return drawValue[n.side];
+        if (isRepetition(n)) return DRAW_SCORE;
         count = n.generateKingEvasion(list);
         order.count = count;
-        orderMoves_quiescent_checks(list, count, emptyMove, ply);
+        orderQuiescenceEvasions(list, count);
     } else {
         standPat = evaluate(n, alpha, beta, !pvNode);
         if (standPat > alpha) {
@@ -44,12 +43,12 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         }
         count = n.generateMovesC(list);
         order.count = count;
-        orderMoves_quiescent(list, count, emptyMove, ply);
+        orderQuiescenceCaptures(list, count);
     }
 
     const bool childChecks = checks && !evasions;
     // Delta pruning: far below alpha, only a capture that gains a lot can matter.
-    const bool deltaPrune = !evasions && n.gamePhase <= 1;
+    const bool deltaPrune = !evasions && n.gamePhase <= SearchParameters::DELTA_PRUNING_LAST_PHASE;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
         // Once stopped, the remaining moves would only count nodes.
@@ -58,7 +57,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         if (deltaPrune && move.promotion() == 0 &&
             standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
             continue;
-        if (!evasions && list[i].score <= 2000 && staticExchangeEvaluation(move) < 0) continue;
+        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE && staticExchangeEvaluation(move) < 0) continue;
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);
@@ -67,8 +66,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         countNode();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = n.inCheck() ? 1 : 0;
-        child.nullWindow = nullWindow;
-        int score = -search_quiescent(ply + 1, -beta, -alpha, pvNode, childChecks);
+        int score = -quiescence(ply + 1, -beta, -alpha, pvNode, childChecks);
         n.unMakeMove(move);
         if (stopSearch != STOP_NONE) return alpha;
         if (score > alpha) {

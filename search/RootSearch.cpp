@@ -19,7 +19,7 @@ bool Search::rootMoveSkipped(ChessMove move) const {
     return true;
 }
 
-int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
+int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
     ChessBoardNode& n = node;
     unsigned legal = 0;
     for (unsigned i = 0; i < count; i++) {
@@ -34,8 +34,7 @@ int Search::orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int) {
         } else {
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = n.inCheck() ? 1 : 0;
-            child.nullWindow = 0;
-            int score = -search_quiescent(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
+            int score = -quiescence(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
             if (move == lastPV.moves[0].move) score = SCORE_PREVIOUS_BEST;
             list[i].score = score;
             legal++;
@@ -52,7 +51,6 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     const bool inCheck = n.inCheck();
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
-    self.nullWindow = 0;
     stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
 
     ChessMoveOrder& order = moveOrder[0];
@@ -64,7 +62,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         count = n.generateMovesC(list);
         count += n.generateMovesNC(list + count);
     }
-    if (count) count = unsigned(orderMoves_root(list, count, 0, inCheck));
+    if (count) count = unsigned(orderRootMoves(list, count, 0));
     order.count = count;
 
     pvLine[0].clear();
@@ -90,23 +88,20 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
-            if (rank == 1 || rank == 6) ext += ONE_PLY;
+            if (isRankBeforePromotion(rank)) ext += ONE_PLY;
         }
         if (ext > ONE_PLY) ext = ONE_PLY;
         const int newDepth = depth - ONE_PLY + ext;
 
         int score;
         if (legal == 0) {
-            child.nullWindow = 0;
-            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -search_quiescent(1, -beta, -alpha, 1, 1);
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -quiescence(1, -beta, -alpha, 1, 1);
         } else {
-            child.nullWindow = 1;
             score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
-                                  : -search_quiescent(1, -alpha - 1, -alpha, 0, 1);
+                                  : -quiescence(1, -alpha - 1, -alpha, 0, 1);
             if (score > alpha && score < beta) {
-                child.nullWindow = 0;
                 score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1)
-                                      : -search_quiescent(1, -beta, -alpha, 1, 1);
+                                      : -quiescence(1, -beta, -alpha, 1, 1);
             }
         }
         n.unMakeMove(move);
@@ -119,7 +114,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         pvLine[0].extend(move, score, pvLine[1]);
         if (score >= beta) {
             hashTable.store(key, move, score, depth, HASH_LOWER, 0);
-            if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, depth, 0);
+            if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, 0);
             return score;
         }
         bound = HASH_EXACT;
@@ -130,7 +125,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     if (legal == 0) {
         forcedMove = FORCED_NO_MOVE;
         pvLine[0].clear();
-        return inCheck ? -MATE_SCORE : drawValue[n.side];
+        return inCheck ? -MATE_SCORE : DRAW_SCORE;
     }
     if (legal == 1) forcedMove = FORCED_ONLY_MOVE;
     hashTable.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);

@@ -30,7 +30,7 @@ Search::~Search() { stopHelpers(); }
 void Search::newGame() {
     limits = SearchLimits();
     timeLimit = 7500;
-    pollInterval = 30000;
+    pollInterval = SearchParameters::POLL_INTERVAL_NODES;
     pollCounter = 0;
     searchCount = 0;
     startTime.tv_sec = 0;

@@ -21,7 +21,9 @@
 
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
+#include "search/Score.h"
 #include "search/SearchLimits.h"
+#include "search/SearchParameters.h"
 #include "search/SearchRecords.h"
 #include "search/TimeManager.h"
 
@@ -138,9 +140,9 @@ public:
     SearchLimits limits;
     i32 multiPV = 1;
     u32 timeLimit = 7500;
-    i32 pollInterval = 30000;
+    i32 pollInterval = SearchParameters::POLL_INTERVAL_NODES;
     // Set per search: a short time budget polls more often than pollInterval.
-    i32 clockPollInterval = 0x7fffffff;
+    i32 clockPollInterval = NO_BUDGET_POLLS;
     // Milliseconds of the clock kept back for GUI and system latency.
     i32 moveOverhead = 0;
     bool testSuiteMode = false;
@@ -176,14 +178,13 @@ public:
     int getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply);
     void clearKillerMoves();
     void orderMovesCaptures(ChessMoveSort* list, unsigned count);
-    void orderMovesQuiet(ChessMoveSort* list, unsigned count);
-    void orderMoves(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
-    void orderMoves_quiescent(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
-    void orderMoves_quiescent_checks(ChessMoveSort* list, unsigned count, ChessMove move, int ply);
+    void orderMoves(ChessMoveSort* list, unsigned count, int ply);
+    void orderQuiescenceCaptures(ChessMoveSort* list, unsigned count);
+    void orderQuiescenceEvasions(ChessMoveSort* list, unsigned count);
     static void sortMoves(ChessMoveSort* list, unsigned count);
     static unsigned swapBestMove(ChessMoveSort* list, unsigned count);
     // Remembers a quiet move that refuted the node at `ply`.
-    void updateKillerMoves(ChessMove move, int depth, int ply);
+    void updateKillerMoves(ChessMove move, int ply);
     // A quiet move refuted the node: it gains history, the quiet moves tried
     // before it lose as much, and it becomes the killer and counter move.
     void updateQuietStats(ChessMove best, const ChessMove* tried, int triedCount, int depth, int ply);
@@ -205,10 +206,10 @@ public:
     // best move it knows (empty when stopped with STOP_ABORT), with its
     // expected reply in ponderMove.
     ChessMove think(int allowedRootMoves);
-    int search_quiescent(int ply, int alpha, int beta, bool pvNode, bool checks);
+    int quiescence(int ply, int alpha, int beta, bool pvNode, bool checks);
     int search(int depth, int alpha, int beta, bool allowNull, int ply);
     int searchRoot(int alpha, int beta, int depth);
-    int orderMoves_root(ChessMoveSort* list, unsigned count, int ply, int inCheck);
+    int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
     void installLastPV(int depth);
     // A helper worker's search of the same root, until the main worker stops it.
     void helperThink(int helperNumber);
@@ -229,5 +230,3 @@ private:
 
     friend struct HelperWorker;
 };
-
-extern const int drawValue[2];

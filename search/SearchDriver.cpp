@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "search/SearchHelpers.h"
+#include "search/SearchParameters.h"
+
+namespace SP = SearchParameters;
 
 namespace {
 
-constexpr int ASPIRATION_DELTA = 30;
-constexpr int ASPIRATION_MAX_DELTA = 640;
-constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
-constexpr u32 NO_TIME_LIMIT = 0xffffffffu;
 
 // Highest score first; lines of equal score keep their order.
 void sortLinesByScore(PLine* lines, int count) {
@@ -102,42 +101,10 @@ ChessMove Search::think(int allowedRootMoves) {
     pollCounter = 0;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
-    int maxIter = MAX_PLY - 1;
-    switch (limits.mode) {
-    case SearchMode::DEPTH:
-        maxIter = limits.depth;
-        timeLimit = NO_TIME_LIMIT;
-        break;
-    case SearchMode::CLOCK:
-        timeLimit = timeManager.start(limits.timeLeft[n.side], limits.increment[n.side], limits.movesToGo, moveOverhead,
-                                      searchCount);
-        break;
-    case SearchMode::MOVETIME:
-        timeLimit = u32(limits.moveTime > 0 ? limits.moveTime : 0);
-        break;
-    default:
-        timeLimit = NO_TIME_LIMIT;
-        break;
-    }
-    // A short budget is checked often enough to end on time and to see a
-    // ponderhit at once: some 40 polls per budget (a clock's optimum, not
-    // its hard limit) at a million nodes a second. Polling every 30000
-    // nodes lost one-second games on time.
-    clockPollInterval = 0x7fffffff;
-    if (limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.capMoveTime >= 0) {
-        const u32 budget = limits.mode == SearchMode::CLOCK && timeManager.optimum < timeLimit ? timeManager.optimum : timeLimit;
-        const u32 nodes = budget / 40;
-        clockPollInterval = nodes < 1000 ? 1000 : (nodes > 0x7fffffffu ? 0x7fffffff : i32(nodes));
-    }
-    // Caps bound every mode but analysis, which only the interface ends.
-    if (limits.mode != SearchMode::INFINITE) {
-        if (limits.capDepth > 0 && limits.capDepth < maxIter) maxIter = limits.capDepth;
-        if (limits.capMoveTime >= 0 && u32(limits.capMoveTime) < timeLimit) timeLimit = u32(limits.capMoveTime);
-        timeManager.capHardLimit(timeLimit);
-    }
-    // The per-ply tables and the table's depth field hold 127 plies.
-    if (maxIter > MAX_PLY - 1) maxIter = MAX_PLY - 1;
-    if (maxIter < 1) maxIter = 1;
+    const SearchBudget budget = timeManager.plan(limits, int(n.side), moveOverhead, searchCount);
+    const int maxIter = budget.iterations;
+    timeLimit = budget.hardLimitUs;
+    clockPollInterval = budget.pollInterval;
     gettimeofday(&startTime, nullptr);
     sendSearchInfo = false;
     ponderMove = emptyMove;
@@ -153,7 +120,7 @@ ChessMove Search::think(int allowedRootMoves) {
     const bool multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
     double elapsed = 0.0;
-    int delta = ASPIRATION_DELTA;
+    int delta = SP::ASPIRATION_DELTA;
     int mateIterations = 0;
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;
@@ -193,10 +160,10 @@ ChessMove Search::think(int allowedRootMoves) {
         for (int line = 0; line < lines; line++) {
             int prev = multiPVScore[line].previous;
             int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-            if (d >= 6) {
-                alpha = prev - ASPIRATION_DELTA > -INFINITE_SCORE ? prev - ASPIRATION_DELTA : -INFINITE_SCORE;
-                beta = prev + ASPIRATION_DELTA < INFINITE_SCORE ? prev + ASPIRATION_DELTA : INFINITE_SCORE;
-                delta = ASPIRATION_DELTA;
+            if (d >= SP::ASPIRATION_MIN_DEPTH) {
+                alpha = prev - SP::ASPIRATION_DELTA > -INFINITE_SCORE ? prev - SP::ASPIRATION_DELTA : -INFINITE_SCORE;
+                beta = prev + SP::ASPIRATION_DELTA < INFINITE_SCORE ? prev + SP::ASPIRATION_DELTA : INFINITE_SCORE;
+                delta = SP::ASPIRATION_DELTA;
             }
             int bound = 0;
             for (;;) {
@@ -207,18 +174,18 @@ ChessMove Search::think(int allowedRootMoves) {
                 int score = searchRoot(alpha, beta, ONE_PLY * d);
                 elapsed += microsecondsSince(t0);
                 if (stopSearch != STOP_NONE) break;
-                if (elapsed > SEARCH_INFO_AFTER_US) sendSearchInfo = true;
+                if (elapsed > SP::SEARCH_INFO_AFTER_US) sendSearchInfo = true;
                 bool research = true;
                 if (score <= alpha) {
                     alpha -= delta;
                     delta *= 2;
-                    if (delta > ASPIRATION_MAX_DELTA) alpha = -INFINITE_SCORE;
+                    if (delta > SP::ASPIRATION_MAX_DELTA) alpha = -INFINITE_SCORE;
                     if (alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
                     bound = HASH_UPPER;
                 } else if (score >= beta) {
                     beta += delta;
                     delta *= 2;
-                    if (delta > ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
+                    if (delta > SP::ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
                     if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
                     bound = HASH_LOWER;
                     if (line == 0 && pvLine[0].count != 0) {
@@ -234,7 +201,7 @@ ChessMove Search::think(int allowedRootMoves) {
                 if (std::abs(score) >= MATE_BOUND) {
                     alpha = -INFINITE_SCORE;
                     beta = INFINITE_SCORE;
-                    delta = ASPIRATION_MAX_DELTA + 1;
+                    delta = SP::ASPIRATION_MAX_DELTA + 1;
                 }
                 if (!research) break;
                 if (sendSearchInfo || testSuiteMode) {
@@ -293,7 +260,7 @@ ChessMove Search::think(int allowedRootMoves) {
             if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
             if (std::abs(best) >= MATE_BOUND) {
                 mateIterations++;
-                if (mateIterations >= 2 && d >= 7) stopSearch = STOP_PLAY;
+                if (mateIterations >= SP::MATE_STOP_ITERATIONS && d >= SP::MATE_STOP_MIN_DEPTH) stopSearch = STOP_PLAY;
             }
             if (!timeManager.iterationAllowed(elapsed)) stopSearch = STOP_PLAY;
         }

@@ -29,9 +29,14 @@ inline bool isTactical(ChessMove m) {
     return m.capture() != 0 || m.promotion() == QUEEN;
 }
 
+// Captures and queen promotions come before every quiet move: the most
+// valuable victim first, the cheapest attacker among equal victims.
+constexpr int SCORE_TACTICAL = 50000;
+constexpr int VICTIM_WEIGHT = 16;  // above any difference of attackers
+
 inline int tacticalScore(ChessMove m) {
-    int s = 50000 + 16 * PieceCaptureValue[m.capture()] - PieceCaptureValue[m.piece()];
-    if (m.promotion()) s += 16 * PieceCaptureValue[m.promotion()];
+    int s = SCORE_TACTICAL + VICTIM_WEIGHT * PieceCaptureValue[m.capture()] - PieceCaptureValue[m.piece()];
+    if (m.promotion()) s += VICTIM_WEIGHT * PieceCaptureValue[m.promotion()];
     return s;
 }
 
@@ -39,6 +44,12 @@ inline int tacticalScore(ChessMove m) {
 inline bool isLosingCandidate(ChessMove m) {
     return PieceCaptureValue[m.capture()] < PieceCaptureValue[m.piece()];
 }
+
+// Half moves without a capture or a pawn move after which the game is drawn.
+constexpr int FIFTY_MOVE_PLIES = 100;
+
+// Ranks (from 0) a pawn reaches one step before promoting: black's and white's seventh.
+inline bool isRankBeforePromotion(int rank) { return rank == 1 || rank == 6; }
 
 inline int historyIndex(ChessMove m) { return int((m.moveInt >> 6) & 511); }
 

@@ -2,6 +2,7 @@
 // The search's tuning parameters in one place. Depths are in plies here;
 // the search turns them into its quarter-ply units.
 #include "board/ChessTypes.h"
+#include "board/PieceSquareTables.h"
 
 namespace SearchParameters {
 
@@ -36,17 +37,62 @@ inline constexpr int SEE_CAPTURE_PER_PLY = 100;
 inline constexpr double LMR_BASE = 0.75;
 inline constexpr double LMR_DIVISOR = 2.25;
 inline constexpr int LMR_MIN_DEPTH = 3;
+// Moves searched at full depth before any is reduced: the first one, and at
+// principal-variation nodes the second as well, where a wrong order costs most.
+inline constexpr int LMR_FULL_DEPTH_MOVES = 1;
+inline constexpr int LMR_FULL_DEPTH_MOVES_PV = 2;
 // History points worth one ply less (or more) of reduction.
 inline constexpr int LMR_HISTORY_PER_PLY = 8192;
 
 // History: updates pull each entry toward +-HISTORY_MAX ("gravity").
 inline constexpr int HISTORY_MAX = 16384;
 inline constexpr int HISTORY_BONUS_MAX = 1600;
+// A cutoff's bonus, 32 d^2 + 64 d for d plies of depth: deep cutoffs say more
+// about a move than shallow ones, which are many.
+inline constexpr int HISTORY_BONUS_PER_PLY_SQUARED = 32;
+inline constexpr int HISTORY_BONUS_PER_PLY = 64;
+// Between searches each entry is divided by this: the last game moves still
+// count, but the new position soon overrules them.
+inline constexpr int HISTORY_AGING_DIVISOR = 2;
 
 // Quiescence: a capture that cannot lift the score to alpha even with this margin is skipped.
 inline constexpr int DELTA_MARGIN = 200;
+// Delta pruning stops after the middlegame: with little material left, a
+// capture's positional swing can matter more than the margin allows.
+inline constexpr int DELTA_PRUNING_LAST_PHASE = PHASE_MIDDLEGAME;
+// The quiescence orderer scores a capture that may lose material (a dearer
+// piece takes a cheaper one) this, below every sure trade; the quiescence
+// search asks the exchange evaluation about those moves alone.
+inline constexpr int SCORE_DOUBTFUL_CAPTURE = 2000;
 
-// Internal iterative deepening at principal-variation nodes without a table move.
+// Internal iterative deepening at principal-variation nodes without a table
+// move, this many plies shallower: cheap enough to pay for the move it finds.
 inline constexpr int IID_MIN_DEPTH = 6;
+inline constexpr int IID_REDUCTION = 2;
+
+// Aspiration windows: from this depth on, a root search looks only this far
+// around the last iteration's score (scores settle by then); each fail
+// doubles the step, and past the largest one the window opens fully.
+inline constexpr int ASPIRATION_MIN_DEPTH = 6;
+inline constexpr int ASPIRATION_DELTA = 30;
+inline constexpr int ASPIRATION_MAX_DELTA = 640;
+
+// A clock search whose score has been a mate for this many iterations, at
+// this depth or more, plays: more time rarely changes a mate that deep.
+inline constexpr int MATE_STOP_ITERATIONS = 2;
+inline constexpr int MATE_STOP_MIN_DEPTH = 7;
+
+// Per-move info (current depth, root move) only once a search has run this
+// long: a fast search's lines alone say enough, and output costs time.
+inline constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
+
+// Nodes between two polls of the clock and the interface. Some 30000 nodes
+// keep a long search responsive at no measurable cost.
+inline constexpr i32 POLL_INTERVAL_NODES = 30000;
+// A short budget is polled some 40 times (at a million nodes a second), so
+// it ends on time and sees a ponderhit at once; polling every 30000 nodes
+// lost one-second games on time. Never more often than every 1000 nodes.
+inline constexpr u32 POLLS_PER_BUDGET = 40;
+inline constexpr i32 POLL_MIN_NODES = 1000;
 
 }  // namespace SearchParameters

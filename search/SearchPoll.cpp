@@ -2,8 +2,6 @@
 #include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
-const int drawValue[2] = {0, 0};
-
 int Search::checkSearchTime() {
     if (stopSearch != STOP_NONE) return 0;
     if (mainWorker) {

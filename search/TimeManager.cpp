@@ -1,5 +1,7 @@
 #include "search/TimeManager.h"
 
+#include "search/SearchParameters.h"
+
 namespace {
 
 // Three quarters of each increment, in microseconds per millisecond. Spending
@@ -57,6 +59,45 @@ u32 TimeManager::clockTimeBudget(float timeLeftMs, int incrementMs, int movesToG
     if (!(budget > 0.0f) || !(timeLeftMs > 0.0f)) return 0;  // also catches NaN from a broken clock
     if (budget >= float(MAX_LIMIT_US)) return MAX_LIMIT_US;
     return u32(budget);
+}
+
+SearchBudget TimeManager::plan(const SearchLimits& limits, int side, int overheadMs, u32 searchCount) {
+    SearchBudget budget{MAX_PLY - 1, NO_TIME_LIMIT, NO_BUDGET_POLLS};
+    switch (limits.mode) {
+    case SearchMode::DEPTH:
+        budget.iterations = limits.depth;
+        break;
+    case SearchMode::CLOCK:
+        budget.hardLimitUs =
+            start(limits.timeLeft[side], limits.increment[side], limits.movesToGo, overheadMs, searchCount);
+        break;
+    case SearchMode::MOVETIME:
+        budget.hardLimitUs = u32(limits.moveTime > 0 ? limits.moveTime : 0);
+        break;
+    default:
+        break;
+    }
+    // A clock's budget is its optimum, not its hard limit.
+    const bool clock = limits.mode == SearchMode::CLOCK;
+    if (clock || limits.mode == SearchMode::MOVETIME || limits.capMoveTime >= 0)
+        budget.pollInterval = pollIntervalFor(clock && optimum < budget.hardLimitUs ? optimum : budget.hardLimitUs);
+    // Caps bound every mode but analysis, which only the interface ends.
+    if (!limits.endsOnInterfaceOnly()) {
+        if (limits.capDepth > 0 && limits.capDepth < budget.iterations) budget.iterations = limits.capDepth;
+        if (limits.capMoveTime >= 0 && u32(limits.capMoveTime) < budget.hardLimitUs)
+            budget.hardLimitUs = u32(limits.capMoveTime);
+        capHardLimit(budget.hardLimitUs);
+    }
+    // The per-ply tables and the table's depth field hold 127 plies.
+    if (budget.iterations > MAX_PLY - 1) budget.iterations = MAX_PLY - 1;
+    if (budget.iterations < 1) budget.iterations = 1;
+    return budget;
+}
+
+i32 TimeManager::pollIntervalFor(u32 budgetUs) {
+    const u32 nodes = budgetUs / SearchParameters::POLLS_PER_BUDGET;
+    if (nodes < u32(SearchParameters::POLL_MIN_NODES)) return SearchParameters::POLL_MIN_NODES;
+    return nodes > u32(NO_BUDGET_POLLS) ? NO_BUDGET_POLLS : i32(nodes);
 }
 
 u32 TimeManager::start(float timeLeftMs, int incrementMs, int movesToGo, int overheadMs, u32 searchCount) {

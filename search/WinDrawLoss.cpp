@@ -1,8 +1,9 @@
 #include "search/WinDrawLoss.h"
 
 #include <cmath>
+#include <initializer_list>
 
-#include "search/HashTable.h"
+#include "search/Score.h"
 
 namespace {
 

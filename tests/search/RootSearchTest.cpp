@@ -32,7 +32,7 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
     ChessMoveSort* list = b->search.moveOrder[0].moves;
     unsigned count = b->node.generateMovesC(list);
     count += b->node.generateMovesNC(list + count);
-    int legal = b->search.orderMoves_root(list, count, 0, 0);
+    int legal = b->search.orderRootMoves(list, count, 0);
     EXPECT_EQ(legal, int(count) - 1);
     EXPECT_EQ(list[0].move, blunder);
     EXPECT_EQ(list[0].score, 100000);

@@ -22,7 +22,6 @@ std::function<int(RecordingBoard&)> stopWith(int code) {
 int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
     ChessMoveUndo& self = b.searchNode.undo[b.searchNode.undoCount];
     self.inCheck = u8(inCheck);
-    self.nullWindow = 0;
     b.search.stopSearch = 0;
     b.search.limits.mode = SearchMode::DEPTH;
     return b.search.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
@@ -104,20 +103,19 @@ TEST(Search, QuiescenceBasics) {
     auto b = makeBoard("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
     ChessMoveUndo& self = b->searchNode.undo[b->searchNode.undoCount];
     self.inCheck = 1;
-    self.nullWindow = 0;
     b->search.limits.mode = SearchMode::DEPTH;
     b->search.stopSearch = 0;
-    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
+    EXPECT_EQ(b->search.quiescence(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 3 - 32000);
     // In check, every quiescence node searches the evasions.
-    EXPECT_EQ(b->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), 3 - 32000);
+    EXPECT_EQ(b->search.quiescence(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), 3 - 32000);
     // Out of check it stands pat on the evaluation when no capture helps.
     auto quiet = makeBoard("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1");
     quiet->searchNode.undo[quiet->searchNode.undoCount].inCheck = 0;
     quiet->search.limits.mode = SearchMode::DEPTH;
     quiet->search.stopSearch = 0;
     const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
-    EXPECT_EQ(quiet->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
-    EXPECT_EQ(b->search.search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
+    EXPECT_EQ(quiet->search.quiescence(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
+    EXPECT_EQ(b->search.quiescence(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }
 
 TEST(Search, NodeLimitStopsAtTheNamedNode) {
@@ -299,7 +297,6 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     auto b = makeBoard("7k/5K2/8/p7/8/8/8/6R1 w - - 0 1");
     ChessMoveUndo& self = b->searchNode.undo[b->searchNode.undoCount];
     self.inCheck = 0;
-    self.nullWindow = 1;
     b->search.stopSearch = 0;
     b->search.limits.mode = SearchMode::DEPTH;
     const u64 key = b->node.hashKey;

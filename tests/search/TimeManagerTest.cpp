@@ -1,9 +1,99 @@
-// The clock budget: its formula, the move overhead, and when iterations stop.
+// The clock budget: its formula, the move overhead, when iterations stop,
+// and what each search mode may spend.
 #include <gtest/gtest.h>
 
 #include "search/TimeManager.h"
 
 namespace {
+
+SearchLimits clockOf(float whiteMs, float blackMs) {
+    SearchLimits l;
+    l.setMode(SearchMode::CLOCK);
+    l.timeLeft[WHITE] = whiteMs;
+    l.timeLeft[BLACK] = blackMs;
+    l.movesToGo = 0;
+    return l;
+}
+
+SearchLimits capped(SearchLimits l, int depth, int moveTimeUs) {
+    l.capDepth = depth;
+    l.capMoveTime = moveTimeUs;
+    return l;
+}
+
+TEST(TimeManager, PlanMapsEachModeToItsBudget) {
+    const SearchLimits infinite = [] {
+        SearchLimits l;
+        l.setMode(SearchMode::INFINITE);
+        return l;
+    }();
+    struct Case {
+        const char* what;
+        SearchLimits limits;
+        int side;
+        int overheadMs;
+        u32 searchCount;
+        int iterations;
+        u32 hardLimitUs;
+        i32 pollInterval;
+    } cases[] = {
+        {"depth", SearchLimits::ofDepth(9), WHITE, 0, 10, 9, NO_TIME_LIMIT, NO_BUDGET_POLLS},
+        {"depth 0 still searches a ply", SearchLimits::ofDepth(0), WHITE, 0, 10, 1, NO_TIME_LIMIT, NO_BUDGET_POLLS},
+        {"depth past the tables", SearchLimits::ofDepth(500), WHITE, 0, 10, MAX_PLY - 1, NO_TIME_LIMIT,
+         NO_BUDGET_POLLS},
+        {"depth capped", capped(SearchLimits::ofDepth(9), 4, NO_MOVE_TIME_CAP), WHITE, 0, 10, 4, NO_TIME_LIMIT,
+         NO_BUDGET_POLLS},
+        {"a deeper cap changes nothing", capped(SearchLimits::ofDepth(9), 12, NO_MOVE_TIME_CAP), WHITE, 0, 10, 9,
+         NO_TIME_LIMIT, NO_BUDGET_POLLS},
+        {"nodes", SearchLimits::ofNodes(5000), WHITE, 0, 10, MAX_PLY - 1, NO_TIME_LIMIT, NO_BUDGET_POLLS},
+        {"move time: 40 polls", SearchLimits::ofMoveTime(200000), WHITE, 0, 10, MAX_PLY - 1, 200000u, 5000},
+        {"move time: 1000 nodes at least", SearchLimits::ofMoveTime(10000), WHITE, 0, 10, MAX_PLY - 1, 10000u, 1000},
+        {"a negative move time is none", SearchLimits::ofMoveTime(-5), WHITE, 0, 10, MAX_PLY - 1, 0u, 1000},
+        {"move time capped by depth", capped(SearchLimits::ofMoveTime(200000), 3, NO_MOVE_TIME_CAP), WHITE, 0, 10,
+         3, 200000u, 5000},
+        {"a longer move time cap changes nothing", capped(SearchLimits::ofMoveTime(200000), 0, 900000), WHITE, 0, 10,
+         MAX_PLY - 1, 200000u, 5000},
+        // 300 s: an optimum of a fortieth, 7.5 s, and a hard limit of three.
+        {"clock", clockOf(300000.0f, 1000.0f), WHITE, 0, 10, MAX_PLY - 1, 22500000u, 187500},
+        {"the side to move's clock", clockOf(1000.0f, 300000.0f), BLACK, 0, 10, MAX_PLY - 1, 22500000u, 187500},
+        // 1 s, first search: 50 ms optimum, 150 ms hard limit.
+        {"short clock", clockOf(1000.0f, 1000.0f), WHITE, 0, 0, MAX_PLY - 1, 150000u, 1250},
+        // 0.5 s after the overhead: 12.5 ms optimum, 37.5 ms hard limit.
+        {"clock less the overhead", clockOf(1000.0f, 1000.0f), WHITE, 500, 10, MAX_PLY - 1, 37500u, 1000},
+        {"clock capped", capped(clockOf(300000.0f, 1000.0f), 6, 1000000), WHITE, 0, 10, 6, 1000000u, 187500},
+        {"analysis ignores its caps", capped(infinite, 6, NO_MOVE_TIME_CAP), WHITE, 0, 10, MAX_PLY - 1,
+         NO_TIME_LIMIT, NO_BUDGET_POLLS},
+    };
+    for (const Case& c : cases) {
+        TimeManager tm;
+        const SearchBudget b = tm.plan(c.limits, c.side, c.overheadMs, c.searchCount);
+        EXPECT_EQ(b.iterations, c.iterations) << c.what;
+        EXPECT_EQ(b.hardLimitUs, c.hardLimitUs) << c.what;
+        EXPECT_EQ(b.pollInterval, c.pollInterval) << c.what;
+    }
+}
+
+// A clock search plans its move; a cap lowers its optimum with its hard limit.
+TEST(TimeManager, PlanSetsTheClockLimits) {
+    TimeManager tm;
+    tm.plan(clockOf(300000.0f, 1000.0f), WHITE, 0, 10);
+    EXPECT_EQ(tm.optimum, 7500000u);
+    EXPECT_EQ(tm.hardLimit, 22500000u);
+    tm.plan(capped(clockOf(300000.0f, 1000.0f), 0, 1000000), WHITE, 0, 10);
+    EXPECT_EQ(tm.optimum, 1000000u);
+    EXPECT_EQ(tm.hardLimit, 1000000u);
+}
+
+TEST(TimeManager, PollIntervalIsAFortiethOfTheBudgetInNodes) {
+    struct Case {
+        u32 budgetUs;
+        i32 nodes;
+    } cases[] = {
+        {0u, 1000}, {39999u, 1000}, {40000u, 1000}, {40040u, 1001}, {7500000u, 187500},
+        {NO_TIME_LIMIT, i32(NO_TIME_LIMIT / 40)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimeManager::pollIntervalFor(c.budgetUs), c.nodes) << c.budgetUs;
+}
 
 u32 budget(float left, int inc, int togo, u32 count, int overhead) {
     return TimeManager::clockTimeBudget(TimeManager::clockAfterOverhead(left, overhead), inc, togo, count);

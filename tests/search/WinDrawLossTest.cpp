@@ -2,7 +2,7 @@
 // the score rises, the two sides' views mirror each other, mates are certain.
 #include <gtest/gtest.h>
 
-#include "search/HashTable.h"
+#include "search/Score.h"
 #include "search/WinDrawLoss.h"
 #include "tests/support/BoardSupport.h"
 
