@@ -17,6 +17,7 @@ EngineEvents silence;
 }  // namespace
 
 ChessBoard::ChessBoard(EngineEvents* sink) : events(&silence), search(node, silence) {
+    search.tuned = &tuned;
     startFresh(sink);
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
@@ -47,6 +48,7 @@ void ChessBoard::startFresh(EngineEvents* sink) {
     bookProbe = nullptr;
     allowedRootMoves = 0;
     foundMove = ChessMove();
+    tuned = TunedValues{};
     clearNode();
 }
 

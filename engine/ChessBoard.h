@@ -45,6 +45,8 @@ public:
     ChessBoardNode node;
     EngineEvents* events;
     Search search;
+    // What this engine plays with ("setvalue"'s values); its search reads it.
+    TunedValues tuned;
     GameRecord game;
     ChessMove inputMove;
     ChessMove lastMove;

@@ -1,6 +1,7 @@
 #pragma once
 // The vardek.ini keys that hold for the whole run, read once when the program
 // starts: LogFile (the debug log) and MoveOverhead.
+#include "search/SearchParameters.h"
 
 // What every session of this run starts with.
 struct SessionSettings {
@@ -8,6 +9,8 @@ struct SessionSettings {
     int moveOverheadMs = 0;
     // Cap on the table a new engine object starts with (harnesses keep it small).
     int hashLimitMB = 4096;
+    // What "setvalue" set before the protocol was chosen; every engine the session creates plays with it.
+    TunedValues tuned;
 };
 
 // Opens the log that LogFile names (a missing or empty key leaves it closed)

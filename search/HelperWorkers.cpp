@@ -27,6 +27,7 @@ void Search::startHelpers() {
     for (std::size_t i = 0; i < helpers.size(); i++) {
         HelperWorker& h = *helpers[i];
         h.node = node;
+        h.search.tuned = tuned;
         h.search.searchMoveCount = searchMoveCount;
         std::memcpy(h.search.searchMoves, searchMoves, sizeof searchMoves);
         h.search.nodes = 0;

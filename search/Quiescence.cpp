@@ -37,7 +37,7 @@ int Search::search_quiescent(int ply, int alpha, int beta, bool pvNode, bool che
         order.count = count;
         orderMoves_quiescent_checks(list, count, emptyMove, ply);
     } else {
-        standPat = evaluate(n, alpha, beta, !pvNode);
+        standPat = evaluate(n, tuned->weights, alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;

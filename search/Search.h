@@ -20,6 +20,7 @@
 
 #include "board/ChessBoardNode.h"
 #include "search/HashTable.h"
+#include "search/SearchParameters.h"
 #include "search/SearchRecords.h"
 #include "search/TimeManager.h"
 
@@ -92,6 +93,8 @@ public:
 
     ChessBoardNode& node;
     SearchEvents* events;
+    // The engine's weights and margins (its ChessBoard's; helpers share the main worker's).
+    const TunedValues* tuned = nullptr;
 
     // ---- tables ----
     ChessMoveOrder moveOrder[MAX_PLY];

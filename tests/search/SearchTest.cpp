@@ -114,7 +114,7 @@ TEST(Search, QuiescenceBasics) {
     quiet->node.undo[quiet->node.undoCount].inCheck = 0;
     quiet->search.searchMode = SEARCH_DEPTH;
     quiet->search.stopSearch = 0;
-    const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
+    const int stand = evaluate(quiet->node, quiet->tuned.weights, -INFINITE_SCORE, INFINITE_SCORE, 0);
     EXPECT_EQ(quiet->search.search_quiescent(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
     EXPECT_EQ(b->search.search_quiescent(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }
