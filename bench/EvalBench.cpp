@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     unsigned long long checksum = 1469598103934665603ULL;
     for (const Snapshot& s : positions) {
         std::memcpy(static_cast<void*>(node.get()), s.bytes, kPositionBytes);
-        const int full = evaluate(*node, -32000, 32000, 0);
-        const int lazy = evaluate(*node, -50, 50, 1);
+        const int full = evaluate(*node, defaultEvalWeights, -32000, 32000, 0);
+        const int lazy = evaluate(*node, defaultEvalWeights, -50, 50, 1);
         checksum = (checksum ^ unsigned(full)) * 1099511628211ULL;
         checksum = (checksum ^ unsigned(lazy)) * 1099511628211ULL;
     }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     do {
         for (const Snapshot& s : positions) {
             std::memcpy(static_cast<void*>(node.get()), s.bytes, kPositionBytes);
-            sink += evaluate(*node, -32000, 32000, 0);
+            sink += evaluate(*node, defaultEvalWeights, -32000, 32000, 0);
         }
         evaluations += positions.size();
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();

@@ -17,6 +17,7 @@ SearchEvents silence;
 }  // namespace
 
 ChessBoard::ChessBoard(SearchEvents* sink) : events(&silence), search(searchNode, silence) {
+    search.tuned = &tuned;
     startFresh(sink);
     // The attack tables never change: fill them for the first engine only.
     static const bool tablesFilled = (initBitBoards(), initPieceSquareTables(), true);
@@ -48,6 +49,7 @@ void ChessBoard::startFresh(SearchEvents* sink) {
     bookProbe = nullptr;
     allowedRootMoves = 0;
     foundMove = ChessMove();
+    tuned = TunedValues{};
     clearNode();
 }
 

@@ -36,6 +36,8 @@ public:
     ChessBoardNode searchNode;
     SearchEvents* events;
     Search search;
+    // What this engine plays with ("setvalue"'s values); its search reads it.
+    TunedValues tuned;
     GameRecord game;
     ChessMove inputMove;
     ChessMove lastMove;

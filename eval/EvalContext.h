@@ -15,7 +15,8 @@ struct EvalContext {
     u64 bishopAttacks[2];
     u64 rookAttacks[2];
     u64 queenAttacks[2];
-    EvalTrace* trace;  // null unless the terms are being traced
+    const EvalWeights* weights;  // the set this evaluation scores with
+    EvalTrace* trace;            // null unless the terms are being traced
 
     // A score for colour c, from c's point of view.
     void addScore(EvalTerm term, int c, i32 mid, i32 end) {
@@ -33,7 +34,7 @@ struct EvalContext {
     }
     // Weight w counted `times` for colour c.
     void add(EvalTerm term, int c, int w, i32 times = 1) {
-        addScore(term, c, times * evalWeights[w][MG], times * evalWeights[w][EG]);
+        addScore(term, c, times * (*weights)[w][MG], times * (*weights)[w][EG]);
         count(w, c, float(times));
     }
     // Only what the tuner learns of a weight used in a scaled or rounded term.

@@ -33,8 +33,8 @@ struct EvalTrace {
     i32 score;   // the evaluation from the side to move's point of view
 };
 
-// Evaluates with the full window and no lazy exit, filling `trace`; returns the score.
-int traceEvaluation(const ChessBoardNode& node, EvalTrace& trace);
+// Evaluates with `weights`, the full window and no lazy exit, filling `trace`; returns the score.
+int traceEvaluation(const ChessBoardNode& node, const EvalWeights& weights, EvalTrace& trace);
 
 // The report: one line per term with both sides' middlegame, endgame and
 // tapered values, then the phase, the scale and the total.

@@ -3,7 +3,7 @@
 // weight groups in eval/EvalWeights.cpp.
 #include "eval/EvalWeights.h"
 
-i32 evalWeights[WEIGHT_COUNT][2] = {
+const EvalWeights defaultEvalWeights = {{
     // material
     {0, 0}, {84, 117}, {324, 326}, {335, 354}, {493, 540}, {1025, 1025}, {0, 0}, {0, 0},
     // bishopPair
@@ -132,4 +132,4 @@ i32 evalWeights[WEIGHT_COUNT][2] = {
     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {45, 60}, {45, 60}, {0, 0}, {0, 0},
     // hangingPiece
     {30, 20},
-};
+}};

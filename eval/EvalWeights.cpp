@@ -42,10 +42,10 @@ const WeightGroup weightGroups[] = {
 };
 const int weightGroupCount = int(sizeof weightGroups / sizeof weightGroups[0]);
 
-void initPieceSquareTables() {
+void initPieceSquareTables(const EvalWeights& weights) {
     for (int t = PAWN; t <= KING; t++) {
         for (int s = 0; s < 64; s++) {
-            const i32* w = evalWeights[pieceSquareIndex(t, s)];
+            const i32* w = weights[pieceSquareIndex(t, s)];
             piece_square_table_middlegame[WHITE][t][s] = piece_square_table_middlegame[BLACK][t][s ^ 56] = w[MG];
             piece_square_table_endgame[WHITE][t][s] = piece_square_table_endgame[BLACK][t][s ^ 56] = w[EG];
         }

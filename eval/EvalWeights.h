@@ -1,8 +1,9 @@
 #pragma once
-// The evaluation's weights: one table of {middlegame, endgame} pairs that the
-// tuner rewrites as eval/EvalWeightValues.cpp, indexed by the W_* offsets
-// below. Penalties are stored positive and subtracted where they apply.
-// The structural constants (attack units, the lazy margin) stay here.
+// The evaluation's weights: a table of {middlegame, endgame} pairs indexed by
+// the W_* offsets below, whose tuned values the tuner rewrites as
+// eval/EvalWeightValues.cpp. Penalties are stored positive and subtracted
+// where they apply. The structural constants (attack units, the lazy margin)
+// stay here.
 #include "board/ChessTypes.h"
 
 enum WeightIndex : int {
@@ -43,7 +44,19 @@ enum WeightIndex : int {
 
 enum Stage : int { MG = 0, EG = 1 };
 
-extern i32 evalWeights[WEIGHT_COUNT][2];
+// One full set of weights. Each engine, the tuner and the tests hold their
+// own, and the evaluation reads the set it is given: engines in one process
+// may play with different weights.
+struct EvalWeights {
+    using Pair = i32[2];  // {middlegame, endgame}
+    Pair values[WEIGHT_COUNT];
+
+    Pair& operator[](int w) { return values[w]; }
+    const Pair& operator[](int w) const { return values[w]; }
+};
+
+// The tuned weights that every engine starts from (read-only).
+extern const EvalWeights defaultEvalWeights;
 
 inline int pieceSquareIndex(int type, int whiteSquare) { return W_PIECE_SQUARE + (type - 1) * 64 + whiteSquare; }
 
@@ -58,8 +71,11 @@ struct WeightGroup {
 extern const WeightGroup weightGroups[];
 extern const int weightGroupCount;
 
-// Fills the node's incremental piece-square tables (both colours) from the weights.
-void initPieceSquareTables();
+// Fills the node's incremental piece-square tables (both colours) from the
+// weights. The tables are the process's: they are filled once from the
+// defaults, and the evaluation takes the piece-square sums from the node, not
+// from the weights it is given. Only the tuner and the tests may fill them again.
+void initPieceSquareTables(const EvalWeights& weights = defaultEvalWeights);
 
 inline constexpr i32 maxGamePhase = 24;
 // Bonuses that only scale king danger by the attacker's material.

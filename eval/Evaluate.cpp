@@ -38,7 +38,8 @@ void evalMaterial(const ChessBoardNode& node, EvalContext& ctx) {
 
 namespace {
 
-int evaluateWith(const ChessBoardNode& node, int alpha, int beta, bool lazy, EvalTrace* trace) {
+int evaluateWith(const ChessBoardNode& node, const EvalWeights& weights, int alpha, int beta, bool lazy,
+                 EvalTrace* trace) {
     int scale = FULL_SCALE;
     if (node.gamePhase >= PHASE_ENDGAME) {
         int drawScore;
@@ -55,6 +56,7 @@ int evaluateWith(const ChessBoardNode& node, int alpha, int beta, bool lazy, Eva
     }
 
     EvalContext ctx;
+    ctx.weights = &weights;
     ctx.trace = trace;
     evalMaterial(node, ctx);
     evalBlockedPieces(node, ctx);
@@ -79,15 +81,15 @@ int evaluateWith(const ChessBoardNode& node, int alpha, int beta, bool lazy, Eva
 
 }  // namespace
 
-int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy) {
-    return evaluateWith(node, alpha, beta, lazy, nullptr);
+int evaluate(const ChessBoardNode& node, const EvalWeights& weights, int alpha, int beta, bool lazy) {
+    return evaluateWith(node, weights, alpha, beta, lazy, nullptr);
 }
 
-int traceEvaluation(const ChessBoardNode& node, EvalTrace& trace) {
+int traceEvaluation(const ChessBoardNode& node, const EvalWeights& weights, EvalTrace& trace) {
     std::memset(&trace, 0, sizeof trace);
     trace.phase = node.phaseMaterial[BLACK] + node.phaseMaterial[WHITE];
     if (trace.phase > maxGamePhase) trace.phase = maxGamePhase;
-    trace.score = evaluateWith(node, 0, 0, false, &trace);
+    trace.score = evaluateWith(node, weights, 0, 0, false, &trace);
     trace.white = node.side == WHITE ? trace.score : -trace.score;
     return trace.score;
 }

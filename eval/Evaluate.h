@@ -1,13 +1,15 @@
 #pragma once
 // The static evaluation of a position, from the side to move's point of view.
 #include "board/ChessBoardNode.h"
+#include "eval/EvalWeights.h"
 
 // The scale of a score that the material leaves whole, in 32nds.
 inline constexpr int FULL_SCALE = 32;
 
-// With `lazy`, a material balance that lies far enough outside alpha..beta is
+// Scored with `weights` (the piece-square sums come from the node). With
+// `lazy`, a material balance that lies far enough outside alpha..beta is
 // returned as it is, without the positional terms.
-int evaluate(const ChessBoardNode& node, int alpha, int beta, bool lazy);
+int evaluate(const ChessBoardNode& node, const EvalWeights& weights, int alpha, int beta, bool lazy);
 
 // Endings decided by the material alone: true with `score` set when the
 // position is a draw; otherwise `scale` (in 32nds) is what the side ahead

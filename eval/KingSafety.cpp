@@ -39,7 +39,7 @@ inline void kingSafety(const ChessBoardNode& node, EvalContext& ctx, int c) {
         shieldRanks(c, k, node.bbPiece[c][PAWN], ranks);
         for (int r : ranks) {
             if (r < 0) continue;
-            shield -= evalWeights[W_MISSING_PAWN_SHIELD + r][MG];
+            shield -= (*ctx.weights)[W_MISSING_PAWN_SHIELD + r][MG];
             ctx.count(W_MISSING_PAWN_SHIELD + r, c, -pressure);
         }
     }
@@ -52,7 +52,7 @@ inline void kingSafety(const ChessBoardNode& node, EvalContext& ctx, int c) {
     if (units > MAX_KING_ATTACK_UNITS) units = MAX_KING_ATTACK_UNITS;
     ctx.count(W_KING_ATTACK + units, c, -pressure);
 
-    const i32 danger = evalWeights[W_KING_ATTACK + units][MG];
+    const i32 danger = (*ctx.weights)[W_KING_ATTACK + units][MG];
     ctx.addScore(TERM_KING_SAFETY, c, (shield - danger) * ctx.adjustedMaterial[e] / KING_SAFETY_MATERIAL_SCALE, 0);
     if (!((CASTLED_SQUARES[c] >> k) & 1)) ctx.add(TERM_KING_SAFETY, c, W_UNCASTLED_KING, -1);
 }

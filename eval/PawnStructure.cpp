@@ -67,7 +67,7 @@ inline void evalPawnsOf(const ChessBoardNode& node, EvalContext& ctx) {
             const int w = W_PASSED_PAWN + r;
             ctx.add(TERM_PASSED, c, w);
             // Halved bonuses: whole units for the node, halves for the tuner.
-            const i32 halfMid = evalWeights[w][MG] >> 1, halfEnd = evalWeights[w][EG] >> 1;
+            const i32 halfMid = (*ctx.weights)[w][MG] >> 1, halfEnd = (*ctx.weights)[w][EG] >> 1;
             if (stop & node.bbColor[e]) {
                 ctx.addScore(TERM_PASSED, c, -halfMid, -halfEnd);
                 ctx.count(w, c, -0.5f);

@@ -12,21 +12,23 @@ std::optional<i32> tuneValueOf(float value) {
     return i32(limited);
 }
 
-bool setEvalTuneValue(const char* name, i32 value) {
-    struct Pair {
-        const char* name;
-        i32* weights;
+bool setEvalTuneValue(EvalWeights& weights, const char* name, i32 value) {
+    // Names held in place and weights by index: no pointer in the table, so
+    // it is plain read-only data, the same for every engine's weights.
+    struct Named {
+        char name[16];
+        WeightIndex weight;
     };
-    static const Pair pairs[] = {
-        {"doubledpawn", EVAL_DOUBLED_PAWN},
-        {"isolatedpawn", EVAL_ISOLATED_PAWN},
-        {"backwardpawn", EVAL_BACKWARD_PAWN},
-        {"rookopenfile", EVAL_ROOK_OPEN_FILE},
+    static constexpr Named named[] = {
+        {"doubledpawn", W_DOUBLED_PAWN},
+        {"isolatedpawn", W_ISOLATED_PAWN},
+        {"backwardpawn", W_BACKWARD_PAWN},
+        {"rookopenfile", W_ROOK_OPEN_FILE},
     };
-    for (const Pair& p : pairs) {
-        if (std::strcmp(name, p.name) == 0) {
-            p.weights[0] = value;
-            p.weights[1] = value;
+    for (const Named& n : named) {
+        if (std::strcmp(name, n.name) == 0) {
+            weights[n.weight][MG] = value;
+            weights[n.weight][EG] = value;
             return true;
         }
     }

@@ -5,12 +5,6 @@
 
 #include "eval/EvalWeights.h"
 
-// The weights that have names here, {middlegame, endgame}.
-inline i32 (&EVAL_DOUBLED_PAWN)[2] = evalWeights[W_DOUBLED_PAWN];
-inline i32 (&EVAL_ISOLATED_PAWN)[2] = evalWeights[W_ISOLATED_PAWN];
-inline i32 (&EVAL_BACKWARD_PAWN)[2] = evalWeights[W_BACKWARD_PAWN];
-inline i32 (&EVAL_ROOK_OPEN_FILE)[2] = evalWeights[W_ROOK_OPEN_FILE];
-
 // Largest magnitude a tuned value may take; anything beyond would outweigh a mate score.
 constexpr i32 TUNE_VALUE_LIMIT = 32000;
 
@@ -18,6 +12,7 @@ constexpr i32 TUNE_VALUE_LIMIT = 32000;
 // within the limit; none for NaN.
 std::optional<i32> tuneValueOf(float value);
 
-// Stores the value under an evaluation weight's exact (case-sensitive)
-// name; false, changing nothing, for any other name.
-bool setEvalTuneValue(const char* name, i32 value);
+// Stores the value in both halves of the weight that the exact
+// (case-sensitive) name sets: "doubledpawn", "isolatedpawn", "backwardpawn"
+// or "rookopenfile"; false, changing nothing, for any other name.
+bool setEvalTuneValue(EvalWeights& weights, const char* name, i32 value);

@@ -81,7 +81,7 @@ int CommandLoop::waitForGui(char* line) {
         const char* blank = std::strchr(name, ' ');
         if (blank) {
             std::string tuneName(name, std::size_t(blank - name));
-            setTuneValue(tuneName.c_str(), float(std::strtod(blank + 1, nullptr)));
+            setTuneValue(settings.tuned, tuneName.c_str(), float(std::strtod(blank + 1, nullptr)));
         }
         return 1;
     }

@@ -36,6 +36,8 @@ public:
     bool finished() const;
     // Null until the GUI names a protocol.
     Session* session() { return current.get(); }
+    // What the session it creates starts with, "setvalue"'s values included.
+    const SessionSettings& sessionSettings() const { return settings; }
 
 private:
     SessionSettings settings;

@@ -117,7 +117,9 @@ void Session::releaseEngine() {
 }
 
 std::unique_ptr<ChessBoard> Session::newEngine(const EngineSizing& sizing) {
-    return createEngine(sizing, this, std::move(lentEngine));
+    std::unique_ptr<ChessBoard> engine = createEngine(sizing, this, std::move(lentEngine));
+    if (engine) engine->tuned = settings.tuned;
+    return engine;
 }
 
 void Session::lendEngine(std::unique_ptr<ChessBoard> engine) {

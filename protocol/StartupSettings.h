@@ -2,6 +2,7 @@
 // The vardek.ini keys that hold for the whole run, read once when the program
 // starts: LogFile (the debug log) and MoveOverhead.
 #include "protocol/EngineOptions.h"
+#include "search/SearchParameters.h"
 
 // What every session of this run starts with.
 struct SessionSettings {
@@ -9,6 +10,8 @@ struct SessionSettings {
     int moveOverheadMs = 0;
     // Cap on the table a new engine object starts with (harnesses keep it small).
     int hashLimitMB = HASH_MAX_MB;
+    // What "setvalue" set before the protocol was chosen; every engine the session creates plays with it.
+    TunedValues tuned;
 };
 
 // Opens the log that LogFile names (a missing or empty key leaves it closed)

@@ -74,7 +74,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     int eval = EVAL_NONE;
     bool improving = false;
     if (!inCheck) {
-        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
+        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : evaluate(n, tuned->weights, -INFINITE_SCORE, INFINITE_SCORE, false);
         stack[ply].staticEval = eval;
         // A table bound is a better guess than the evaluation when it points the same way.
         if (tableHit && !isMateScore(hit.score) &&
@@ -198,7 +198,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         // 9. Futility: a quiet move at a shallow reduced depth cannot lift a low evaluation to alpha.
         if (quiet && !inCheck && !givesCheck && ext == 0 && moveCount != 0 && bestScore > -MATE_BOUND) {
             const int lmrDepth = depthPlies - 1 - r;
-            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH && eval + SP::FUTILITY_MARGIN[lmrDepth > 0 ? lmrDepth : 0] <= alpha) {
+            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH && eval + tuned->margins.futility[lmrDepth > 0 ? lmrDepth : 0] <= alpha) {
                 n.unMakeMove(move);
                 continue;
             }

@@ -28,6 +28,7 @@ void Search::startHelpers() {
         HelperWorker& h = *helpers[i];
         h.node = node;
         h.search.limits = limits;
+        h.search.tuned = tuned;
         h.search.nodes = 0;
         h.thread.start([&h, i] { h.search.helperThink(int(i) + 1); });
     }

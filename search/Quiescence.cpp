@@ -36,7 +36,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         order.count = count;
         orderQuiescenceEvasions(list, count);
     } else {
-        standPat = evaluate(n, alpha, beta, !pvNode);
+        standPat = evaluate(n, tuned->weights, alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;

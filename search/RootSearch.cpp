@@ -51,7 +51,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     const bool inCheck = n.inCheck();
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
-    stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, -INFINITE_SCORE, INFINITE_SCORE, false);
+    stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, tuned->weights, -INFINITE_SCORE, INFINITE_SCORE, false);
 
     ChessMoveOrder& order = moveOrder[0];
     ChessMoveSort* list = order.moves;

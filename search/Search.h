@@ -92,6 +92,8 @@ public:
 
     ChessBoardNode& node;
     SearchEvents* events;
+    // The engine's weights and margins (its ChessBoard's; helpers share the main worker's).
+    const TunedValues* tuned = nullptr;
 
     // ---- tables ----
     ChessMoveOrder moveOrder[MAX_PLY];

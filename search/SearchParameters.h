@@ -1,8 +1,10 @@
 #pragma once
 // The search's tuning parameters in one place. Depths are in plies here;
-// the search turns them into its quarter-ply units.
+// the search turns them into its quarter-ply units. The constants hold for
+// every engine; what a tuning script may set is in each engine's TunedValues.
 #include "board/ChessTypes.h"
 #include "board/PieceSquareTables.h"
+#include "eval/EvalWeights.h"
 
 namespace SearchParameters {
 
@@ -23,10 +25,8 @@ inline constexpr int LMP_MAX_DEPTH = 8;
 inline constexpr int LMP_BASE = 3;
 
 // Futility: a quiet move at reduced depth d plies cannot lift the evaluation
-// by more than FUTILITY_MARGIN[d], 100 + 90 cp a ply. Writable: entries 1 to
-// 3 are the tuning hook's "futility1" to "futility3".
+// by more than the engine's SearchMargins::futility[d] (below).
 inline constexpr int FUTILITY_MAX_DEPTH = 7;
-inline i32 FUTILITY_MARGIN[FUTILITY_MAX_DEPTH + 1] = {100, 190, 280, 370, 460, 550, 640, 730};
 
 // Exchange (SEE) pruning thresholds per ply of depth, for quiet moves and captures.
 inline constexpr int SEE_MAX_DEPTH = 7;
@@ -96,3 +96,21 @@ inline constexpr u32 POLLS_PER_BUDGET = 40;
 inline constexpr i32 POLL_MIN_NODES = 1000;
 
 }  // namespace SearchParameters
+
+// The margins of one engine's search that a tuning script may set: entries 1
+// to 3 of the futility margins are the tuning hook's "futility1" to "futility3".
+struct SearchMargins {
+    i32 futility[SearchParameters::FUTILITY_MAX_DEPTH + 1];
+};
+
+// 100 + 90 cp a ply.
+inline constexpr SearchMargins DEFAULT_SEARCH_MARGINS = {{100, 190, 280, 370, 460, 550, 640, 730}};
+
+// What one engine plays with that a tuning script may set before a match:
+// its evaluation weights and its search margins, from the defaults. The
+// engine object owns it; its search and the helper workers read it, and
+// nothing writes it while a search runs.
+struct TunedValues {
+    EvalWeights weights = defaultEvalWeights;
+    SearchMargins margins = DEFAULT_SEARCH_MARGINS;
+};

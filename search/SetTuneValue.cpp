@@ -4,9 +4,8 @@
 #include <iterator>
 
 #include "eval/TuneValues.h"
-#include "search/SearchParameters.h"
 
-void setTuneValue(const char* name, float value) {
+void setTuneValue(TunedValues& values, const char* name, float value) {
     if (!name) return;
     const std::optional<i32> v = tuneValueOf(value);
     if (!v) return;
@@ -14,9 +13,9 @@ void setTuneValue(const char* name, float value) {
     static const char* const futilityNames[] = {"futility1", "futility2", "futility3"};
     for (std::size_t i = 0; i < std::size(futilityNames); i++) {
         if (std::strcmp(name, futilityNames[i]) == 0) {
-            SearchParameters::FUTILITY_MARGIN[i + 1] = *v;
+            values.margins.futility[i + 1] = *v;
             return;
         }
     }
-    setEvalTuneValue(name, *v);
+    setEvalTuneValue(values.weights, name, *v);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The hook behind "setvalue": a tuning script sets the search's futility
-// margins and the evaluation's named weights before a match starts.
+// The hook behind "setvalue": a tuning script sets an engine's futility
+// margins and evaluation weights by name before a match starts.
+#include "search/SearchParameters.h"
 
-// Stores the value, truncated toward zero and held within TUNE_VALUE_LIMIT,
-// under the exact (case-sensitive) name; unknown names and NaN change nothing.
-void setTuneValue(const char* name, float value);
+// Stores the value in `values`, truncated toward zero and held within
+// TUNE_VALUE_LIMIT, under the exact (case-sensitive) name; unknown names and
+// NaN change nothing.
+void setTuneValue(TunedValues& values, const char* name, float value);

@@ -14,7 +14,7 @@ int cmdEvalTrace(const char* fen) {
     const bool ok = engine->setFENPosition(position);
     if (ok) {
         EvalTrace trace;
-        traceEvaluation(engine->node, trace);
+        traceEvaluation(engine->node, engine->tuned.weights, trace);
         std::fputs(formatEvalTrace(trace, engine->node.side).c_str(), stdout);
     } else {
         std::printf("Illegal position: %s\n", fen);

@@ -118,13 +118,13 @@ int runEvalTestSuite(ChessBoard& engine, const std::string& file) {
         // The checked set-up refuses what the evaluation could not stand on
         // (a missing king, the side not to move in check).
         if (!engine.setFENPosition(line)) continue;
-        int value = evaluate(node, -32000, 32000, 0);
+        int value = evaluate(node, engine.tuned.weights, -32000, 32000, 0);
         std::printf("%s ; eval %d\n", line, value);
         // The colour-reversed position must score the same for its own side to
         // move; a difference is reported on the next line, which turns the
         // suite into a symmetry check of the evaluation.
         if (reverseFENString(line, mirrored) && engine.setFENPosition(mirrored)) {
-            int mirrorValue = evaluate(node, -32000, 32000, 0);
+            int mirrorValue = evaluate(node, engine.tuned.weights, -32000, 32000, 0);
             if (mirrorValue != value) std::printf("mirror eval %d differs\n", mirrorValue);
         }
     }

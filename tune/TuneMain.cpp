@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
 
     double w[WEIGHT_COUNT][2];
     for (int x = 0; x < WEIGHT_COUNT; x++)
-        for (int s : {MG, EG}) w[x][s] = evalWeights[x][s];
+        for (int s : {MG, EG}) w[x][s] = set.weights[x][s];
     const TunerReport r = tuneWeights(set, w, options, stdout);
     std::printf("K %.6f; training loss %.6f -> %.6f; held-out loss %.6f -> %.6f\n", r.scale, r.trainBefore,
                 r.trainAfter, r.validationBefore, r.validationAfter);
     if (!out.empty()) {
-        i32 rounded[WEIGHT_COUNT][2];
+        EvalWeights rounded;
         for (int x = 0; x < WEIGHT_COUNT; x++)
             for (int s : {MG, EG}) rounded[x][s] = i32(std::lround(w[x][s]));
         std::ofstream f(out);

@@ -49,7 +49,7 @@ bool weightIsFree(int weight, int stage);
 TunerReport tuneWeights(const TuningSet& set, double (*w)[2], const TunerOptions& options, std::FILE* log);
 
 // The source of eval/EvalWeightValues.cpp for these weights.
-std::string weightSource(const i32 (*w)[2]);
+std::string weightSource(const EvalWeights& w);
 
 // Win and loss per mille from a score and the material on the board:
 // P(win) = sigmoid((score - a) / b), P(loss) = sigmoid((-score - a) / b),

@@ -8,9 +8,9 @@
 #include "search/WinDrawLoss.h"
 #include "tests/support/BoardSupport.h"
 
-TuningSet::TuningSet() {
+TuningSet::TuningSet(const EvalWeights& at) : weights(at) {
     for (int w = 0; w < WEIGHT_COUNT; w++)
-        for (int s : {MG, EG}) base[w][s] = evalWeights[w][s];
+        for (int s : {MG, EG}) base[w][s] = weights[w][s];
 }
 
 bool TuningSet::add(ChessBoardNode& node, const std::string& line) {
@@ -21,7 +21,7 @@ bool TuningSet::add(ChessBoardNode& node, const std::string& line) {
         return false;
     }
     EvalTrace trace;
-    traceEvaluation(node, trace);
+    traceEvaluation(node, weights, trace);
     if (trace.scale == 0) {  // drawn by the material: no weight can move it
         skipped++;
         return false;

@@ -31,10 +31,13 @@ struct TuningPosition {
 struct TuningSet {
     std::vector<TuningPosition> positions;
     std::vector<TuningEntry> entries;
-    double base[WEIGHT_COUNT][2];  // the weights the sums were taken at
-    long skipped = 0;             // lines that were no position or a drawn ending
+    EvalWeights weights;           // the weights the positions are evaluated with
+    double base[WEIGHT_COUNT][2];  // the same, as the model reads them
+    long skipped = 0;              // lines that were no position or a drawn ending
 
-    TuningSet();
+    // The piece-square sums come from the node's tables: weights other than
+    // the defaults need initPieceSquareTables(at) before positions are added.
+    explicit TuningSet(const EvalWeights& at = defaultEvalWeights);
     // Reads "<fen> | <result> | <score>" lines; returns false when the file cannot be opened.
     bool load(const std::string& path);
     // One line; false (and counted as skipped) when it is no position the evaluation scores.

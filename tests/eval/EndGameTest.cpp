@@ -109,7 +109,7 @@ TEST(EndGame, MaterialTable) {
                 EXPECT_EQ(score, 0) << fen;
                 EXPECT_EQ(scale, 32) << fen;
                 EXPECT_EQ(b.eval(), 0) << fen;
-                EXPECT_EQ(evaluate(b.node(), -FULL_WINDOW, FULL_WINDOW, 1), 0) << fen;
+                EXPECT_EQ(evaluate(b.node(), b.weights, -FULL_WINDOW, FULL_WINDOW, 1), 0) << fen;
             } else {
                 EXPECT_EQ(drawn, 0) << fen;
                 EXPECT_EQ(score, 12345) << fen << " score is written only for a draw";
@@ -146,7 +146,7 @@ TEST(EndGame, InsufficientMaterial) {
 // mobility 1 (-4), both kings off the castle squares. Phase 3.
 TEST(EndGame, ScaledRookAgainstBishop) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     b.load("7b/8/5k2/8/8/2K5/8/R7 w - - 0 1");
     // mid 288, end 292: (21 * 292 + 3 * 288) / 24 = 291; 291 * 8 / 32 = 72.
     EXPECT_EQ(b.eval(), 72);

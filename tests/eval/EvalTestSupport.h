@@ -12,7 +12,6 @@
 #include "eval/EvalContext.h"
 #include "eval/EvalWeights.h"
 #include "eval/Evaluate.h"
-#include "eval/TuneValues.h"
 
 namespace evaltest {
 
@@ -29,9 +28,13 @@ inline std::ostream& operator<<(std::ostream& os, const Terms& t) {
     return os << "{" << t.mid << ", " << t.end << "}";
 }
 
+// A position and the weights it is scored with: the defaults, or the set
+// given, copied, so that a test may change any of them for this board alone.
 class EvalBoard {
 public:
-    EvalBoard() : node_(newNode()) {}
+    explicit EvalBoard(const EvalWeights& w = defaultEvalWeights) : weights(w), node_(newNode()) {}
+
+    EvalWeights weights;
 
     ChessBoardNode& node() { return *node_; }
 
@@ -66,29 +69,37 @@ public:
         return out;
     }
 
-    int eval() { return evaluate(*node_, -FULL_WINDOW, FULL_WINDOW, 0); }
+    int eval() { return evaluate(*node_, weights, -FULL_WINDOW, FULL_WINDOW, 0); }
+
+    // Sets one of this board's weights, {middlegame, endgame}.
+    void setWeight(int w, i32 mid, i32 end) {
+        weights[w][MG] = mid;
+        weights[w][EG] = end;
+    }
 
 private:
     std::unique_ptr<ChessBoardNode> node_;
     std::string fen_;
 };
 
-inline EvalContext freshContext() {
+// An empty context that scores with the board's weights.
+inline EvalContext freshContext(const EvalBoard& b) {
     EvalContext ctx;
     std::memset(&ctx, 0, sizeof ctx);
+    ctx.weights = &b.weights;
     return ctx;
 }
 
 // The pawn pass alone.
 inline Terms pawnTerms(EvalBoard& b) {
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalPawnStructure(b.node(), ctx);
     return {ctx.midScore, ctx.endScore};
 }
 
 // The piece pass alone (after the pawn pass has gathered the pawn attacks).
 inline Terms pieceTerms(EvalBoard& b) {
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalPawnStructure(b.node(), ctx);
     ctx.midScore = ctx.endScore = 0;
     evalPieces(b.node(), ctx);
@@ -97,7 +108,7 @@ inline Terms pieceTerms(EvalBoard& b) {
 
 // Blocked patterns: middlegame only.
 inline int blockedTerm(EvalBoard& b) {
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalBlockedPieces(b.node(), ctx);
     EXPECT_EQ(ctx.endScore, 0);
     return ctx.midScore;
@@ -105,7 +116,7 @@ inline int blockedTerm(EvalBoard& b) {
 
 // King safety of both kings (white's minus black's), middlegame only.
 inline int kingTerm(EvalBoard& b) {
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalMaterial(b.node(), ctx);
     evalPawnStructure(b.node(), ctx);
     evalPieces(b.node(), ctx);
@@ -116,44 +127,20 @@ inline int kingTerm(EvalBoard& b) {
 }
 
 // The hand-set weights that the worked examples were counted with.
-extern const i32 referenceWeights[WEIGHT_COUNT][2];
+extern const EvalWeights referenceWeights;
 
-// For its life the evaluation runs on referenceWeights, whatever the tuner
-// wrote into the engine's own; those come back after. Load positions after
-// making it: a node adds up its material and piece-square values as it is set up.
+// For its life the piece-square tables hold referenceWeights' values, whatever
+// the tuner wrote into the defaults; the defaults' come back after. Boards
+// that score with the reference take its weights(). Load positions after
+// making it: a node adds up its piece-square values as it is set up.
 class ReferenceWeights {
 public:
-    ReferenceWeights() {
-        std::memcpy(saved_, evalWeights, sizeof saved_);
-        std::memcpy(evalWeights, referenceWeights, sizeof saved_);
-        initPieceSquareTables();
-    }
-    ~ReferenceWeights() {
-        std::memcpy(evalWeights, saved_, sizeof saved_);
-        initPieceSquareTables();
-    }
+    ReferenceWeights() { initPieceSquareTables(referenceWeights); }
+    ~ReferenceWeights() { initPieceSquareTables(); }
     ReferenceWeights(const ReferenceWeights&) = delete;
     ReferenceWeights& operator=(const ReferenceWeights&) = delete;
 
-private:
-    i32 saved_[WEIGHT_COUNT][2];
-};
-
-// Sets a run-time weight for one test and puts the old value back.
-class WeightOverride {
-public:
-    WeightOverride(i32* weight, i32 mid, i32 end) : weight_(weight), old_{weight[0], weight[1]} {
-        weight_[0] = mid;
-        weight_[1] = end;
-    }
-    ~WeightOverride() {
-        weight_[0] = old_[0];
-        weight_[1] = old_[1];
-    }
-
-private:
-    i32* weight_;
-    i32 old_[2];
+    const EvalWeights& weights() const { return referenceWeights; }
 };
 
 }  // namespace evaltest

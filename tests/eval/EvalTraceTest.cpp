@@ -14,11 +14,11 @@ using namespace evaltest;
 
 // The counted weights rebuild each sum; only the scaled king safety and the
 // halved passed-pawn bonuses round, by less than one unit each.
-void expectCountsRebuildTheSums(const EvalTrace& t, int pawns) {
+void expectCountsRebuildTheSums(const EvalTrace& t, const EvalWeights& weights, int pawns) {
     for (int stage : {MG, EG}) {
         double model = 0;
         for (int w = 0; w < WEIGHT_COUNT; w++)
-            model += double(t.uses[w][WHITE] - t.uses[w][BLACK]) * evalWeights[w][stage];
+            model += double(t.uses[w][WHITE] - t.uses[w][BLACK]) * weights[w][stage];
         const double sum = stage == MG ? t.midScore : t.endScore;
         EXPECT_LE(std::fabs(model - sum), 2.0 + pawns) << (stage == MG ? "middlegame" : "endgame");
     }
@@ -26,7 +26,7 @@ void expectCountsRebuildTheSums(const EvalTrace& t, int pawns) {
 
 void expectTraceAddsUp(EvalBoard& b) {
     EvalTrace t;
-    const int score = traceEvaluation(b.node(), t);
+    const int score = traceEvaluation(b.node(), b.weights, t);
     ASSERT_EQ(score, b.eval()) << b.fen();
     if (t.scale == 0) return;  // a drawn ending: no term was scored
     i32 mid = 0, end = 0;
@@ -40,7 +40,7 @@ void expectTraceAddsUp(EvalBoard& b) {
     EXPECT_EQ(blended * t.scale / FULL_SCALE, t.white) << b.fen();
     EXPECT_EQ(b.node().side == WHITE ? t.white : -t.white, score) << b.fen();
     SCOPED_TRACE(b.fen());
-    expectCountsRebuildTheSums(t, popCount(b.node().bbPiece[WHITE][PAWN] | b.node().bbPiece[BLACK][PAWN]));
+    expectCountsRebuildTheSums(t, b.weights, popCount(b.node().bbPiece[WHITE][PAWN] | b.node().bbPiece[BLACK][PAWN]));
 }
 
 TEST(EvalTrace, TermsAddUpToTheEvaluation) {
@@ -82,8 +82,8 @@ TEST(EvalTrace, MirrorSwapsTheSides) {
         for (int ply = 0; ply < 40 && playRandomMove(b.node(), rng); ply++) {
             mirror.loadMirrorOf(b.node());
             EvalTrace t, m;
-            traceEvaluation(b.node(), t);
-            traceEvaluation(mirror.node(), m);
+            traceEvaluation(b.node(), b.weights, t);
+            traceEvaluation(mirror.node(), mirror.weights, m);
             for (int term = 0; term < TERM_COUNT; term++)
                 for (int c : {BLACK, WHITE})
                     for (int stage : {MG, EG})
@@ -98,7 +98,7 @@ TEST(EvalTrace, ReportListsEveryTermAndTheTotal) {
     EvalBoard b;
     b.load("r4rk1/ppp2ppp/2n5/3q4/3P2b1/2PB1N2/P4PPP/R2Q1RK1 b - - 0 14");
     EvalTrace t;
-    const int score = traceEvaluation(b.node(), t);
+    const int score = traceEvaluation(b.node(), b.weights, t);
     const std::string report = formatEvalTrace(t, b.node().side);
     for (const char* name : evalTermNames) EXPECT_NE(report.find(name), std::string::npos) << name;
     EXPECT_NE(report.find("phase " + std::to_string(t.phase) + " of 24"), std::string::npos) << report;

@@ -14,9 +14,9 @@ TEST(Evaluate, StartPositionIsTheTempo) {
     // The start is all middlegame, and every other term cancels.
     EvalBoard b;
     b.load(kStart);
-    EXPECT_EQ(b.eval(), evalWeights[W_TEMPO][MG]);
+    EXPECT_EQ(b.eval(), b.weights[W_TEMPO][MG]);
     b.load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_EQ(b.eval(), evalWeights[W_TEMPO][MG]);
+    EXPECT_EQ(b.eval(), b.weights[W_TEMPO][MG]);
 }
 
 TEST(Evaluate, MaterialCorrectionsAndTempo) {
@@ -35,10 +35,10 @@ TEST(Evaluate, MaterialCorrectionsAndTempo) {
         // pawns' middlegame values (-10 -10 for d2 e2); the endgame has none.
         {"rnbqkbnr/pppppppp/8/8/8/8/8/RNBQKBNR w KQkq - 0 1", 3275, 4125, 5 - 850 + 20, 5 - 850},
     };
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     for (const Case& c : cases) {
         b.load(c.fen);
-        EvalContext ctx = freshContext();
+        EvalContext ctx = freshContext(b);
         evalMaterial(b.node(), ctx);
         EXPECT_EQ(ctx.adjustedMaterial[WHITE], c.white) << c.fen;
         EXPECT_EQ(ctx.adjustedMaterial[BLACK], c.black) << c.fen;
@@ -49,26 +49,26 @@ TEST(Evaluate, MaterialCorrectionsAndTempo) {
 
 TEST(Evaluate, LazyExitReturnsTheMaterialBalance) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");  // a rook up
     ChessBoardNode& n = b.node();
     const int full = b.eval();
     ASSERT_NE(full, 500);
-    EXPECT_EQ(evaluate(n, 800, 900, 1), 500);
-    EXPECT_EQ(evaluate(n, 799, 900, 1), full);
-    EXPECT_EQ(evaluate(n, -1000, 200, 1), 500);
-    EXPECT_EQ(evaluate(n, -1000, 201, 1), full);
-    EXPECT_EQ(evaluate(n, 800, 900, 0), full);
-    EXPECT_EQ(evaluate(n, -1000, 200, 0), full);
+    EXPECT_EQ(evaluate(n, b.weights, 800, 900, 1), 500);
+    EXPECT_EQ(evaluate(n, b.weights, 799, 900, 1), full);
+    EXPECT_EQ(evaluate(n, b.weights, -1000, 200, 1), 500);
+    EXPECT_EQ(evaluate(n, b.weights, -1000, 201, 1), full);
+    EXPECT_EQ(evaluate(n, b.weights, 800, 900, 0), full);
+    EXPECT_EQ(evaluate(n, b.weights, -1000, 200, 0), full);
 
     b.load("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQk - 0 1");
-    EXPECT_EQ(evaluate(n, -200, -100, 1), -500);
-    EXPECT_EQ(evaluate(n, -201, -100, 1), b.eval());
+    EXPECT_EQ(evaluate(n, b.weights, -200, -100, 1), -500);
+    EXPECT_EQ(evaluate(n, b.weights, -201, -100, 1), b.eval());
 
     // The lazy value is not scaled in a scaled ending (rook against bishop).
     b.load("7b/8/5k2/8/8/2K5/8/R7 w - - 0 1");
-    EXPECT_EQ(evaluate(n, 475, 500, 1), 175);
-    EXPECT_EQ(evaluate(n, -32000, 32000, 1), 72);
+    EXPECT_EQ(evaluate(n, b.weights, 475, 500, 1), 175);
+    EXPECT_EQ(evaluate(n, b.weights, -32000, 32000, 1), 72);
 }
 
 // With more than the initial pieces on the board the phase passes its full
@@ -80,7 +80,7 @@ TEST(Evaluate, PhaseIsClamped) {
     const ChessBoardNode& n = b.node();
     const int phase = n.phaseMaterial[WHITE] + n.phaseMaterial[BLACK];
     ASSERT_EQ(phase, 36);
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalMaterial(n, ctx);
     evalBlockedPieces(n, ctx);
     evalPawnStructure(n, ctx);
@@ -98,7 +98,7 @@ TEST(Evaluate, WritesNothingIntoTheNode) {
         std::vector<unsigned char> before(sizeof(ChessBoardNode));
         std::memcpy(before.data(), &b.node(), before.size());
         b.eval();
-        evaluate(b.node(), 0, 1, 1);
+        evaluate(b.node(), b.weights, 0, 1, 1);
         EXPECT_EQ(std::memcmp(before.data(), &b.node(), before.size()), 0) << fen;
     }
 }
@@ -119,7 +119,7 @@ TEST(Evaluate, BoardsNoGameReaches) {
         const int value = b.eval();
         mirror.loadMirrorOf(b.node());
         EXPECT_EQ(mirror.eval(), value) << fen;
-        EXPECT_EQ(evaluate(b.node(), -10, 10, 1), evaluate(mirror.node(), -10, 10, 1)) << fen;
+        EXPECT_EQ(evaluate(b.node(), b.weights, -10, 10, 1), evaluate(mirror.node(), mirror.weights, -10, 10, 1)) << fen;
     }
     for (const char* fen : {
              "8/8/8/8/8/8/8/8 w - - 0 1",
@@ -129,7 +129,7 @@ TEST(Evaluate, BoardsNoGameReaches) {
          }) {
         b.load(fen);
         b.eval();
-        evaluate(b.node(), -10, 10, 1);
+        evaluate(b.node(), b.weights, -10, 10, 1);
     }
 }
 
@@ -141,7 +141,7 @@ void expectMirrorEqual(EvalBoard& b, EvalBoard& mirror, std::mt19937& rng) {
     ASSERT_EQ(b.eval(), mirror.eval()) << fen << " / " << mirror.fen();
     const int alpha = int(rng() % 1601) - 800;
     const int beta = alpha + 1 + int(rng() % 100);
-    ASSERT_EQ(evaluate(b.node(), alpha, beta, 1), evaluate(mirror.node(), alpha, beta, 1)) << fen;
+    ASSERT_EQ(evaluate(b.node(), b.weights, alpha, beta, 1), evaluate(mirror.node(), mirror.weights, alpha, beta, 1)) << fen;
 }
 
 TEST(EvalSymmetry, PerftPositionsAndRandomPlayouts) {

@@ -44,7 +44,7 @@ const KingCase kKingCases[] = {
 
 TEST(KingSafety, WorkedExamples) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     for (const KingCase& c : kKingCases) {
         SCOPED_TRACE(c.what);
         b.load(c.fen);

@@ -37,7 +37,7 @@ const PawnCase kPawnCases[] = {
 
 TEST(PawnStructure, WorkedExamples) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     for (const PawnCase& c : kPawnCases) {
         SCOPED_TRACE(c.what);
         b.load(c.fen);
@@ -49,8 +49,8 @@ TEST(PawnStructure, WorkedExamples) {
 // d4 is backward. A distinct weight shows exactly when the term fires.
 TEST(PawnStructure, BackwardPawn) {
     const ReferenceWeights reference;
-    EvalBoard b;
-    WeightOverride backward(EVAL_BACKWARD_PAWN, 3, 7);
+    EvalBoard b(reference.weights());
+    b.setWeight(W_BACKWARD_PAWN, 3, 7);
     // c4: not free, supported from d3. d3: backward (-3, -7). e4: passed on
     // rank 3 (20, 40), protected by d3 (+10, +20), kings h8 / h1: +2.
     // c5 (black): isolated and not free.
@@ -68,21 +68,26 @@ TEST(PawnStructure, BackwardPawn) {
     EXPECT_EQ(pawnTerms(b), (Terms{30 + 0 + 30, 61 + 12 + 62}));
 }
 
-// The run-time weights are the ones read: doubling them doubles the terms.
-TEST(PawnStructure, ReadsRunTimeWeights) {
+// The board's own weights are the ones read, and only its own: a board
+// beside it on the same position keeps scoring with the reference.
+TEST(PawnStructure, ReadsItsOwnWeights) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights()), plain(reference.weights());
     b.load("k7/8/8/8/8/4P3/4P3/7K w - - 0 1");
-    WeightOverride doubled(EVAL_DOUBLED_PAWN, 1, 2);
-    WeightOverride isolated(EVAL_ISOLATED_PAWN, 100, 200);
-    // e2: -1 -100 / -2 -200; e3: -100 + 0 / -200 + 10 + 3.
-    EXPECT_EQ(pawnTerms(b), (Terms{-201, -389}));
+    plain.load(b.fen());
+    b.setWeight(W_DOUBLED_PAWN, 1, 2);
+    b.setWeight(W_ISOLATED_PAWN, 100, 200);
+    // e2: doubled and isolated; e3: isolated, passed on its rank 3 (0 / 10), king distance (0 / 3).
+    EXPECT_EQ(pawnTerms(b), (Terms{-1 - 100 - 100 + 0, -2 - 200 - 200 + 10 + 3}));
+    const EvalWeights& r = reference.weights();
+    EXPECT_EQ(pawnTerms(plain), (Terms{-r[W_DOUBLED_PAWN][MG] - 2 * r[W_ISOLATED_PAWN][MG],
+                                       -r[W_DOUBLED_PAWN][EG] - 2 * r[W_ISOLATED_PAWN][EG] + 10 + 3}));
 }
 
 TEST(PawnStructure, PawnAttacksAreGathered) {
     EvalBoard b;
     b.load("4k3/p6p/8/8/8/8/P3P2P/4K3 w - - 0 1");
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalPawnStructure(b.node(), ctx);
     // a2 -> b3; e2 -> d3, f3; h2 -> g3.
     EXPECT_EQ(ctx.pawnAttacks[WHITE], (1ULL << 17) | (1ULL << 19) | (1ULL << 21) | (1ULL << 22));

@@ -46,7 +46,7 @@ const BlockedCase kBlockedCases[] = {
 
 TEST(BlockedPieces, Patterns) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     for (const BlockedCase& c : kBlockedCases) {
         b.load(c.fen);
         EXPECT_EQ(blockedTerm(b), c.expected) << c.fen;
@@ -94,7 +94,7 @@ const PieceCase kPieceCases[] = {
 
 TEST(PieceActivity, WorkedExamples) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     for (const PieceCase& c : kPieceCases) {
         SCOPED_TRACE(c.what);
         b.load(c.fen);
@@ -104,9 +104,9 @@ TEST(PieceActivity, WorkedExamples) {
 
 TEST(PieceActivity, RookOpenFileIsARunTimeWeight) {
     const ReferenceWeights reference;
-    EvalBoard b;
+    EvalBoard b(reference.weights());
     b.load("k7/8/8/8/8/8/7K/3R4 w - - 0 1");
-    WeightOverride open(EVAL_ROOK_OPEN_FILE, 7, 9);
+    b.setWeight(W_ROOK_OPEN_FILE, 7, 9);
     EXPECT_EQ(pieceTerms(b), (Terms{55, 57}));
 }
 
@@ -140,7 +140,7 @@ TEST(PieceActivity, AttackUnionsPerTypeAndColour) {
     EvalBoard b;
     // Two white rooks on the a file: each square of their union once.
     b.load("4k3/8/8/8/8/8/R7/R3K3 w - - 0 1");
-    EvalContext ctx = freshContext();
+    EvalContext ctx = freshContext(b);
     evalPawnStructure(b.node(), ctx);
     evalPieces(b.node(), ctx);
     // Ra1: a2 (blocked), b1, c1, d1, e1 (the king). Ra2: a1, a3..a8, b2..h2.

@@ -5,7 +5,7 @@
 
 namespace evaltest {
 
-const i32 referenceWeights[WEIGHT_COUNT][2] = {
+const EvalWeights referenceWeights = {{
     // material
     {0, 0}, {100, 100}, {325, 325}, {325, 325}, {500, 500}, {975, 975}, {0, 0}, {0, 0},
     // bishopPair
@@ -134,6 +134,6 @@ const i32 referenceWeights[WEIGHT_COUNT][2] = {
     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
     // hangingPiece
     {0, 0},
-};
+}};
 
 }  // namespace evaltest

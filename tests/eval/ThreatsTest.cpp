@@ -30,7 +30,7 @@ TEST(Threats, CountsEachAttackedPiece) {
     for (const ThreatCase& c : kThreatCases) {
         b.load(c.fen);
         EvalTrace t;
-        traceEvaluation(b.node(), t);
+        traceEvaluation(b.node(), b.weights, t);
         const auto net = [&t](int w) { return int(t.uses[w][WHITE] - t.uses[w][BLACK]); };
         EXPECT_EQ(net(W_THREAT_BY_PAWN + int(KNIGHT)), c.byPawnOnKnight) << c.what;
         EXPECT_EQ(net(W_THREAT_BY_PAWN + int(ROOK)), c.byPawnOnRook) << c.what;

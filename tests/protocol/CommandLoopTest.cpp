@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/TuneValues.h"
 #include "protocol/CommandLoop.h"
 #include "protocol/ProcessorCheck.h"
 #include "search/SearchParameters.h"
@@ -13,53 +12,68 @@
 
 namespace {
 
-using SearchParameters::FUTILITY_MARGIN;
-
 // Lines that name a protocol create an engine; they are covered end to end.
 class WaitForGui : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::memcpy(futility, FUTILITY_MARGIN, sizeof futility);
-        std::memcpy(doubled, EVAL_DOUBLED_PAWN, sizeof doubled);
-    }
-    void TearDown() override {
-        std::memcpy(FUTILITY_MARGIN, futility, sizeof futility);
-        std::memcpy(EVAL_DOUBLED_PAWN, doubled, sizeof doubled);
-    }
     int handle(const char* text) {
         std::string line(text);
         return loop.waitForGui(line.data());
     }
+    // What "setvalue" stored for the session the loop will create.
+    const TunedValues& tuned() const { return loop.sessionSettings().tuned; }
     CommandLoop loop{SessionSettings{}};
-    i32 futility[8];
-    i32 doubled[2];
 };
 
 TEST_F(WaitForGui, SetValueLinesKeepWaiting) {
     EXPECT_EQ(handle("setvalue futility1 150"), 1);
-    EXPECT_EQ(FUTILITY_MARGIN[1], 150);
+    EXPECT_EQ(tuned().margins.futility[1], 150);
     EXPECT_EQ(handle("setvalue doubledpawn 15.9"), 1);
-    EXPECT_EQ(EVAL_DOUBLED_PAWN[0], 15);
-    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], 15);
+    EXPECT_EQ(tuned().weights[W_DOUBLED_PAWN][MG], 15);
+    EXPECT_EQ(tuned().weights[W_DOUBLED_PAWN][EG], 15);
     EXPECT_EQ(handle("setvalue doubledpawn -3.7"), 1);
-    EXPECT_EQ(EVAL_DOUBLED_PAWN[1], -3);
+    EXPECT_EQ(tuned().weights[W_DOUBLED_PAWN][EG], -3);
     // The value is the rest of the line read as a number.
     EXPECT_EQ(handle("setvalue futility2 600 and more"), 1);
-    EXPECT_EQ(FUTILITY_MARGIN[2], 600);
+    EXPECT_EQ(tuned().margins.futility[2], 600);
     EXPECT_EQ(handle("setvalue futility2 junk"), 1);
-    EXPECT_EQ(FUTILITY_MARGIN[2], 0);
+    EXPECT_EQ(tuned().margins.futility[2], 0);
     EXPECT_EQ(loop.session(), nullptr);
+    // Only this loop's values changed.
+    const CommandLoop other{SessionSettings{}};
+    const TunedValues defaults;
+    EXPECT_EQ(std::memcmp(&other.sessionSettings().tuned, &defaults, sizeof defaults), 0);
 }
 
 TEST_F(WaitForGui, SetValueWithoutSecondBlankDoesNothing) {
-    i32 before[8];
-    std::memcpy(before, FUTILITY_MARGIN, sizeof before);
     for (const char* line : {"setvalue futility1", "setvalue futility1150", "setvalue  150"}) {
         EXPECT_EQ(handle(line), 1) << line;
     }
-    EXPECT_EQ(std::memcmp(before, FUTILITY_MARGIN, sizeof before), 0);
+    const TunedValues defaults;
+    EXPECT_EQ(std::memcmp(&tuned(), &defaults, sizeof defaults), 0);
     std::string longName = "setvalue " + std::string(100000, 'n') + " 5";
     EXPECT_EQ(handle(longName.c_str()), 1);
+}
+
+// The values set before the protocol is chosen are those of the engine its
+// session creates, under either protocol.
+TEST(CommandLoop, SetValuesReachTheSessionsEngine) {
+    SessionSettings settings;
+    settings.hashLimitMB = 1;
+    for (const char* protocol : {"uci", "xboard"}) {
+        CommandLoop loop(settings);
+        for (const char* text : {"setvalue futility3 42", "setvalue rookopenfile 77", protocol}) {
+            std::string line = text;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(loop.waitForGui(line.data()), 1) << text;
+            testing::internal::GetCapturedStdout();
+        }
+        ASSERT_NE(loop.session(), nullptr) << protocol;
+        ASSERT_NE(loop.session()->engine(), nullptr) << protocol;
+        const TunedValues& engine = loop.session()->engine()->tuned;
+        EXPECT_EQ(std::memcmp(&engine, &loop.sessionSettings().tuned, sizeof engine), 0) << protocol;
+        EXPECT_EQ(engine.margins.futility[3], 42) << protocol;
+        EXPECT_EQ(engine.weights[W_ROOK_OPEN_FILE][EG], 77) << protocol;
+    }
 }
 
 TEST_F(WaitForGui, AnyOtherLineEndsTheProgram) {

@@ -113,7 +113,7 @@ TEST(Search, QuiescenceBasics) {
     quiet->searchNode.undo[quiet->searchNode.undoCount].inCheck = 0;
     quiet->search.limits.mode = SearchMode::DEPTH;
     quiet->search.stopSearch = 0;
-    const int stand = evaluate(quiet->node, -INFINITE_SCORE, INFINITE_SCORE, 0);
+    const int stand = evaluate(quiet->node, quiet->tuned.weights, -INFINITE_SCORE, INFINITE_SCORE, 0);
     EXPECT_EQ(quiet->search.quiescence(3, -INFINITE_SCORE, INFINITE_SCORE, 1, 0), stand);
     EXPECT_EQ(b->search.quiescence(127, -INFINITE_SCORE, INFINITE_SCORE, 1, 1), 0);
 }

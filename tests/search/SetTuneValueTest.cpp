@@ -11,100 +11,96 @@
 
 namespace {
 
-using SearchParameters::FUTILITY_MARGIN;
+// Every test sets names on values of its own: the defaults and other engines stay as they are.
+bool same(const TunedValues& a, const TunedValues& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Saves every tunable value and puts it back, so that tests leave the process as they found it.
-class TuneValues : public ::testing::Test {
-protected:
-    void SetUp() override { save(saved); }
-    void TearDown() override { restore(saved); }
-    struct Weights {
-        i32 doubled[2], isolated[2], backward[2], rook[2], futility[8];
-    } saved;
-    static void save(Weights& w) {
-        std::memcpy(w.doubled, EVAL_DOUBLED_PAWN, sizeof w.doubled);
-        std::memcpy(w.isolated, EVAL_ISOLATED_PAWN, sizeof w.isolated);
-        std::memcpy(w.backward, EVAL_BACKWARD_PAWN, sizeof w.backward);
-        std::memcpy(w.rook, EVAL_ROOK_OPEN_FILE, sizeof w.rook);
-        std::memcpy(w.futility, FUTILITY_MARGIN, sizeof w.futility);
-    }
-    static void restore(const Weights& w) {
-        std::memcpy(EVAL_DOUBLED_PAWN, w.doubled, sizeof w.doubled);
-        std::memcpy(EVAL_ISOLATED_PAWN, w.isolated, sizeof w.isolated);
-        std::memcpy(EVAL_BACKWARD_PAWN, w.backward, sizeof w.backward);
-        std::memcpy(EVAL_ROOK_OPEN_FILE, w.rook, sizeof w.rook);
-        std::memcpy(FUTILITY_MARGIN, w.futility, sizeof w.futility);
-    }
-    static bool same(const Weights& a, const Weights& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-};
-
-TEST_F(TuneValues, InitialValues) {
-    // The evaluation's names are its weight table's entries, whatever the tuner wrote there.
-    EXPECT_EQ(EVAL_DOUBLED_PAWN, evalWeights[W_DOUBLED_PAWN]);
-    EXPECT_EQ(EVAL_ISOLATED_PAWN, evalWeights[W_ISOLATED_PAWN]);
-    EXPECT_EQ(EVAL_BACKWARD_PAWN, evalWeights[W_BACKWARD_PAWN]);
-    EXPECT_EQ(EVAL_ROOK_OPEN_FILE, evalWeights[W_ROOK_OPEN_FILE]);
+TEST(TuneValues, InitialValuesAreTheDefaults) {
+    const TunedValues values;
+    EXPECT_EQ(std::memcmp(&values.weights, &defaultEvalWeights, sizeof values.weights), 0);
+    const i32 futility[] = {100, 190, 280, 370, 460, 550, 640, 730};
+    ASSERT_EQ(sizeof futility, sizeof values.margins.futility);
+    EXPECT_EQ(std::memcmp(values.margins.futility, futility, sizeof futility), 0);
+    // A new engine starts from them.
+    const ChessBoard engine;
+    EXPECT_TRUE(same(engine.tuned, values));
 }
 
-TEST_F(TuneValues, NamesSetTheirWeightsTruncatedTowardZero) {
+TEST(TuneValues, NamesSetTheirWeightsTruncatedTowardZero) {
     const struct {
         const char* name;
-        i32* weight;  // the first of the entries the name sets
+        i32* (*entry)(TunedValues&);  // the first of the entries the name sets
         int entries;
     } names[] = {
-        {"doubledpawn", EVAL_DOUBLED_PAWN, 2},   {"isolatedpawn", EVAL_ISOLATED_PAWN, 2},
-        {"backwardpawn", EVAL_BACKWARD_PAWN, 2}, {"rookopenfile", EVAL_ROOK_OPEN_FILE, 2},
-        {"futility1", FUTILITY_MARGIN + 1, 1},   {"futility2", FUTILITY_MARGIN + 2, 1},
-        {"futility3", FUTILITY_MARGIN + 3, 1},
+        {"doubledpawn", [](TunedValues& v) -> i32* { return v.weights[W_DOUBLED_PAWN]; }, 2},
+        {"isolatedpawn", [](TunedValues& v) -> i32* { return v.weights[W_ISOLATED_PAWN]; }, 2},
+        {"backwardpawn", [](TunedValues& v) -> i32* { return v.weights[W_BACKWARD_PAWN]; }, 2},
+        {"rookopenfile", [](TunedValues& v) -> i32* { return v.weights[W_ROOK_OPEN_FILE]; }, 2},
+        {"futility1", [](TunedValues& v) -> i32* { return v.margins.futility + 1; }, 1},
+        {"futility2", [](TunedValues& v) -> i32* { return v.margins.futility + 2; }, 1},
+        {"futility3", [](TunedValues& v) -> i32* { return v.margins.futility + 3; }, 1},
     };
     for (const auto& n : names) {
         for (float value : {15.9f, -3.7f}) {
             SCOPED_TRACE(std::string(n.name) + " " + std::to_string(value));
             // Expected: the named entries hold the truncated value, everything else as before.
-            restore(saved);
-            for (int i = 0; i < n.entries; i++) n.weight[i] = value > 0 ? 15 : -3;
-            Weights expected;
-            save(expected);
-
-            restore(saved);
-            setTuneValue(n.name, value);
-            Weights actual;
-            save(actual);
+            TunedValues expected;
+            for (int i = 0; i < n.entries; i++) n.entry(expected)[i] = value > 0 ? 15 : -3;
+            TunedValues actual;
+            setTuneValue(actual, n.name, value);
             EXPECT_TRUE(same(expected, actual));
         }
     }
 }
 
-TEST_F(TuneValues, UnknownNamesAndOddValuesChangeNothing) {
-    Weights before;
-    save(before);
+TEST(TuneValues, UnknownNamesAndOddValuesChangeNothing) {
+    TunedValues values;
     for (const char* name : {"DoubledPawn", "futility0", "futility4", "futility7", "", "doubledpawn ", "futility"})
-        setTuneValue(name, 77.0f);
-    setTuneValue(nullptr, 5.0f);
-    setTuneValue("doubledpawn", std::nanf(""));
-    Weights after;
-    save(after);
-    EXPECT_TRUE(same(before, after));
+        setTuneValue(values, name, 77.0f);
+    setTuneValue(values, nullptr, 5.0f);
+    setTuneValue(values, "doubledpawn", std::nanf(""));
+    EXPECT_TRUE(same(values, TunedValues{}));
 }
 
-TEST_F(TuneValues, HugeValuesAreHeldAtTheLimit) {
-    setTuneValue("futility1", 1e30f);
-    EXPECT_EQ(FUTILITY_MARGIN[1], TUNE_VALUE_LIMIT);
-    setTuneValue("futility1", -INFINITY);
-    EXPECT_EQ(FUTILITY_MARGIN[1], -TUNE_VALUE_LIMIT);
+TEST(TuneValues, HugeValuesAreHeldAtTheLimit) {
+    TunedValues values;
+    setTuneValue(values, "futility1", 1e30f);
+    EXPECT_EQ(values.margins.futility[1], TUNE_VALUE_LIMIT);
+    setTuneValue(values, "futility1", -INFINITY);
+    EXPECT_EQ(values.margins.futility[1], -TUNE_VALUE_LIMIT);
 }
 
-TEST_F(TuneValues, FutilityMarginsReachTheSearch) {
+// An engine's values reach its own search, and no other engine's: the
+// engine with the defaults searches alongside as it does alone.
+TEST(TuneValues, FutilityMarginsReachTheirEngineOnly) {
     // Nodes of the same fixed-depth search with the margins as they are and
     // with margins that let futility prune every late quiet move it may.
-    auto nodesToDepth = [] {
-        auto b = makeBoard("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8");
-        searchToDepth(*b, 7);
-        return b->search.nodes.load();
+    const char* const fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+    auto nodesToDepth = [](RecordingBoard& b) {
+        searchToDepth(b, 7);
+        return b.search.nodes.load();
     };
-    const unsigned long long asSet = nodesToDepth();
-    for (const char* name : {"futility1", "futility2", "futility3"}) setTuneValue(name, -float(TUNE_VALUE_LIMIT));
-    EXPECT_LT(nodesToDepth(), asSet);
+    auto plain = makeBoard(fen);
+    const unsigned long long asSet = nodesToDepth(*plain);
+    auto pruning = makeBoard(fen);
+    for (const char* name : {"futility1", "futility2", "futility3"})
+        setTuneValue(pruning->tuned, name, -float(TUNE_VALUE_LIMIT));
+    EXPECT_LT(nodesToDepth(*pruning), asSet);
+    auto again = makeBoard(fen);
+    EXPECT_EQ(nodesToDepth(*again), asSet);
+}
+
+// The search scores with its engine's weights: a rook that stays on an open
+// file (every file but f, g and h is one) is worth what this engine says.
+TEST(TuneValues, EvaluationWeightsReachTheirEngineOnly) {
+    const char* const fen = "6k1/5pp1/7p/8/8/7P/5PP1/R5K1 w - - 0 1";
+    auto plain = makeBoard(fen);
+    auto rookLover = makeBoard(fen);
+    setTuneValue(rookLover->tuned, "rookopenfile", 400.0f);
+    searchToDepth(*plain, 4);
+    searchToDepth(*rookLover, 4);
+    const i32* const usual = defaultEvalWeights[W_ROOK_OPEN_FILE];
+    const int bonus = 400 - (usual[MG] > usual[EG] ? usual[MG] : usual[EG]);
+    EXPECT_GT(rookLover->lastThink().score, plain->lastThink().score + bonus / 2);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(TestSuitesE2E, EvalSuiteOutputIsTheSameInBothBuilds) {
     ToolRun r = runProgram(VARDEK_BIN, {"-evalsuite", DATA + "/perft.epd"});
     EXPECT_EQ(r.out.rfind("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ;D1 20 ;D2 400 ;D3 8902 ;D4 197281 "
                           ";D5 4865609 ;D6 119060324  ; eval " +
-                              std::to_string(evalWeights[W_TEMPO][MG]) + "\n",
+                              std::to_string(defaultEvalWeights[W_TEMPO][MG]) + "\n",
                           0),
               0u)
         << r.out;

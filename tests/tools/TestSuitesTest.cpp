@@ -91,7 +91,7 @@ TEST_F(SuiteTest, EvalSuitePrintsEachReadablePositionWithItsValue) {
     EXPECT_EQ(runEvalTestSuite(*engine, SUITES + "fencheck.epd"), 1);
     // The line end (CR LF here) becomes blanks; refused and empty lines are skipped.
     // The start position's value is the side to move's tempo.
-    const std::string value = std::to_string(evalWeights[W_TEMPO][MG]);
+    const std::string value = std::to_string(defaultEvalWeights[W_TEMPO][MG]);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1   ; eval " + value + "\n" +
                   "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 bm e4; id \"with a record\";  ; eval " +

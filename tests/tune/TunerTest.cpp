@@ -21,7 +21,7 @@ double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
 void copyWeights(double (*to)[2]) {
     for (int x = 0; x < WEIGHT_COUNT; x++)
-        for (int s : {MG, EG}) to[x][s] = evalWeights[x][s];
+        for (int s : {MG, EG}) to[x][s] = defaultEvalWeights[x][s];
 }
 
 TEST(TuningData, PositionsReadAsTheEvaluationScoresThem) {
@@ -40,12 +40,38 @@ TEST(TuningData, PositionsReadAsTheEvaluationScoresThem) {
         ASSERT_TRUE(std::getline(in, line));
         ASSERT_TRUE(setupFromFen(*node, line.substr(0, line.find('|')).c_str()));
         EvalTrace trace;
-        traceEvaluation(*node, trace);
+        traceEvaluation(*node, set.weights, trace);
         // Integer division in the blend and the scale: within one unit.
         EXPECT_NEAR(modelEvaluation(set, p, w), trace.white, 1.0) << line;
         EXPECT_TRUE(p.result == 0.0f || p.result == 0.5f || p.result == 1.0f) << line;
         EXPECT_GT(p.material, 0);
     }
+}
+
+// A set read at weights of its own takes its sums with them: its model and
+// that of a set read at the defaults agree at any weights.
+TEST(TuningData, PositionsReadAtItsOwnWeights) {
+    EvalWeights other = defaultEvalWeights;
+    other[W_TEMPO][MG] += 40;
+    other[W_DOUBLED_PAWN][EG] += 30;
+    other[W_MOBILITY_KNIGHT + 4][MG] -= 20;
+    other[W_ROOK_OPEN_FILE][EG] += 25;
+    TuningSet set(other), plain;
+    for (TuningSet* s : {&set, &plain}) ASSERT_TRUE(s->load(std::string(VARDEK_TEST_DATA) + "/tuning-sample.txt"));
+    ASSERT_EQ(set.positions.size(), plain.positions.size());
+
+    double atDefaults[WEIGHT_COUNT][2], atOther[WEIGHT_COUNT][2];
+    copyWeights(atDefaults);
+    for (int x = 0; x < WEIGHT_COUNT; x++)
+        for (int s : {MG, EG}) atOther[x][s] = other[x][s];
+    int moved = 0;
+    for (std::size_t i = 0; i < set.positions.size(); i++) {
+        const TuningPosition &p = set.positions[i], &q = plain.positions[i];
+        EXPECT_NEAR(modelEvaluation(set, p, atDefaults), modelEvaluation(plain, q, atDefaults), 0.01) << i;
+        EXPECT_NEAR(modelEvaluation(set, p, atOther), modelEvaluation(plain, q, atOther), 0.01) << i;
+        if (p.mid != q.mid || p.end != q.end) moved++;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 // Positions built from known weights: five weights moved away from the
@@ -153,7 +179,7 @@ TEST(Tuner, WritesTheCommittedSourceBackUnchanged) {
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(weightSource(evalWeights), text.str());
+    EXPECT_EQ(weightSource(defaultEvalWeights), text.str());
 }
 
 }  // namespace
