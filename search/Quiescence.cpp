@@ -60,7 +60,8 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
             standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
             continue;
         // 4. A capture that may lose material is skipped when the exchange loses.
-        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE && staticExchangeEvaluation(move) < 0)
+        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE &&
+            staticExchangeEvaluation(move) < 0)
             continue;
         // 5. The move, legal ones only, with the full window: quiescence has no re-searches.
         n.makeMove(move);
