@@ -182,8 +182,8 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
         // The late-move reduction this move would get, in plies.
         int r = 0;
-        if (moveCount >= (pvNode ? SP::LMR_FULL_DEPTH_MOVES_PV : SP::LMR_FULL_DEPTH_MOVES) && depthPlies >= SP::LMR_MIN_DEPTH &&
-            (quiet || stage == STAGE_BAD_CAPTURES)) {
+        if (moveCount >= (pvNode ? SP::LMR_FULL_DEPTH_MOVES_PV : SP::LMR_FULL_DEPTH_MOVES) &&
+            depthPlies >= SP::LMR_MIN_DEPTH && (quiet || stage == STAGE_BAD_CAPTURES)) {
             r = lmrReduction(depthPlies, moveCount + 1);
             if (pvNode) r--;
             if (!improving) r++;

@@ -16,7 +16,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
     unsigned count;
     int standPat = -INFINITE_SCORE;
 
-    // The table: bounds cut outside principal lines.
+    // 1. Table probe: bounds cut outside principal lines.
     const u64 key = n.hashKey;
     HashHit hit;
     if (!pvNode && hashTable.probe(key, ply, hit) &&
@@ -25,6 +25,8 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         return hit.score;
     const int alphaIn = alpha;
 
+    // 2. In check every evasion is searched, after the draws; otherwise the
+    // side to move may stand on the evaluation, and only captures follow.
     if (evasions) {
         if (insufficientMaterial(n)) return DRAW_SCORE;
         if (n.halfMoveClock >= FIFTY_MOVE_PLIES) {
@@ -47,7 +49,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
     }
 
     const bool childChecks = checks && !evasions;
-    // Delta pruning: far below alpha, only a capture that gains a lot can matter.
+    // 3. Delta pruning: far below alpha, only a capture that gains a lot can matter.
     const bool deltaPrune = !evasions && n.gamePhase <= SearchParameters::DELTA_PRUNING_LAST_PHASE;
     int searched = 0;
     for (unsigned i = 0; i < count; i++) {
@@ -57,7 +59,11 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         if (deltaPrune && move.promotion() == 0 &&
             standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
             continue;
-        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE && staticExchangeEvaluation(move) < 0) continue;
+        // 4. A capture that may lose material is skipped when the exchange loses.
+        if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE &&
+            staticExchangeEvaluation(move) < 0)
+            continue;
+        // 5. The move, legal ones only, with the full window: quiescence has no re-searches.
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);
@@ -80,6 +86,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         searched++;
     }
 
+    // 6. No evasion: mate. Otherwise the table learns the bound.
     if (evasions && searched == 0) {
         pvLine[ply].clear();
         return ply - MATE_SCORE;

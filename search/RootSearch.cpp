@@ -49,10 +49,13 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
     forcedMove = NOT_FORCED;
     const bool inCheck = n.inCheck();
+    // 1. The root's own state: whether it is in check, and its evaluation for the plies below.
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
     stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, tuned->weights, -INFINITE_SCORE, INFINITE_SCORE, false);
 
+    // 2. Every move at once, ordered by a quiescence search each, the last
+    // iteration's best first; illegal and excluded ones sink to the end.
     ChessMoveOrder& order = moveOrder[0];
     ChessMoveSort* list = order.moves;
     unsigned count;
@@ -72,6 +75,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
 
     for (unsigned i = 0; i < count; i++) {
         if (stopSearch != STOP_NONE) return 0;
+        // 3. The moves the root may choose, legal ones only.
         const ChessMove move = list[i].move;
         if (rootMoveSkipped(move)) continue;
         n.makeMove(move);
@@ -85,6 +89,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         const bool givesCheck = n.inCheck();
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
+        // 4. Extensions: checks and pawns reaching the seventh rank, one ply at most.
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
@@ -93,6 +98,8 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         if (ext > ONE_PLY) ext = ONE_PLY;
         const int newDepth = depth - ONE_PLY + ext;
 
+        // 5. The first move with the full window; the others with a null
+        // window, searched again with the full one when they beat alpha.
         int score;
         if (legal == 0) {
             score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -quiescence(1, -beta, -alpha, 1, 1);
@@ -107,6 +114,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         n.unMakeMove(move);
         if (stopSearch != STOP_NONE) return 0;
 
+        // 6. A better move extends the root line; one past beta cuts.
         if (score <= alpha) {
             legal++;
             continue;
@@ -122,6 +130,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         legal++;
     }
 
+    // 7. No legal move is mate or stalemate; a single one is forced.
     if (legal == 0) {
         forcedMove = FORCED_NO_MOVE;
         pvLine[0].clear();

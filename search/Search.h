@@ -217,6 +217,41 @@ public:
     void helperThink(int helperNumber);
 
 private:
+    // What the iterations of one think() share.
+    struct Deepening {
+        ChessMove bestMove;       // the move to play, as far as the search knows
+        double elapsed = 0.0;     // microseconds spent in root searches
+        int lines = 1;            // principal variations each iteration searches
+        bool multiLineReport = false;
+        bool failedHigh = false;  // the iteration's first line failed high (failHighLine)
+        int mateIterations = 0;   // completed iterations of a clock search that scored a mate
+    };
+    Deepening deepening;
+    // Iterations from depth 1 up to `maxDepth`, until one is cut or the
+    // search has its answer.
+    void deepen(int maxDepth);
+    // Every line at `depth`, each with an aspiration window; false when the
+    // iteration was cut (the best move it proved is kept all the same).
+    bool searchIteration(int depth);
+    // One line at `depth`: root searches in a window around the line's last
+    // score, widened on each fail low or high until the score falls inside;
+    // false when the search was stopped.
+    bool aspirationSearch(int line, int depth);
+    // After a completed iteration: whether a deeper one may start. A search
+    // that has its answer (the mate asked for, a forced move, the clock)
+    // stops with STOP_PLAY; mates that cannot get shorter end the deepening only.
+    bool deeperIterationWorthwhile(int depth);
+    // An iteration cut in its first line keeps the move it proved better.
+    void keepCutIterationsBest(int depth);
+    // No iteration completed: a one-ply search, so that a stopped search
+    // still plays a searched move; false when aborted meanwhile.
+    bool searchOnePlyAfterStop();
+    void reportLine(int line, int depth, PLine& pv, int bound);
+    // A window bound just proven for `line`, shown with the line's move.
+    void reportBound(int line, int depth, int score, int bound);
+    // `pv` becomes the line the search plays and ponders on.
+    void takeLine(const PLine& pv);
+    ChessMove previousMoveOfLine(int line) const;
     // The search is over but the interface has not asked for the move yet:
     // wait for its stop or ponderhit without using the processor.
     void waitForInterface();

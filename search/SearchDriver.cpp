@@ -92,17 +92,36 @@ int Search::prepareRootMoves() {
     return allowedRootMoves;
 }
 
+void Search::reportLine(int line, int depth, PLine& pv, int bound) {
+    if (deepening.multiLineReport)
+        events->onComputerThinkMultiPV(line + 1, depth, pv, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+    else
+        events->onComputerThinkPV(depth, pv, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+}
+
+void Search::takeLine(const PLine& pv) {
+    deepening.bestMove = pv.moves[0].move;
+    ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
+    lastPV = pv;
+}
+
+// Lines below the first may not show a move an earlier line took in this iteration.
+ChessMove Search::previousMoveOfLine(int line) const {
+    if (line == 0) return lastPV.count != 0 ? lastPV.moves[0].move : emptyMove;
+    for (int k = line; k < deepening.lines; k++)
+        if (multiPVLines[k].count != 0 && !rootMoveSkipped(multiPVLines[k].moves[0].move))
+            return multiPVLines[k].moves[0].move;
+    return emptyMove;
+}
+
 ChessMove Search::think(int allowedRootMoves) {
-    ChessBoardNode& n = node;
-    ChessMove bestMove;
     clearKillerMoves();
     ageHistory();
     hashTable.newSearch();
     pollCounter = 0;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
-    const SearchBudget budget = timeManager.plan(limits, int(n.side), moveOverhead, searchCount);
-    const int maxIter = budget.iterations;
+    const SearchBudget budget = timeManager.plan(limits, int(node.side), moveOverhead, searchCount);
     timeLimit = budget.hardLimitUs;
     clockPollInterval = budget.pollInterval;
     gettimeofday(&startTime, nullptr);
@@ -113,196 +132,188 @@ ChessMove Search::think(int allowedRootMoves) {
     selDepth = 0;
     searchCount++;
 
+    deepening = Deepening();
     // One line per legal move at most; a game clock gets the single best line.
     int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
     if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
     if (lines < 1 || limits.mode == SearchMode::CLOCK) lines = 1;
-    const bool multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
+    deepening.lines = lines;
+    deepening.multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
-    double elapsed = 0.0;
-    int delta = SP::ASPIRATION_DELTA;
-    int mateIterations = 0;
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;
-    bool iterating = true;
-
-    auto report = [&](int line, int depth, PLine& pv, int bound) {
-        if (multiLineReport)
-            events->onComputerThinkMultiPV(line + 1, depth, pv, totalNodes(), elapsed, unsigned(selDepth), bound);
-        else
-            events->onComputerThinkPV(depth, pv, totalNodes(), elapsed, unsigned(selDepth), bound);
-    };
-    auto takeLine = [&](const PLine& pv) {
-        bestMove = pv.moves[0].move;
-        ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-        lastPV = pv;
-    };
-
-    // Lines below the first may not show a move an earlier line took in this iteration.
-    auto previousMoveOfLine = [&](int line) {
-        if (line == 0) return lastPV.count != 0 ? lastPV.moves[0].move : emptyMove;
-        for (int k = line; k < lines; k++)
-            if (multiPVLines[k].count != 0 && !rootMoveSkipped(multiPVLines[k].moves[0].move))
-                return multiPVLines[k].moves[0].move;
-        return emptyMove;
-    };
 
     startHelpers();
-    for (int d = 1; d <= maxIter && iterating && stopSearch == STOP_NONE; d++) {
-        if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
-        excludedCount = 0;
-        int completedLines = 0;
-        // A fail high proves its move better than the last iteration's
-        // best, before the re-search has given it an exact score.
-        bool failedHigh = false;
-        for (int i = 0; i < lines; i++) multiPVScore[i].previous = multiPVScore[i].current;
-
-        for (int line = 0; line < lines; line++) {
-            int prev = multiPVScore[line].previous;
-            int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-            if (d >= SP::ASPIRATION_MIN_DEPTH) {
-                alpha = prev - SP::ASPIRATION_DELTA > -INFINITE_SCORE ? prev - SP::ASPIRATION_DELTA : -INFINITE_SCORE;
-                beta = prev + SP::ASPIRATION_DELTA < INFINITE_SCORE ? prev + SP::ASPIRATION_DELTA : INFINITE_SCORE;
-                delta = SP::ASPIRATION_DELTA;
-            }
-            int bound = 0;
-            for (;;) {
-                pvLine[0].clear();
-                if (sendSearchInfo) events->onSendInfoDepth(d);
-                struct timeval t0;
-                gettimeofday(&t0, nullptr);
-                int score = searchRoot(alpha, beta, ONE_PLY * d);
-                elapsed += microsecondsSince(t0);
-                if (stopSearch != STOP_NONE) break;
-                if (elapsed > SP::SEARCH_INFO_AFTER_US) sendSearchInfo = true;
-                bool research = true;
-                if (score <= alpha) {
-                    alpha -= delta;
-                    delta *= 2;
-                    if (delta > SP::ASPIRATION_MAX_DELTA) alpha = -INFINITE_SCORE;
-                    if (alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
-                    bound = HASH_UPPER;
-                } else if (score >= beta) {
-                    beta += delta;
-                    delta *= 2;
-                    if (delta > SP::ASPIRATION_MAX_DELTA) beta = INFINITE_SCORE;
-                    if (beta > INFINITE_SCORE) beta = INFINITE_SCORE;
-                    bound = HASH_LOWER;
-                    if (line == 0 && pvLine[0].count != 0) {
-                        failHighLine = pvLine[0];
-                        failedHigh = true;
-                    }
-                } else {
-                    multiPVScore[line].current = score;
-                    prev = score;
-                    bound = HASH_EXACT;
-                    research = false;
-                }
-                if (std::abs(score) >= MATE_BOUND) {
-                    alpha = -INFINITE_SCORE;
-                    beta = INFINITE_SCORE;
-                    delta = SP::ASPIRATION_MAX_DELTA + 1;
-                }
-                if (!research) break;
-                if (sendSearchInfo || testSuiteMode) {
-                    // A fail low leaves no line; show the line's move of
-                    // the last iteration with the bound that was just proven.
-                    const ChessMove shown = pvLine[0].count == 0 ? previousMoveOfLine(line) : emptyMove;
-                    if (shown != emptyMove) {
-                        pvLine[0].moves[0].move = shown;
-                        pvLine[0].moves[0].score = score;
-                        pvLine[0].count = 1;
-                    }
-                    report(line, d, pvLine[0], bound);
-                }
-            }
-            if (stopSearch != STOP_NONE) {
-                // The iteration was cut. Its moves searched to the end
-                // still beat what the last iteration knew: the root line
-                // only ever holds a fully searched move, and a fail high
-                // is a proven improvement. The first iteration cut short
-                // proves nothing yet.
-                if (line == 0 && d > 1) {
-                    PLine* cut = pvLine[0].count != 0 ? &pvLine[0] : nullptr;
-                    if (failedHigh && (!cut || failHighLine.moves[0].score > cut->moves[0].score))
-                        cut = &failHighLine;
-                    // The interface sees the move it is about to get.
-                    if (cut && cut->moves[0].move != bestMove) report(0, d, *cut, HASH_LOWER);
-                    if (cut) takeLine(*cut);
-                }
-                break;
-            }
-            multiPVLines[line] = pvLine[0];
-            completedLines++;
-            if (!multiLineReport) report(line, d, pvLine[0], HASH_EXACT);
-            if (line + 1 < lines) excludedMoves[excludedCount++] = pvLine[0].moves[0].move;
-        }
-        if (completedLines == 0) break;
-
-        // Each line was searched without the better ones before it, but a
-        // later line may still score higher: the best line comes first.
-        sortLinesByScore(multiPVLines, completedLines);
-        if (completedLines < lines) {
-            takeLine(multiPVLines[0]);
-            break;
-        }
-        if (multiLineReport)
-            for (int line = 0; line < lines; line++) report(line, d, multiPVLines[line], HASH_EXACT);
-        events->onSendHashFull(hashTable.permillUsed());
-        for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
-
-        const int best = multiPVLines[0].moves[0].score;
-        // The mate asked for is found: nothing deeper can answer better.
-        if (limits.mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * limits.mateMoves - 1)
-            stopSearch = STOP_PLAY;
-        if (limits.mode == SearchMode::CLOCK) timeManager.iterationDone(multiPVLines[0].moves[0].move, best);
-        if (limits.mode == SearchMode::CLOCK && !ponderSearch) {
-            if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
-            if (std::abs(best) >= MATE_BOUND) {
-                mateIterations++;
-                if (mateIterations >= SP::MATE_STOP_ITERATIONS && d >= SP::MATE_STOP_MIN_DEPTH) stopSearch = STOP_PLAY;
-            }
-            if (!timeManager.iterationAllowed(elapsed)) stopSearch = STOP_PLAY;
-        }
-        // A mate within the plies searched cannot get shorter by looking
-        // deeper; with several lines, each of them must be one.
-        bool allMates = true;
-        for (int line = 0; line < lines; line++) {
-            const int score = std::abs(multiPVLines[line].moves[0].score);
-            allMates = allMates && score >= MATE_BOUND && MATE_SCORE - score <= d;
-        }
-        if (allMates) iterating = false;
-        takeLine(multiPVLines[0]);
-        installLastPV(d);
-    }
+    deepen(budget.iterations);
     // The helpers' work is of no use past the last iteration.
     stopHelpers();
     if (stopSearch == STOP_NONE && waitsForInterface) waitForInterface();
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
     if (stopSearch == STOP_ABORT) return ChessMove();
+    if (deepening.bestMove.isEmpty() && !searchOnePlyAfterStop()) return ChessMove();
+    // A table hit can cut the line to one move; the table may still know the reply.
+    if (ponderMove.isEmpty() && !deepening.bestMove.isEmpty())
+        ponderMove = expectedReplyFromTable(node, deepening.bestMove);
+    return deepening.bestMove;
+}
 
-    if (bestMove.isEmpty()) {
-        // No iteration ended: a one-ply search so that a stopped search
-        // still plays a searched move. It runs without limits: the stop
-        // that ended the search stays.
-        const int stopCode = stopSearch;
-        const SearchMode mode = limits.mode;
-        stopSearch = STOP_NONE;
-        limits.mode = SearchMode::DEPTH;
-        excludedCount = 0;
-        selDepth = 0;
+void Search::deepen(int maxDepth) {
+    for (int depth = 1; depth <= maxDepth && stopSearch == STOP_NONE; depth++) {
+        if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
+        if (!searchIteration(depth)) break;
+        const bool deeper = deeperIterationWorthwhile(depth);
+        takeLine(multiPVLines[0]);
+        installLastPV(depth);
+        if (!deeper) break;
+    }
+}
+
+bool Search::searchIteration(int depth) {
+    const int lines = deepening.lines;
+    excludedCount = 0;
+    deepening.failedHigh = false;
+    for (int i = 0; i < lines; i++) multiPVScore[i].previous = multiPVScore[i].current;
+
+    int completedLines = 0;
+    for (int line = 0; line < lines; line++) {
+        if (!aspirationSearch(line, depth)) {
+            if (line == 0 && depth > 1) keepCutIterationsBest(depth);
+            break;
+        }
+        multiPVLines[line] = pvLine[0];
+        completedLines++;
+        if (!deepening.multiLineReport) reportLine(line, depth, pvLine[0], HASH_EXACT);
+        if (line + 1 < lines) excludedMoves[excludedCount++] = pvLine[0].moves[0].move;
+    }
+    if (completedLines == 0) return false;
+
+    // Each line was searched without the better ones before it, but a
+    // later line may still score higher: the best line comes first.
+    sortLinesByScore(multiPVLines, completedLines);
+    if (completedLines < lines) {
+        takeLine(multiPVLines[0]);
+        return false;
+    }
+    if (deepening.multiLineReport)
+        for (int line = 0; line < lines; line++) reportLine(line, depth, multiPVLines[line], HASH_EXACT);
+    events->onSendHashFull(hashTable.permillUsed());
+    for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
+    return true;
+}
+
+bool Search::aspirationSearch(int line, int depth) {
+    const int previous = multiPVScore[line].previous;
+    int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+    int delta = SP::ASPIRATION_DELTA;
+    if (depth >= SP::ASPIRATION_MIN_DEPTH) {
+        alpha = previous - delta > -INFINITE_SCORE ? previous - delta : -INFINITE_SCORE;
+        beta = previous + delta < INFINITE_SCORE ? previous + delta : INFINITE_SCORE;
+    }
+    for (;;) {
+        pvLine[0].clear();
+        if (sendSearchInfo) events->onSendInfoDepth(depth);
         struct timeval t0;
         gettimeofday(&t0, nullptr);
-        searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
-        elapsed += microsecondsSince(t0);
-        limits.mode = mode;
-        if (stopSearch == STOP_ABORT) return ChessMove();
-        stopSearch = stopCode;
-        report(0, 1, pvLine[0], HASH_EXACT);
-        takeLine(pvLine[0]);
+        const int score = searchRoot(alpha, beta, ONE_PLY * depth);
+        deepening.elapsed += microsecondsSince(t0);
+        if (stopSearch != STOP_NONE) return false;
+        if (deepening.elapsed > SP::SEARCH_INFO_AFTER_US) sendSearchInfo = true;
+        int bound;
+        if (score <= alpha) {
+            // Fail low: the window widens downwards, fully past the largest step.
+            alpha -= delta;
+            delta *= 2;
+            if (delta > SP::ASPIRATION_MAX_DELTA || alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
+            bound = HASH_UPPER;
+        } else if (score >= beta) {
+            beta += delta;
+            delta *= 2;
+            if (delta > SP::ASPIRATION_MAX_DELTA || beta > INFINITE_SCORE) beta = INFINITE_SCORE;
+            bound = HASH_LOWER;
+            if (line == 0 && pvLine[0].count != 0) {
+                failHighLine = pvLine[0];
+                deepening.failedHigh = true;
+            }
+        } else {
+            multiPVScore[line].current = score;
+            return true;
+        }
+        // A mate score has no neighbourhood worth a window.
+        if (std::abs(score) >= MATE_BOUND) {
+            alpha = -INFINITE_SCORE;
+            beta = INFINITE_SCORE;
+            delta = SP::ASPIRATION_MAX_DELTA + 1;
+        }
+        if (sendSearchInfo || testSuiteMode) reportBound(line, depth, score, bound);
     }
-    // A table hit can cut the line to one move; the table may still know the reply.
-    if (ponderMove.isEmpty() && !bestMove.isEmpty()) ponderMove = expectedReplyFromTable(n, bestMove);
-    return bestMove;
+}
+
+void Search::reportBound(int line, int depth, int score, int bound) {
+    // A fail low leaves no line; show the line's move of the last
+    // iteration with the bound that was just proven.
+    const ChessMove shown = pvLine[0].count == 0 ? previousMoveOfLine(line) : emptyMove;
+    if (shown != emptyMove) {
+        pvLine[0].moves[0].move = shown;
+        pvLine[0].moves[0].score = score;
+        pvLine[0].count = 1;
+    }
+    reportLine(line, depth, pvLine[0], bound);
+}
+
+void Search::keepCutIterationsBest(int depth) {
+    // The iteration was cut. Its moves searched to the end still beat what
+    // the last iteration knew: the root line only ever holds a fully
+    // searched move, and a fail high is a proven improvement.
+    PLine* cut = pvLine[0].count != 0 ? &pvLine[0] : nullptr;
+    if (deepening.failedHigh && (!cut || failHighLine.moves[0].score > cut->moves[0].score)) cut = &failHighLine;
+    if (!cut) return;
+    // The interface sees the move it is about to get.
+    if (cut->moves[0].move != deepening.bestMove) reportLine(0, depth, *cut, HASH_LOWER);
+    takeLine(*cut);
+}
+
+bool Search::deeperIterationWorthwhile(int depth) {
+    const int best = multiPVLines[0].moves[0].score;
+    // The mate asked for is found: nothing deeper can answer better.
+    if (limits.mateMoves > 0 && !ponderSearch && best >= MATE_BOUND && MATE_SCORE - best <= 2 * limits.mateMoves - 1)
+        stopSearch = STOP_PLAY;
+    if (limits.mode == SearchMode::CLOCK) timeManager.iterationDone(multiPVLines[0].moves[0].move, best);
+    if (limits.mode == SearchMode::CLOCK && !ponderSearch) {
+        if (forcedMove != NOT_FORCED) stopSearch = STOP_PLAY;
+        if (std::abs(best) >= MATE_BOUND) {
+            deepening.mateIterations++;
+            if (deepening.mateIterations >= SP::MATE_STOP_ITERATIONS && depth >= SP::MATE_STOP_MIN_DEPTH)
+                stopSearch = STOP_PLAY;
+        }
+        if (!timeManager.iterationAllowed(deepening.elapsed)) stopSearch = STOP_PLAY;
+    }
+    // A mate within the plies searched cannot get shorter by looking
+    // deeper; with several lines, each of them must be one.
+    bool allMates = true;
+    for (int line = 0; line < deepening.lines; line++) {
+        const int score = std::abs(multiPVLines[line].moves[0].score);
+        allMates = allMates && score >= MATE_BOUND && MATE_SCORE - score <= depth;
+    }
+    return !allMates && stopSearch == STOP_NONE;
+}
+
+bool Search::searchOnePlyAfterStop() {
+    // It runs without limits: the stop that ended the search stays.
+    const int stopCode = stopSearch;
+    const SearchMode mode = limits.mode;
+    stopSearch = STOP_NONE;
+    limits.mode = SearchMode::DEPTH;
+    excludedCount = 0;
+    selDepth = 0;
+    struct timeval t0;
+    gettimeofday(&t0, nullptr);
+    searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
+    deepening.elapsed += microsecondsSince(t0);
+    limits.mode = mode;
+    if (stopSearch == STOP_ABORT) return false;
+    stopSearch = stopCode;
+    reportLine(0, 1, pvLine[0], HASH_EXACT);
+    takeLine(pvLine[0]);
+    return true;
 }
