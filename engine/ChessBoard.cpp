@@ -16,7 +16,7 @@ SearchEvents silence;
 
 }  // namespace
 
-ChessBoard::ChessBoard(SearchEvents* sink) : events(&silence), search(searchNode, silence) {
+ChessBoard::ChessBoard(SearchEvents* sink) : events(&silence), search(searchNode, silence, table) {
     search.tuned = &tuned;
     startFresh(sink);
     // The attack tables never change: fill them for the first engine only.
@@ -99,18 +99,18 @@ u32 ChessBoard::legalMoves(ChessMove* out) {
     return count;
 }
 
-void ChessBoard::clearHash() { hashTable.clear(); }
+void ChessBoard::clearHash() { table.clear(); }
 
-unsigned ChessBoard::hashMegabytes() const { return unsigned((u64(hashTable.size) * sizeof(HashEntry)) >> 20); }
+unsigned ChessBoard::hashMegabytes() const { return unsigned((u64(table.size) * sizeof(HashEntry)) >> 20); }
 
 ChessMove ChessBoard::tableMove() {
     HashHit hit;
-    return hashTable.probe(node.hashKey, 0, hit) ? hit.move : ChessMove();
+    return table.probe(node.hashKey, 0, hit) ? hit.move : ChessMove();
 }
 
 int ChessBoard::init(unsigned hashMegabytes) {
     std::memset(static_cast<void*>(node.undo), 0, sizeof node.undo);
-    return hashTable.init(hashMegabytes);
+    return table.init(hashMegabytes);
 }
 
 void ChessBoard::free() {
@@ -119,5 +119,5 @@ void ChessBoard::free() {
     search.ponderMove = ChessMove();
     if (search.searching) search.stopSearch = STOP_ABORT;
     clearNode();
-    hashTable.release();
+    table.release();
 }

@@ -35,6 +35,8 @@ public:
     ChessBoardNode node;
     ChessBoardNode searchNode;
     SearchEvents* events;
+    // The table of positions of this engine's searches, shared by its workers.
+    HashTable table;
     Search search;
     // What this engine plays with ("setvalue"'s values); its search reads it.
     TunedValues tuned;

@@ -7,7 +7,7 @@ std::unique_ptr<ChessBoard> createEngine(const EngineSizing& sizing, SearchEvent
     int hash = sizing.hashMB;
     if (sizing.readHashKey) ReadFileConfigInt(CONFIG_FILE, "Engine", "Hash", &hash);
     hash = hash < sizing.minMB ? sizing.minMB : hash > sizing.maxMB ? sizing.maxMB : hash;
-    const bool keepTable = reuse && hashTable.hasSize(unsigned(hash));
+    const bool keepTable = reuse && reuse->table.hasSize(unsigned(hash));
     std::unique_ptr<ChessBoard> engine = std::move(reuse);
     if (engine)
         engine->restart(events);

@@ -63,7 +63,7 @@ void ChessBoard::newGame() {
     lastMove = ChessMove();
     game.count = 0;
     game.cursor = 0;
-    hashTable.clear();
+    table.clear();
 }
 
 namespace {

@@ -61,7 +61,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     const u64 key = n.hashKey;
     ChessMove hashMove;
     HashHit hit;
-    const bool tableHit = hashTable.probe(key, ply, hit);
+    const bool tableHit = table.probe(key, ply, hit);
     if (tableHit) {
         hashMove = hit.move;
         if (!pvNode && hit.depth >= depth &&
@@ -109,7 +109,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             if (score >= beta) {
                 // Passing proves no mate: in zugzwang no real move reproduces one.
                 const int bounded = score >= MATE_BOUND ? beta : score;
-                hashTable.store(key, emptyMove, bounded, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                table.store(key, emptyMove, bounded, depth, HASH_LOWER, ply, stack[ply].staticEval);
                 return bounded;
             }
         }
@@ -123,7 +123,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         search(depth - SP::IID_REDUCTION * ONE_PLY, alpha, beta, true, ply);
         self = saved;
         HashHit shallow;
-        hashMove = hashTable.probe(key, ply, shallow) ? shallow.move : emptyMove;
+        hashMove = table.probe(key, ply, shallow) ? shallow.move : emptyMove;
         pvLine[ply].clear();
     }
 
@@ -231,7 +231,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         if (score > bestScore) bestScore = score;
         if (score > alpha) {
             if (score >= beta) {
-                hashTable.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                table.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
                 if (quiet && !inCheck) updateQuietStats(move, quietsTried, quietCount, depth, ply);
                 return score;
             }
@@ -246,6 +246,6 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         pvLine[ply].clear();
         return inCheck ? ply - MATE_SCORE : DRAW_SCORE;
     }
-    hashTable.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
+    table.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
     return alpha;
 }

@@ -5,17 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-HashTable hashTable;
 
 void* HashTable::allocateZeroed(size_t bytes) { return std::calloc(1, bytes); }
 
 void* (*HashTable::allocate)(size_t bytes) = HashTable::allocateZeroed;
 
 namespace {
-// Last resort when not even one megabyte can be had: a search must never run
-// without a table, so a small static one stands in.
-constexpr u32 FALLBACK_ENTRIES = 4096;
-alignas(64) HashEntry fallbackEntries[FALLBACK_ENTRIES];
 
 constexpr unsigned MAX_MEGABYTES = 4096;
 // The largest block glibc's allocator may serve from its heap rather than map
@@ -164,7 +159,7 @@ int HashTable::init(unsigned megabytes) {
     }
     if (!block) {
         memory = nullptr;
-        entries = fallbackEntries;
+        entries = fallback;
         size = FALLBACK_ENTRIES;
         clear();
     }

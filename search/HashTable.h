@@ -85,8 +85,11 @@ public:
     void store(u64 key, ChessMove move, int score, int depth, int bound, int ply, int eval = EVAL_NONE);
 
 private:
+    // Last resort when not even one megabyte can be had: a search must never
+    // run without a table, so a small one of the table's own stands in.
+    static constexpr u32 FALLBACK_ENTRIES = 4096;
+    alignas(64) HashEntry fallback[FALLBACK_ENTRIES];
     static constexpr u32 AGE_MASK = 63;
     u32 age = 0;
 };
 
-extern HashTable hashTable;

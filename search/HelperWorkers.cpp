@@ -4,7 +4,7 @@
 
 #include "search/SearchHelpers.h"
 
-HelperWorker::HelperWorker(const Search& main) : search(node, silence) {
+HelperWorker::HelperWorker(Search& main) : search(node, silence, main.table) {
     std::memset(static_cast<void*>(&node), 0, sizeof node);
     search.mainWorker = &main;
 }

@@ -7,7 +7,7 @@
 #include "search/Search.h"
 
 struct HelperWorker {
-    explicit HelperWorker(const Search& main);
+    explicit HelperWorker(Search& main);
 
     ChessBoardNode node;
     SearchEvents silence;

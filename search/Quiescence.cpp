@@ -19,7 +19,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
     // 1. Table probe: bounds cut outside principal lines.
     const u64 key = n.hashKey;
     HashHit hit;
-    if (!pvNode && hashTable.probe(key, ply, hit) &&
+    if (!pvNode && table.probe(key, ply, hit) &&
         (hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= alpha) ||
          (hit.bound == HASH_LOWER && hit.score >= beta)))
         return hit.score;
@@ -77,7 +77,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         if (stopSearch != STOP_NONE) return alpha;
         if (score > alpha) {
             if (score >= beta) {
-                hashTable.store(key, move, score, 0, HASH_LOWER, ply);
+                table.store(key, move, score, 0, HASH_LOWER, ply);
                 return score;
             }
             pvLine[ply].extend(move, score, pvLine[ply + 1]);
@@ -91,6 +91,6 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         pvLine[ply].clear();
         return ply - MATE_SCORE;
     }
-    hashTable.store(key, pvLine[ply].moves[0].move, alpha, 0, alpha > alphaIn ? HASH_EXACT : HASH_UPPER, ply);
+    table.store(key, pvLine[ply].moves[0].move, alpha, 0, alpha > alphaIn ? HASH_EXACT : HASH_UPPER, ply);
     return alpha;
 }

@@ -121,7 +121,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         }
         pvLine[0].extend(move, score, pvLine[1]);
         if (score >= beta) {
-            hashTable.store(key, move, score, depth, HASH_LOWER, 0);
+            table.store(key, move, score, depth, HASH_LOWER, 0);
             if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, 0);
             return score;
         }
@@ -137,7 +137,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         return inCheck ? -MATE_SCORE : DRAW_SCORE;
     }
     if (legal == 1) forcedMove = FORCED_ONLY_MOVE;
-    hashTable.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);
+    table.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);
     return alpha;
 }
 
@@ -157,10 +157,10 @@ void Search::installLastPV(int depth) {
         // The entry keeps what it knows and gets the line's move; a missing
         // one comes back as a move alone, which bounds nothing.
         HashHit hit;
-        if (!hashTable.probe(key, 0, hit)) {
-            hashTable.store(key, move, 0, 0, HASH_NONE, 0);
+        if (!table.probe(key, 0, hit)) {
+            table.store(key, move, 0, 0, HASH_NONE, 0);
         } else if (hit.move != move) {
-            hashTable.store(key, move, hit.score, hit.depth, hit.bound, 0, hit.eval);
+            table.store(key, move, hit.score, hit.depth, hit.bound, 0, hit.eval);
         }
     }
     while (madeCount > 0) {

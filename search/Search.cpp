@@ -7,7 +7,8 @@
 #include "search/HelperWorkers.h"
 #include "search/SearchHelpers.h"
 
-Search::Search(ChessBoardNode& node, SearchEvents& events) : node(node), events(&events) {
+Search::Search(ChessBoardNode& node, SearchEvents& events, HashTable& table)
+    : node(node), events(&events), table(table) {
     // The pickers, move lists and lines are plain records; start them all
     // from zero so that no stale move is ever read back.
     std::memset(static_cast<void*>(moveOrder), 0, sizeof moveOrder);

@@ -85,13 +85,16 @@ int staticExchange(const ChessBoardNode& node, ChessMove move);
 
 class Search {
 public:
-    Search(ChessBoardNode& node, SearchEvents& events);
+    // Searches `node` with the table of positions `table` (its engine's;
+    // the helpers share their main worker's).
+    Search(ChessBoardNode& node, SearchEvents& events, HashTable& table);
     ~Search();
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
 
     ChessBoardNode& node;
     SearchEvents* events;
+    HashTable& table;
     // The engine's weights and margins (its ChessBoard's; helpers share the main worker's).
     const TunedValues* tuned = nullptr;
 

@@ -21,11 +21,11 @@ void sortLinesByScore(PLine* lines, int count) {
 }
 
 // The reply the table holds for the position after `move`, when it is legal there.
-ChessMove expectedReplyFromTable(ChessBoardNode& n, ChessMove move) {
+ChessMove expectedReplyFromTable(const HashTable& table, ChessBoardNode& n, ChessMove move) {
     ChessMove reply;
     n.makeMove(move);
     HashHit hit;
-    if (hashTable.probe(n.hashKey, 1, hit) && !hit.move.isEmpty() && n.validMove(hit.move)) {
+    if (table.probe(n.hashKey, 1, hit) && !hit.move.isEmpty() && n.validMove(hit.move)) {
         if (isLegalMove(n, hit.move)) reply = hit.move;
     }
     n.unMakeMove(move);
@@ -117,7 +117,7 @@ ChessMove Search::previousMoveOfLine(int line) const {
 ChessMove Search::think(int allowedRootMoves) {
     clearKillerMoves();
     ageHistory();
-    hashTable.newSearch();
+    table.newSearch();
     pollCounter = 0;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
@@ -154,7 +154,7 @@ ChessMove Search::think(int allowedRootMoves) {
     if (deepening.bestMove.isEmpty() && !searchOnePlyAfterStop()) return ChessMove();
     // A table hit can cut the line to one move; the table may still know the reply.
     if (ponderMove.isEmpty() && !deepening.bestMove.isEmpty())
-        ponderMove = expectedReplyFromTable(node, deepening.bestMove);
+        ponderMove = expectedReplyFromTable(table, node, deepening.bestMove);
     return deepening.bestMove;
 }
 
@@ -197,7 +197,7 @@ bool Search::searchIteration(int depth) {
     }
     if (deepening.multiLineReport)
         for (int line = 0; line < lines; line++) reportLine(line, depth, multiPVLines[line], HASH_EXACT);
-    events->onSendHashFull(hashTable.permillUsed());
+    events->onSendHashFull(table.permillUsed());
     for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
     return true;
 }

@@ -57,7 +57,7 @@ int runTestSuite(ChessBoard& engine, const std::string& file, const SearchLimits
             std::puts("-------------------------------------------------------------------------------");
             std::printf("%s %s %s; id %s;\n\n", record.position, record.avoid ? "am" : "bm", record.moves, record.id);
 
-            hashTable.clear();
+            engine.clearHash();
             // The checked set-up: a position without its kings, or with the side
             // not to move in check, cannot be searched.
             if (!engine.setFENPosition(record.position)) {

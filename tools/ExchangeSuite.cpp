@@ -40,7 +40,7 @@ int runSEETestSuite(ChessBoard& engine, const std::string& file) {
             if (line[i] != 'b' || line[i + 1] != 'm') continue;
             readEpdRecord(line, length, i, record);
             i = record.next - 1;
-            hashTable.clear();
+            engine.clearHash();
             // The checked set-up: the exchange code needs both kings on the board.
             if (!engine.setFENPosition(record.position)) {
                 Log::print("ERROR : bad FEN string !\n");

@@ -75,7 +75,7 @@ int PerftRun::runSuite(const std::string& file, unsigned depth) {
         for (char* p = line; *p; p++)
             if ((unsigned char)*p < 32 || (unsigned char)*p >= 128) *p = ' ';
         int count = readExpectations(line, entries);
-        hashTable.clear();
+        engine.clearHash();
         engine.setFENPosition(line);  // a refused line leaves the previous position
         countPerft(n);
         bool ok = true;

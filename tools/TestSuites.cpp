@@ -114,7 +114,7 @@ int runEvalTestSuite(ChessBoard& engine, const std::string& file) {
     while (readSuiteLine(f, line)) {
         if (std::strlen(line) < 2) continue;
         blankControlCharacters(line);
-        hashTable.clear();
+        engine.clearHash();
         // The checked set-up refuses what the evaluation could not stand on
         // (a missing king, the side not to move in check).
         if (!engine.setFENPosition(line)) continue;

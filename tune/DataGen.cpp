@@ -93,7 +93,7 @@ std::string startingPosition(const std::string& opening, std::mt19937& rng) {
 // Returns the number of positions written.
 int playGame(ChessBoard& engine, ScoreEvents& events, const std::string& start, int nodes, std::string& out) {
     engine.newGame();
-    hashTable.clear();
+    engine.clearHash();
     char fen[FEN_BUFFER_SIZE];
     std::snprintf(fen, sizeof fen, "%s", start.c_str());
     if (!engine.setFENPosition(fen)) return 0;

@@ -14,7 +14,6 @@ class EngineFactoryTest : public InScratchDirectory {
 protected:
     void TearDown() override {
         HashTable::allocate = HashTable::allocateZeroed;
-        hashTable.init(4);  // later tests expect a table
         InScratchDirectory::TearDown();
     }
     // Creates an engine with the table's complaints kept off the test output.
@@ -53,7 +52,7 @@ TEST_F(EngineFactoryTest, TableSizeComesFromTheConfigurationOnlyWhenAskedAndStay
         sizing.moveOverheadMs = 120;
         std::unique_ptr<ChessBoard> engine = create(sizing);
         ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(hashTable.size, c.expectedMB * ENTRIES_PER_MB);
+        EXPECT_EQ(engine->table.size, c.expectedMB * ENTRIES_PER_MB);
         EXPECT_EQ(engine->search.moveOverhead, 120);
         EXPECT_EQ(engine->game.count, 0u);
         char fen[128];
@@ -72,7 +71,7 @@ TEST_F(EngineFactoryTest, HalvingSettlesForTheLargestTableThatCanBeHad) {
     sizing.halveOnFailure = true;
     std::unique_ptr<ChessBoard> engine = create(sizing);
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(hashTable.size, 2 * ENTRIES_PER_MB);
+    EXPECT_EQ(engine->table.size, 2 * ENTRIES_PER_MB);
     engine->free();
 }
 
@@ -82,7 +81,6 @@ TEST_F(EngineFactoryTest, NoTableAtAllGivesNoEngineOnlyWhenHalving) {
     sizing.hashMB = 4;
     sizing.halveOnFailure = true;
     EXPECT_EQ(create(sizing), nullptr);
-    EXPECT_EQ(hashTable.entries, nullptr) << "the failed engine leaves no table behind";
     // The tools' engine is made whatever the table did.
     sizing.halveOnFailure = false;
     std::unique_ptr<ChessBoard> engine = create(sizing);
@@ -120,7 +118,7 @@ TEST_F(EngineFactoryTest, ARestartedEngineSearchesExactlyAsANewOne) {
 
     std::unique_ptr<ChessBoard> restarted = createEngine(sizing, nullptr, std::move(used));
     ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(hashTable.size, 2 * ENTRIES_PER_MB);
+    EXPECT_EQ(restarted->table.size, 2 * ENTRIES_PER_MB);
     EXPECT_EQ(restarted->search.threads(), 1);
     EXPECT_EQ(restarted->game.count, 0u);
     EXPECT_EQ(searchFen(*restarted), expected);

@@ -97,10 +97,9 @@ TEST(CommandLoop, ProtocolLineStartsItsSessionWhichReleasesTheEngineAtTheEnd) {
             testing::internal::GetCapturedStdout();
             ASSERT_NE(loop.session(), nullptr) << protocol;
             ASSERT_NE(loop.session()->engine(), nullptr) << protocol;
-            EXPECT_NE(hashTable.entries, nullptr);
+            EXPECT_NE(loop.session()->engine()->table.entries, nullptr);
             EXPECT_FALSE(loop.finished());
         }
-        EXPECT_EQ(hashTable.entries, nullptr) << protocol;
     }
 }
 

@@ -27,7 +27,6 @@ protected:
     void TearDown() override {
         HashTable::allocate = HashTable::allocateZeroed;
         session.reset();
-        hashTable.init(4);  // later tests expect a table
     }
     std::string captured(const std::string& line) {
         testing::internal::CaptureStdout();
@@ -243,17 +242,17 @@ TEST_F(UciProtocolTest, OptionValuesTheOptionCannotTakeAreAnswered) {
 
 TEST_F(UciProtocolTest, HashSizesAndAllocationFailure) {
     EXPECT_EQ(captured("setoption name Hash value 8"), "");
-    EXPECT_EQ(hashTable.size, 8u * 65536u);
+    EXPECT_EQ(engine->table.size, 8u * 65536u);
     // Outside the declared range: brought back to it, and the interface is told.
     EXPECT_EQ(captured("setoption name Hash value 1"), "info string Hash 1 is outside 4..4096: set to 4\n");
-    EXPECT_EQ(hashTable.size, 4u * 65536u);
+    EXPECT_EQ(engine->table.size, 4u * 65536u);
     // No memory: the previous table stays and the interface is told.
     HashTable::allocate = [](size_t) -> void* { return nullptr; };
     testing::internal::CaptureStderr();
     EXPECT_EQ(captured("setoption name Hash value 64"), "info string hash table of 64 MB not available, using 4 MB\n");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(hashTable.size, 4u * 65536u);
-    EXPECT_NE(hashTable.entries, nullptr);
+    EXPECT_EQ(engine->table.size, 4u * 65536u);
+    EXPECT_NE(engine->table.entries, nullptr);
 }
 
 }  // namespace

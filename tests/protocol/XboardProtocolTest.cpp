@@ -232,7 +232,7 @@ TEST_F(XboardProtocolTest, MemoryThatCannotBeHadKeepsTheTable) {
     HashTable::allocate = HashTable::allocateZeroed;
     EXPECT_EQ(said, "telluser hash table of 4096 MB not available, using 8 MB\n");
     EXPECT_EQ(board->hashMegabytes(), 8u);
-    EXPECT_NE(hashTable.entries, nullptr);
+    EXPECT_NE(board->table.entries, nullptr);
 }
 
 TEST_F(XboardProtocolTest, CommandsWithoutEngineObjectAreHarmless) {

@@ -69,7 +69,7 @@ TEST(RootSearch, ForcedMoveAndFailHigh) {
     EXPECT_EQ(b->search.pvLine[0].count >= 1, true);
     EXPECT_EQ(b->search.pvLine[0].moves[0].move, b->search.moveOrder[0].moves[0].move);
     HashHit hit;
-    ASSERT_TRUE(hashTable.probe(b->node.hashKey, 0, hit));
+    ASSERT_TRUE(b->table.probe(b->node.hashKey, 0, hit));
     EXPECT_EQ(hit.bound, int(HASH_LOWER));
 }
 
@@ -86,41 +86,41 @@ TEST(RootSearch, InstallLastPV) {
     b->node.unMakeMove(e5);
     b->node.unMakeMove(e4);
 
-    hashTable.clear();
+    b->table.clear();
     // An entry with the line's move is kept as it is; a missing one comes
     // back as the move alone, bounding nothing.
-    hashTable.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
+    b->table.store(afterE4, e5, 42, 20, HASH_EXACT, 1);
     b->search.installLastPV(2);
     EXPECT_EQ(b->node.hashKey, start);
     EXPECT_EQ(b->node.undoCount, 0u);
     HashHit hit;
-    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    ASSERT_TRUE(b->table.probe(start, 0, hit));
     EXPECT_EQ(hit.move, e4);
     EXPECT_EQ(hit.depth, 0);
     EXPECT_EQ(hit.bound, int(HASH_NONE));
-    ASSERT_TRUE(hashTable.probe(afterE4, 1, hit));
+    ASSERT_TRUE(b->table.probe(afterE4, 1, hit));
     EXPECT_EQ(hit.move, e5);
     EXPECT_EQ(hit.depth, 20);
     EXPECT_EQ(hit.score, 42);
-    EXPECT_FALSE(hashTable.probe(afterE5, 0, hit));  // beyond the depth
+    EXPECT_FALSE(b->table.probe(afterE5, 0, hit));  // beyond the depth
 
     // An entry with another move keeps its bound and takes the line's move.
-    hashTable.store(start, findMove(*b, "d2d4"), 50, 20, HASH_LOWER, 0);
+    b->table.store(start, findMove(*b, "d2d4"), 50, 20, HASH_LOWER, 0);
     b->search.installLastPV(3);
-    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    ASSERT_TRUE(b->table.probe(start, 0, hit));
     EXPECT_EQ(hit.move, e4);
     EXPECT_EQ(hit.depth, 20);
     EXPECT_EQ(hit.bound, int(HASH_LOWER));
     EXPECT_EQ(hit.score, 50);
-    ASSERT_TRUE(hashTable.probe(afterE5, 0, hit));
+    ASSERT_TRUE(b->table.probe(afterE5, 0, hit));
     EXPECT_EQ(hit.move, b->search.lastPV.moves[2].move);
 
     // A line that stops being playable is written up to that point.
-    hashTable.clear();
+    b->table.clear();
     b->search.lastPV.moves[1].move = ChessMove::make(5, 13, KNIGHT);  // no black knight on f1
     b->search.installLastPV(3);
-    ASSERT_TRUE(hashTable.probe(start, 0, hit));
+    ASSERT_TRUE(b->table.probe(start, 0, hit));
     EXPECT_EQ(hit.move, e4);
-    EXPECT_FALSE(hashTable.probe(afterE4, 0, hit));
+    EXPECT_FALSE(b->table.probe(afterE4, 0, hit));
     EXPECT_EQ(b->node.undoCount, 0u);
 }

@@ -303,11 +303,11 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     const int beta = 1;
     // Deep enough that the evaluation's margin alone (reverse futility) does
     // not cut, and that the reduced search after the pass sees the mate.
-    hashTable.clear();
+    b->table.clear();
     const int score = b->search.search(12 * ONE_PLY, beta - 1, beta, 1, 1);
     EXPECT_EQ(score, beta);
     HashHit hit;
-    ASSERT_TRUE(hashTable.probe(key, 1, hit));
+    ASSERT_TRUE(b->table.probe(key, 1, hit));
     EXPECT_TRUE(hit.move.isEmpty()) << "the entry of the null-move cutoff";
     EXPECT_EQ(hit.bound, HASH_LOWER);
     EXPECT_EQ(hit.score, beta);

@@ -38,7 +38,7 @@ TEST(ThreadedSearch, OneThreadAfterSeveralSearchesAsBefore) {
     EXPECT_EQ(reused->search.threads(), 3);
     reused->search.setThreads(1);
     EXPECT_EQ(reused->search.threads(), 1);
-    hashTable.clear();
+    reused->table.clear();
     searchToDepth(*reused, 7);
     EXPECT_EQ(reused->search.totalNodes(), fresh->search.totalNodes());
     EXPECT_EQ(reused->lastMove, fresh->lastMove);
@@ -176,3 +176,56 @@ TEST(ThreadedSearch, ReleasingTheEngineEndsItsSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SearchOutcome {
+    ChessMove move;
+    u64 nodes;
+    bool operator==(const SearchOutcome&) const = default;
+};
+
+// A fresh engine of its own (its own table, weights and workers) set up at `fen`.
+std::unique_ptr<ChessBoard> freshEngine(const char* fen) {
+    auto engine = std::make_unique<ChessBoard>();
+    engine->init(8);
+    engine->newGame();
+    engine->useBook = false;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s", fen);
+    EXPECT_EQ(engine->setFENPosition(text), 1) << fen;
+    return engine;
+}
+
+SearchOutcome searchAlone(const char* fen, int depth) {
+    auto engine = freshEngine(fen);
+    engine->computerPlay(SearchLimits::ofDepth(depth));
+    return {engine->lastMove, engine->searchedNodes()};
+}
+
+}  // namespace
+
+// Two engine objects in one process, searching at the same time on threads
+// of their own: each finds what it finds alone, to the node. Anything they
+// shared (a table, weights, a stop flag) would show here.
+TEST(ThreadedSearch, TwoEnginesSearchSideBySideExactlyAsEachAlone) {
+    const char* const SICILIAN = "r1bqkb1r/pp2pppp/2np1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 2 6";
+    constexpr int DEPTH = 8;
+    const SearchOutcome aloneA = searchAlone(MIDDLEGAME, DEPTH);
+    const SearchOutcome aloneB = searchAlone(SICILIAN, DEPTH);
+
+    auto a = freshEngine(MIDDLEGAME);
+    auto b = freshEngine(SICILIAN);
+    auto doneA = std::make_shared<std::promise<void>>();
+    auto doneB = std::make_shared<std::promise<void>>();
+    std::future<void> foundA = doneA->get_future(), foundB = doneB->get_future();
+    ASSERT_TRUE(a->go(SearchLimits::ofDepth(DEPTH), false, [doneA] { doneA->set_value(); }));
+    ASSERT_TRUE(b->go(SearchLimits::ofDepth(DEPTH), false, [doneB] { doneB->set_value(); }));
+    foundA.wait();
+    foundB.wait();
+    EXPECT_EQ(a->finishComputerPlay(), STOP_PLAY);
+    EXPECT_EQ(b->finishComputerPlay(), STOP_PLAY);
+    EXPECT_EQ((SearchOutcome{a->lastMove, a->searchedNodes()}), aloneA);
+    EXPECT_EQ((SearchOutcome{b->lastMove, b->searchedNodes()}), aloneB);
+    EXPECT_NE(&a->table, &b->table);
+}
