@@ -9,12 +9,6 @@
 static_assert(MAX_UNDO >= MAX_GAME_MOVES + MAX_PLY,
               "the undo stack must hold a full game plus a full search");
 
-namespace {
-
-// The events of an engine that nobody listens to.
-SearchEvents silence;
-
-}  // namespace
 
 ChessBoard::ChessBoard(SearchEvents* sink) : events(&silence), search(searchNode, silence, table) {
     search.tuned = &tuned;

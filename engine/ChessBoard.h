@@ -34,6 +34,8 @@ public:
     // session may read and change the game while a search runs.
     ChessBoardNode node;
     ChessBoardNode searchNode;
+    // Where the events go when nobody listens.
+    SearchEvents silence;
     SearchEvents* events;
     // The table of positions of this engine's searches, shared by its workers.
     HashTable table;

@@ -58,7 +58,7 @@ struct EvalWeights {
 // The tuned weights that every engine starts from (read-only).
 extern const EvalWeights defaultEvalWeights;
 
-inline int pieceSquareIndex(int type, int whiteSquare) { return W_PIECE_SQUARE + (type - 1) * 64 + whiteSquare; }
+constexpr int pieceSquareIndex(int type, int whiteSquare) { return W_PIECE_SQUARE + (type - 1) * 64 + whiteSquare; }
 
 // A named run of weights, for the trace, the tuner and the generated source.
 struct WeightGroup {
