@@ -77,7 +77,8 @@ struct BookReplay {
 
 }  // namespace
 
-int buildOpeningBook(ChessBoard& engine, const std::string& pgnFile, const std::string& bookFile, int depth, int count) {
+int buildOpeningBook(ChessBoard& engine, const std::string& pgnFile, const std::string& bookFile, int depth, int count,
+                     ChessOpeningBook& book) {
     OpeningCollector collector;
     if (!collector.collect(pgnFile, depth)) return 0;
 
@@ -101,9 +102,9 @@ int buildOpeningBook(ChessBoard& engine, const std::string& pgnFile, const std::
         if (e.games < count || !replay.playable[i]) continue;
         const u8 white = static_cast<u8>(i64(e.whiteWins) * 100 / e.games);
         const u8 black = static_cast<u8>(i64(e.blackWins) * 100 / e.games);
-        openingBook.addNode(replay.keys[i], replay.moves[i], static_cast<u32>(e.games), white, black);
+        book.addNode(replay.keys[i], replay.moves[i], static_cast<u32>(e.games), white, black);
     }
-    openingBook.save(bookFile);
+    book.save(bookFile);
 
     engine.newGame();
     replay.generateRootMoves();

@@ -1,52 +1,68 @@
-// The engine's switches for its opening book.
+// An engine's own opening book.
 #include "book/EngineOpeningBook.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "book/BookLocation.h"
-#include "book/OpeningBook.h"
 
-int loadOpeningBook(ChessBoard& engine, const std::string& name) {
-    engine.useBook = true;
-    engine.bookMaxMoves = 20;
-    engine.bookProbe = findBookMove;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return openingBook.load(locateBookFile(name, bookDataDirectories()));
-}
+namespace {
 
-void unloadOpeningBook(ChessBoard& engine) {
-    engine.useBook = false;
-    openingBook.clear();
-}
+// How many game moves an engine with a book takes from it before searching.
+constexpr u32 BOOK_GAME_MOVES = 20;
 
-ChessMove findBookMove(ChessBoard& engine) {
-    const ChessMove drawn = openingBook.findMove(engine.node.hashKey);
+// A move's code with the check mark cleared: a book file may store a move
+// with or without it.
+u32 withoutCheckMark(ChessMove move) { return move.moveInt & ~ChessMove::CHECK_MARK_MASK; }
+
+}  // namespace
+
+ChessMove EngineOpeningBook::drawMove(ChessBoard& engine) {
+    const ChessMove drawn = book.findMove(engine.node.hashKey);
     if (drawn.isEmpty()) return drawn;
-    const u32 wanted = drawn.moveInt & ~ChessMove::CHECK_MARK_MASK;
+    const u32 wanted = withoutCheckMark(drawn);
     ChessMove moves[MAX_LIST_MOVES];
     const u32 count = engine.legalMoves(moves);
     for (u32 i = 0; i < count; i++)
-        if ((moves[i].moveInt & ~ChessMove::CHECK_MARK_MASK) == wanted) return moves[i];
+        if (withoutCheckMark(moves[i]) == wanted) return moves[i];
     return ChessMove();
 }
 
-std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine) {
+std::vector<ChessOpeningBookMove> EngineOpeningBook::legalMoves(ChessBoard& engine) {
     std::vector<ChessOpeningBookMove> legal;
-    const ChessOpeningBookNode* position = openingBook.findPosition(engine.node.hashKey);
+    const ChessOpeningBookNode* position = book.findPosition(engine.node.hashKey);
     if (!position) return legal;
     ChessMove moves[MAX_LIST_MOVES];
     const u32 count = engine.legalMoves(moves);
     for (u32 i = 0; i < position->count && i < u32(MAX_BOOK_NODE_MOVES); i++) {
-        const u32 wanted = position->moves[i].move.moveInt & ~ChessMove::CHECK_MARK_MASK;
+        const u32 wanted = withoutCheckMark(position->moves[i].move);
         for (u32 j = 0; j < count; j++) {
-            const ChessMove move = moves[j];
-            if ((move.moveInt & ~ChessMove::CHECK_MARK_MASK) != wanted) continue;
+            if (withoutCheckMark(moves[j]) != wanted) continue;
             ChessOpeningBookMove entry = position->moves[i];
-            entry.move = move;
+            entry.move = moves[j];
             legal.push_back(entry);
             break;
         }
     }
     return legal;
+}
+
+int loadOpeningBook(ChessBoard& engine, const std::string& name) {
+    engine.useBook = true;
+    engine.bookMaxMoves = BOOK_GAME_MOVES;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ChessOpeningBook book;
+    const int loaded = book.load(locateBookFile(name, bookDataDirectories()));
+    engine.book = std::make_unique<EngineOpeningBook>(std::move(book));
+    return loaded;
+}
+
+void unloadOpeningBook(ChessBoard& engine) {
+    engine.useBook = false;
+    engine.book.reset();
+}
+
+std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine) {
+    return engine.book ? engine.book->legalMoves(engine) : std::vector<ChessOpeningBookMove>();
 }

@@ -1,20 +1,33 @@
 #pragma once
-// The engine's switches for its opening book (the shared `openingBook`).
+// An engine's own opening book: the book file it loaded, answering for that
+// engine only, and the switches that hand one to an engine or take it away.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/OpeningBook.h"
+#include "engine/BookSource.h"
 #include "engine/ChessBoard.h"
 
-// Switches the book on and loads it (the book stays on even when loading
-// fails: an empty book simply yields no move).
+class EngineOpeningBook : public BookSource {
+public:
+    explicit EngineOpeningBook(ChessOpeningBook content = ChessOpeningBook()) : book(std::move(content)) {}
+    // Only a legal move is drawn: a foreign or damaged book can then never
+    // make the engine play an illegal move.
+    ChessMove drawMove(ChessBoard& engine) override;
+    std::vector<ChessOpeningBookMove> legalMoves(ChessBoard& engine) override;
+    const ChessOpeningBook& content() const { return book; }
+
+private:
+    ChessOpeningBook book;
+};
+
+// Switches the book on and gives the engine the book read from the file
+// (the book stays on even when reading fails: an empty book simply yields no
+// move).
 int loadOpeningBook(ChessBoard& engine, const std::string& name);
+// Switches the book off and drops the engine's book.
 void unloadOpeningBook(ChessBoard& engine);
-// A book move for the engine's position, drawn from `openingBook`, when it is
-// a legal move here (`search.rootMoves` must hold the position's generated
-// moves); otherwise the empty move. A foreign or damaged book can then never
-// make the engine play an illegal move.
-ChessMove findBookMove(ChessBoard& engine);
-// The book's moves for the engine's position that are legal there, heaviest
-// first; none when the book does not know the position.
+// The engine's book's moves for its position that are legal there, heaviest
+// first; none without a book or when the book does not know the position.
 std::vector<ChessOpeningBookMove> legalBookMoves(ChessBoard& engine);

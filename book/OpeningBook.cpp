@@ -7,8 +7,6 @@
 
 #include "common/Log.h"
 
-ChessOpeningBook openingBook;
-
 namespace {
 
 constexpr u32 BOOK_VERSION = 0x00010001;

@@ -21,15 +21,9 @@
 
 #include "board/ChessMove.h"
 #include "book/KeyIndex.h"
+#include "engine/BookSource.h"
 
 constexpr int MAX_BOOK_NODE_MOVES = 16;
-
-struct ChessOpeningBookMove {
-    ChessMove move;
-    u32 weight = 0;
-    u8 white = 0;  // percentage of the games through this move won by white
-    u8 black = 0;  // percentage won by black
-};
 
 class ChessOpeningBookNode {
 public:
@@ -70,5 +64,3 @@ private:
     KeyIndex index;
     void rebuildIndex();
 };
-
-extern ChessOpeningBook openingBook;

@@ -96,7 +96,7 @@ bool LineReader::takeLine(std::string& line) {
 }
 
 bool LineReader::inputWaiting() {
-    // Bounded, so that a flood of input without line feeds cannot hold the search here.
+    // Bounded, so that a flood of input without line feeds cannot hold the caller here.
     for (int i = 0; i < 16; i++) {
         if (ended) return true;
         if (std::memchr(buffer.data() + scanned, '\n', buffer.size() - scanned)) return true;
@@ -126,24 +126,6 @@ bool LineReader::readLine(std::string& line) {
 LineReader& consoleInput() {
     static LineReader reader(0);
     return reader;
-}
-
-int getInput() { return consoleInput().inputWaiting() ? 1 : 0; }
-
-bool readInputLine(std::string& line) {
-    if (!consoleInput().readLine(line)) return false;
-    Log::received(line.data(), line.size());
-    return true;
-}
-
-bool inputEnded() { return consoleInput().finished(); }
-
-int getCommand(char* buffer) {
-    if (!buffer) return 0;
-    std::string line;
-    if (!readInputLine(line)) return 0;
-    std::snprintf(buffer, SEND_BUFFER_SIZE, "%s", line.c_str());
-    return 1;
 }
 
 namespace {

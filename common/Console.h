@@ -1,10 +1,13 @@
 #pragma once
 // Console input and output of the engine.
 //
-// Input is read from descriptor 0 straight into our own buffer (never through
-// stdio), so that the readiness poll and the reader always agree: a line that
-// has already been read in is reported as waiting, and a line that has only
-// partly arrived is not, so the search never blocks on it.
+// Standard input is read by a thread of its own (InputReader, in
+// common/InputQueue.h), which hands every line to the session thread through
+// a queue; the search runs on yet another thread and never reads input.
+// Input is read from descriptor 0 straight into our own buffer, never through
+// stdio, so that a reader waiting with a timeout sees exactly the lines that
+// have arrived whole. Output may come from the session and the search threads
+// at once: each line is written whole.
 #include <cstddef>
 #include <string>
 
@@ -46,18 +49,8 @@ private:
     bool discarding = false;  // dropping the tail of an overlong line
 };
 
-// Standard input's reader, shared by the command loop and the search's poll.
+// Standard input's reader, owned by the input thread (InputReader).
 LineReader& consoleInput();
-
-// Nonzero when a line (or end of input) is waiting on standard input; reads no line.
-int getInput();
-// Reads one line into buffer (at least 4096 characters), cut at 4095 characters.
-// Returns 0 when buffer is null or no line could be read.
-int getCommand(char* buffer);
-// Reads one whole line of standard input, however long; false at end of input.
-bool readInputLine(std::string& line);
-// True once standard input has ended and every line has been read.
-bool inputEnded();
 
 // Writes the text and a line feed to standard output.
 void sendCommand(const char* text);

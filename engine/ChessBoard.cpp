@@ -40,7 +40,7 @@ void ChessBoard::startFresh(SearchEvents* sink) {
     lastMove = ChessMove();
     useBook = true;
     bookMaxMoves = 0;
-    bookProbe = nullptr;
+    book.reset();
     allowedRootMoves = 0;
     foundMove = ChessMove();
     tuned = TunedValues{};

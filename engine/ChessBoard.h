@@ -3,17 +3,13 @@
 // that plays from it. It never prints; it announces events through the
 // SearchEvents its owner gives it.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/WorkerThread.h"
+#include "engine/BookSource.h"
 #include "engine/GameRecord.h"
 #include "search/Search.h"
-
-
-class ChessBoard;
-// Draws a legal book move for the engine's position; the empty move when
-// there is none.
-using BookProbe = ChessMove (*)(ChessBoard& engine);
 
 class ChessBoard {
 public:
@@ -46,14 +42,14 @@ public:
     ChessMove inputMove;
     ChessMove lastMove;
     // The opening book: switched on, consulted for this many game moves, and
-    // the book that answers (none: no book move).
+    // this engine's own book (none: no book move).
     bool useBook = true;
     // The moves countLegalMoves generated for the position on the node
     // (pseudo-legal: the legal ones among them were counted).
     ChessMoveSort moveList[MAX_LIST_MOVES];
     u32 moveListCount = 0;
     u32 bookMaxMoves = 0;
-    BookProbe bookProbe = nullptr;
+    std::unique_ptr<BookSource> book;
 
     // Routes every event, the search's too, to `sink` (nothing is announced when null).
     void setEvents(SearchEvents* sink);

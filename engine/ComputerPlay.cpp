@@ -70,7 +70,7 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     }
 
     foundMove = ChessMove();
-    if (useBook && bookProbe && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = bookProbe(*this);
+    if (useBook && book && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = book->drawMove(*this);
     s.nodes = 0;
 
     if (foundMove.isEmpty()) return PlayStart::SEARCH;

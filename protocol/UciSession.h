@@ -1,6 +1,8 @@
 #pragma once
-// The UCI session. Lines arrive one at a time from the command loop, which
-// reads them on a thread of its own; a search runs on another.
+// The UCI session. Lines arrive one at a time from the command loop, on the
+// session thread: standard input is read on a thread of its own
+// (common/InputQueue.h) and a search runs on another, so a line that arrives
+// while a search runs is handled at once or held until the search ends.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -69,11 +71,11 @@ private:
     // The null bestmove, held until "stop" or "ponderhit" when `wait` is set.
     void answerWithoutSearch(bool wait);
 
+    bool showWdl = false;  // UCI_ShowWDL: win/draw/loss per mille on the thinking lines
+
     // A ponder search that ends by itself must keep its "bestmove" until the
     // interface answers with "ponderhit" or "stop"; these record where the
     // exchange stands.
-    bool showWdl = false;  // UCI_ShowWDL: win/draw/loss per mille on the thinking lines
-
     bool ponderAwaiting = false;  // a ponder search runs and no ponderhit/stop came yet
     bool bestmoveHeld = false;    // a finished ponder search waits to print its bestmove
     char heldLine[32] = {};       // the held "bestmove" line

@@ -6,22 +6,21 @@
 
 int fuzzBookFile(const uint8_t* data, size_t size) {
     const std::string file = fuzzScratchFile("book.bin", data, size);
-    openingBook.clear();
-    if (openingBook.load(file)) {
+    ChessOpeningBook book;
+    if (book.load(file)) {
         ChessBoard& engine = fuzzEngine();
-        openingBook.findMove(engine.node.hashKey);
-        openingBook.findPositionFast(engine.node.hashKey);
-        for (const ChessOpeningBookNode& n : openingBook.nodes) {
-            openingBook.findPosition(n.key);
-            if (&n - openingBook.nodes.data() > 64) break;
+        book.findMove(engine.node.hashKey);
+        book.findPositionFast(engine.node.hashKey);
+        for (const ChessOpeningBookNode& n : book.nodes) {
+            book.findPosition(n.key);
+            if (&n - book.nodes.data() > 64) break;
         }
-        const size_t read = openingBook.size();
+        const size_t read = book.size();
         const std::string copy = fuzzScratchPath("book-copy.bin");
-        if (openingBook.save(copy)) {
-            fuzzCheck(openingBook.load(copy) == 1, "saved book not read back");
-            fuzzCheck(openingBook.size() == read, "saved book read back with another size");
+        if (book.save(copy)) {
+            fuzzCheck(book.load(copy) == 1, "saved book not read back");
+            fuzzCheck(book.size() == read, "saved book read back with another size");
         }
     }
-    openingBook.clear();
     return 0;
 }

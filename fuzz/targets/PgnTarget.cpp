@@ -19,13 +19,12 @@ int fuzzPgn(const uint8_t* data, size_t size) {
     // The first byte picks the depth and the game count of the build.
     const int depth = size ? 1 + data[0] % 12 : 6;
     const int count = size > 1 ? 1 + data[1] % 3 : 1;
-    openingBook.clear();
     ChessBoard& engine = fuzzEngine();
-    if (buildOpeningBook(engine, pgn, book, depth, count)) {
-        const size_t built = openingBook.size();
-        fuzzCheck(openingBook.load(book) == 1, "built book not read back");
-        fuzzCheck(openingBook.size() == built, "built book read back with another size");
+    ChessOpeningBook built;
+    if (buildOpeningBook(engine, pgn, book, depth, count, built)) {
+        ChessOpeningBook readBack;
+        fuzzCheck(readBack.load(book) == 1, "built book not read back");
+        fuzzCheck(readBack.size() == built.size(), "built book read back with another size");
     }
-    openingBook.clear();
     return 0;
 }

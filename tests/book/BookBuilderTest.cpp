@@ -18,10 +18,10 @@ const char* const ECO_PGN = "/usr/share/pgn-extract/eco.pgn";
 
 class BookBuilderTest : public QuietEngineTest {
 protected:
-    // Builds from PGN text; the book stays in `openingBook`.
+    // Builds from PGN text; the book stays in `built`.
     int build(const std::string& pgn, int depth, int count) {
         pgnFile.write(pgn);
-        return buildOpeningBook(*engine, pgnFile.path(), bookFile.path(), depth, count);
+        return buildOpeningBook(*engine, pgnFile.path(), bookFile.path(), depth, count, built);
     }
 
     u64 keyAfter(const char* coordinateMoves) {
@@ -35,7 +35,7 @@ protected:
     // "e2-e4:2:50:0" per move of the position, in stored order.
     std::vector<std::string> movesAt(const char* coordinateMoves) {
         std::vector<std::string> out;
-        const ChessOpeningBookNode* node = openingBook.findPosition(keyAfter(coordinateMoves));
+        const ChessOpeningBookNode* node = built.findPosition(keyAfter(coordinateMoves));
         if (!node) return out;
         for (u32 i = 0; i < node->count; i++) {
             char text[16];
@@ -48,6 +48,7 @@ protected:
 
     ScratchFile pgnFile{"build.pgn"};
     ScratchFile bookFile{"build.bin"};
+    ChessOpeningBook built;
 };
 
 // The move, check mark aside, is one of the position's legal moves.
@@ -88,16 +89,16 @@ void referenceBuild(ChessBoard& engine, const std::string& pgn, int depth, int c
 TEST_F(BookBuilderTest, TwoGamesWithCountOneAndTwo) {
     const std::string pgn = "[Result \"1-0\"]\n1. e4 e5 1-0\n[Result \"0-1\"]\n1. e4 c5 0-1\n";
     ASSERT_EQ(build(pgn, 2, 1), 1);
-    EXPECT_EQ(openingBook.size(), 2u);
+    EXPECT_EQ(built.size(), 2u);
     EXPECT_EQ(movesAt(""), (std::vector<std::string>{"e2-e4:2:50:50"}));
     EXPECT_EQ(movesAt("e2e4"), (std::vector<std::string>{"e7-e5:1:100:0", "c7-c5:1:0:100"}));
     ChessOpeningBook saved;
     ASSERT_EQ(saved.load(bookFile.path()), 1);
     EXPECT_EQ(saved.size(), 2u);
 
-    openingBook.clear();
+    built.clear();
     ASSERT_EQ(build(pgn, 2, 2), 1);
-    EXPECT_EQ(openingBook.size(), 1u);
+    EXPECT_EQ(built.size(), 1u);
     EXPECT_EQ(movesAt(""), (std::vector<std::string>{"e2-e4:2:50:50"}));
     // The engine is left in a new game with the start moves generated.
     EXPECT_EQ(engine->game.count, 0u);
@@ -126,19 +127,19 @@ TEST_F(BookBuilderTest, UnreadableOrIllegalMovesEndTheirBeginning) {
     EXPECT_TRUE(movesAt("c2c4 e7e5").empty());
     EXPECT_EQ(movesAt("d2d4 e7e5 b1c3"), (std::vector<std::string>{"Bf8-b4:1:0:0"}));
     EXPECT_TRUE(movesAt("d2d4 e7e5 b1c3 f8b4").empty());
-    for (const ChessOpeningBookNode& node : openingBook.nodes)
+    for (const ChessOpeningBookNode& node : built.nodes)
         for (u32 i = 0; i < node.count; i++) EXPECT_FALSE(node.moves[i].move.castleFlag());
 }
 
 TEST_F(BookBuilderTest, MissingPgnWritesNoBook) {
-    EXPECT_EQ(buildOpeningBook(*engine, "/nonexistent/dir/games.pgn", bookFile.path(), 12, 2), 0);
+    EXPECT_EQ(buildOpeningBook(*engine, "/nonexistent/dir/games.pgn", bookFile.path(), 12, 2, built), 0);
     EXPECT_FALSE(bookFile.exists());
-    EXPECT_EQ(openingBook.size(), 0u);
+    EXPECT_EQ(built.size(), 0u);
 }
 
 TEST_F(BookBuilderTest, UncreatableBookFileStillCountsAsRead) {
     pgnFile.write("1. e4 e5 *\n");
-    EXPECT_EQ(buildOpeningBook(*engine, pgnFile.path(), "/nonexistent/dir/book.bin", 2, 1), 1);
+    EXPECT_EQ(buildOpeningBook(*engine, pgnFile.path(), "/nonexistent/dir/book.bin", 2, 1, built), 1);
 }
 
 TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
@@ -153,8 +154,8 @@ TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
         {std::string(VARDEK_TEST_DATA) + "/random-games.pgn", 6, 2},
     };
     for (const Case& c : cases) {
-        openingBook.clear();
-        ASSERT_EQ(buildOpeningBook(*engine, c.pgn, bookFile.path(), c.depth, c.count), 1) << c.pgn;
+        built.clear();
+        ASSERT_EQ(buildOpeningBook(*engine, c.pgn, bookFile.path(), c.depth, c.count, built), 1) << c.pgn;
         ChessOpeningBook reference;
         referenceBuild(*engine, c.pgn, c.depth, c.count, reference);
         ScratchFile referenceFile("reference.bin");
@@ -167,7 +168,7 @@ TEST_F(BookBuilderTest, SameFileAsReplayingEveryBeginning) {
 // A book from a real PGN: every stored move is legal where it is stored,
 // every position is reached from the start through book moves, keys ascend.
 TEST_F(BookBuilderTest, RealCollectionGivesALegalSortedBook) {
-    ASSERT_EQ(buildOpeningBook(*engine, ECO_PGN, bookFile.path(), 16, 1), 1);
+    ASSERT_EQ(buildOpeningBook(*engine, ECO_PGN, bookFile.path(), 16, 1, built), 1);
     ChessOpeningBook book;
     ASSERT_EQ(book.load(bookFile.path()), 1);
     ASSERT_GT(book.size(), 1000u);

@@ -430,15 +430,14 @@ TEST(Search, PonderSearchWaitsForTheInterface) {
 TEST(Search, BookMoveIsPlayedWithoutSearching) {
     auto b = makeBoard();
     ChessMove e4 = findMove(*b, "e2e4");
-    openingBook.clear();
-    openingBook.addNode(b->node.hashKey, e4, 10, 40, 30);
+    ChessOpeningBook book;
+    book.addNode(b->node.hashKey, e4, 10, 40, 30);
     b->useBook = 1;
     b->bookMaxMoves = 20;
-    b->bookProbe = findBookMove;
+    b->book = std::make_unique<EngineOpeningBook>(std::move(book));
     b->search.ponderMove = findMove(*b, "d2d4");  // stale value from an earlier search
     b->search.stopSearch = 2;
     b->computerPlay(b->search.limits);
-    openingBook.clear();
     EXPECT_EQ(b->finishCodes, std::vector<int>{1});
     EXPECT_EQ(b->search.ponderMove, ChessMove());
     EXPECT_TRUE(b->thinks.empty());
