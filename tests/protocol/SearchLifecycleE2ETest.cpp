@@ -111,9 +111,14 @@ const LifecycleCase CASES[] = {
 };
 
 // The faults' windows lie between a few milliseconds and a few tens,
-// depending on the machine and the thread count.
+// depending on the machine and the thread count. An instrumented engine is
+// slow to start each session: there the burst, one short pause and one long.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const Timing TIMINGS[] = {{"Burst", NO_PAUSE}, {"Pause10ms", 10}, {"Pause40ms", 40}};
+#else
 const Timing TIMINGS[] = {{"Burst", NO_PAUSE}, {"Pause2ms", 2},   {"Pause5ms", 5},
                           {"Pause10ms", 10},   {"Pause20ms", 20}, {"Pause40ms", 40}};
+#endif
 const int THREAD_COUNTS[] = {1, 2};
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
