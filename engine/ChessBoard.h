@@ -122,8 +122,9 @@ public:
     bool ponderSearching() const { return search.ponderSearch; }
     // The running search was asked to end, or ended by itself.
     bool stopRequested() const { return search.stopSearch != STOP_NONE; }
-    // The limits of the running search, or of the last one.
-    const SearchLimits& searchLimits() const { return search.limits; }
+    // The limits the running search, or the last one, was started with.
+    // The engine's own copy: the search thread may adjust its working one.
+    const SearchLimits& searchLimits() const { return requestedLimits; }
     // The principal variation of the last search, and the opponent reply it expects.
     const PLine& lastLine() const { return search.lastPV; }
     ChessMove expectedReply() const { return search.ponderMove; }
@@ -162,6 +163,7 @@ private:
     void startFresh(SearchEvents* events);
     WorkerThread searchThread;
     bool playPending = false;
+    SearchLimits requestedLimits;
     // The search under way was started by computerPlay, which carries its
     // outcome out on the game; one started by go only announces it.
     bool playsOnGame = true;

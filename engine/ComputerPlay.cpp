@@ -5,7 +5,7 @@
 #include <utility>
 
 int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
-    search.limits = limits;
+    search.limits = requestedLimits = limits;
     playsOnGame = true;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return STOP_NONE;
@@ -15,7 +15,7 @@ int ChessBoard::computerPlay(const SearchLimits& limits, bool ponder) {
 
 bool ChessBoard::go(const SearchLimits& limits, bool ponder, std::function<void()> whenFound) {
     abandonSearchThread();
-    search.limits = limits;
+    search.limits = requestedLimits = limits;
     playsOnGame = false;
     const PlayStart start = beginComputerPlay(ponder);
     if (start == PlayStart::NO_MOVE) return false;
