@@ -34,8 +34,8 @@ void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRi
         pieceAt[s] = u8(t);
         material[c] += PieceCaptureValue[t];
         matCount += matCountMask[c][t];
-        pstMid[c] += piece_square_table_middlegame[c][t][s];
-        pstEnd[c] += piece_square_table_endgame[c][t][s];
+        pstMid[c] += pieceSquareMiddlegame[c][t][s];
+        pstEnd[c] += pieceSquareEndgame[c][t][s];
         if (t == KING) kingSquare[c] = u32(s);
         else phaseMaterial[c] += PieceGamePhaseValue[t];
     }
@@ -79,12 +79,12 @@ u64 ChessBoardNode::createHashKey() const {
     for (int s = 0; s < 64; s++) {
         const int t = pieceAt[s];
         if (!t) continue;
-        if (bbColor[WHITE] & bbMask[s]) key ^= hashkey_piece[hashPieceIndex(t, WHITE, s)];
-        else if (bbColor[BLACK] & bbMask[s]) key ^= hashkey_piece[hashPieceIndex(t, BLACK, s)];
+        if (bbColor[WHITE] & bbMask[s]) key ^= hashKeyPiece[hashPieceIndex(t, WHITE, s)];
+        else if (bbColor[BLACK] & bbMask[s]) key ^= hashKeyPiece[hashPieceIndex(t, BLACK, s)];
     }
-    if (enPassant) key ^= hashkey_enpassant[(enPassant - 1) & 7];
-    key ^= hashkey_castling[castle & CASTLE_ALL];
-    if (side == BLACK) key ^= hashkey_side;
+    if (enPassant) key ^= hashKeyEnPassant[(enPassant - 1) & 7];
+    key ^= hashKeyCastling[castle & CASTLE_ALL];
+    if (side == BLACK) key ^= hashKeySide;
     return key;
 }
 

@@ -34,7 +34,7 @@ const u8 castleSquareMask[64] = {
 namespace {
 
 // Per-colour views of the tables, so each update is one indexed access.
-inline const u64* keysOf(u32 type, u32 color) { return hashkey_piece + (type * 2 + color) * 64; }
+inline const u64* keysOf(u32 type, u32 color) { return hashKeyPiece + (type * 2 + color) * 64; }
 
 // Moves that change more than the mover's two squares.
 constexpr u32 SPECIAL_BITS =
@@ -57,10 +57,10 @@ __attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
     n.historyKey[n.historyCount++] = oldKey;
 
     const u64* keys = keysOf(pc, c);
-    u64 key = oldKey ^ hashkey_side ^ keys[f] ^ keys[t] ^ keysOf(cap, o)[t];
+    u64 key = oldKey ^ hashKeySide ^ keys[f] ^ keys[t] ^ keysOf(cap, o)[t];
     n.halfMoveClock = 0;
     if (n.enPassant) {
-        key ^= hashkey_enpassant[n.enPassant - 1];
+        key ^= hashKeyEnPassant[n.enPassant - 1];
         n.enPassant = 0;
     }
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
@@ -71,12 +71,12 @@ __attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
     n.bbOccupied ^= fromBB;
     n.pieceAt[f] = 0;
     n.pieceAt[t] = u8(pc);
-    const i32* mid = piece_square_table_middlegame[c][pc];
-    const i32* end = piece_square_table_endgame[c][pc];
+    const i32* mid = pieceSquareMiddlegame[c][pc];
+    const i32* end = pieceSquareEndgame[c][pc];
     n.pstMid[c] += mid[t] - mid[f];
     n.pstEnd[c] += end[t] - end[f];
-    n.pstMid[o] -= piece_square_table_middlegame[o][cap][t];
-    n.pstEnd[o] -= piece_square_table_endgame[o][cap][t];
+    n.pstMid[o] -= pieceSquareMiddlegame[o][cap][t];
+    n.pstEnd[o] -= pieceSquareEndgame[o][cap][t];
     n.material[o] -= PieceCaptureValue[cap];
     n.phaseMaterial[o] -= PieceGamePhaseValue[cap];
     n.matCount -= matCountMask[o][cap];
@@ -84,7 +84,7 @@ __attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
     if (n.castle) {
         const u8 rights = n.castle & castleSquareMask[f] & castleSquareMask[t];
         if (rights != n.castle) {
-            key ^= hashkey_castling[n.castle] ^ hashkey_castling[rights];
+            key ^= hashKeyCastling[n.castle] ^ hashKeyCastling[rights];
             n.castle = rights;
         }
     }
@@ -113,12 +113,12 @@ __attribute__((noinline)) void unMakeCapture(ChessBoardNode& n, ChessMove move) 
     n.bbOccupied ^= fromBB;
     n.pieceAt[f] = u8(pc);
     n.pieceAt[t] = u8(cap);
-    const i32* mid = piece_square_table_middlegame[c][pc];
-    const i32* end = piece_square_table_endgame[c][pc];
+    const i32* mid = pieceSquareMiddlegame[c][pc];
+    const i32* end = pieceSquareEndgame[c][pc];
     n.pstMid[c] += mid[f] - mid[t];
     n.pstEnd[c] += end[f] - end[t];
-    n.pstMid[o] += piece_square_table_middlegame[o][cap][t];
-    n.pstEnd[o] += piece_square_table_endgame[o][cap][t];
+    n.pstMid[o] += pieceSquareMiddlegame[o][cap][t];
+    n.pstEnd[o] += pieceSquareEndgame[o][cap][t];
     n.material[o] += PieceCaptureValue[cap];
     n.phaseMaterial[o] += PieceGamePhaseValue[cap];
     n.matCount += matCountMask[o][cap];
@@ -135,8 +135,8 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
     const u32 f = m & 63, t = (m >> 6) & 63;
     const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
-    const i32(*mid)[64] = piece_square_table_middlegame[c];
-    const i32(*end)[64] = piece_square_table_endgame[c];
+    const i32(*mid)[64] = pieceSquareMiddlegame[c];
+    const i32(*end)[64] = pieceSquareEndgame[c];
 
     ChessMoveUndo& u = undo[undoCount++];
     const u64 oldKey = hashKey;
@@ -147,10 +147,10 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
     u.halfMoveClock = halfMoveClock;
     historyKey[historyCount++] = oldKey;
 
-    u64 key = oldKey ^ hashkey_side;
+    u64 key = oldKey ^ hashKeySide;
     halfMoveClock = (cap || pc == PAWN) ? 0 : u8(halfMoveClock + 1);
     if (enPassant) {
-        key ^= hashkey_enpassant[enPassant - 1];
+        key ^= hashKeyEnPassant[enPassant - 1];
         enPassant = 0;
     }
 
@@ -181,8 +181,8 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
         bbPiece[o][cap] ^= capBB;
         bbColor[o] ^= capBB;
         key ^= keysOf(cap, o)[cs];
-        pstMid[o] -= piece_square_table_middlegame[o][cap][cs];
-        pstEnd[o] -= piece_square_table_endgame[o][cap][cs];
+        pstMid[o] -= pieceSquareMiddlegame[o][cap][cs];
+        pstEnd[o] -= pieceSquareEndgame[o][cap][cs];
     }
     bbOccupied |= toBB;
 
@@ -195,7 +195,7 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
 
     if (m & ChessMove::PAWN_DOUBLE) {
         enPassant = u8((t & 7) + 1);
-        key ^= hashkey_enpassant[t & 7];
+        key ^= hashKeyEnPassant[t & 7];
     }
 
     if (pc == KING) {
@@ -217,7 +217,7 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
     if (castle) {
         const u8 rights = castle & castleSquareMask[f] & castleSquareMask[t];
         if (rights != castle) {
-            key ^= hashkey_castling[castle] ^ hashkey_castling[rights];
+            key ^= hashKeyCastling[castle] ^ hashKeyCastling[rights];
             castle = rights;
         }
     }
@@ -233,8 +233,8 @@ void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
     const u32 f = m & 63, t = (m >> 6) & 63;
     const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
-    const i32(*mid)[64] = piece_square_table_middlegame[c];
-    const i32(*end)[64] = piece_square_table_endgame[c];
+    const i32(*mid)[64] = pieceSquareMiddlegame[c];
+    const i32(*end)[64] = pieceSquareEndgame[c];
 
     side = c;
     xside = o;
@@ -272,8 +272,8 @@ void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
         bbColor[o] |= capBB;
         bbOccupied |= capBB;
         pieceAt[cs] = u8(cap);
-        pstMid[o] += piece_square_table_middlegame[o][cap][cs];
-        pstEnd[o] += piece_square_table_endgame[o][cap][cs];
+        pstMid[o] += pieceSquareMiddlegame[o][cap][cs];
+        pstEnd[o] += pieceSquareEndgame[o][cap][cs];
     }
     if (cap | promo) gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
 
@@ -315,15 +315,15 @@ void ChessBoardNode::makeMove(ChessMove move) {
     historyKey[historyCount++] = oldKey;
 
     const u64* keys = keysOf(pc, c);
-    u64 key = oldKey ^ hashkey_side ^ keys[f] ^ keys[t];
+    u64 key = oldKey ^ hashKeySide ^ keys[f] ^ keys[t];
     halfMoveClock = pc == PAWN ? 0 : u8(halfMoveClock + 1);
     if (enPassant) {
-        key ^= hashkey_enpassant[enPassant - 1];
+        key ^= hashKeyEnPassant[enPassant - 1];
         enPassant = 0;
     }
     if (m & ChessMove::PAWN_DOUBLE) {
         enPassant = u8((t & 7) + 1);
-        key ^= hashkey_enpassant[t & 7];
+        key ^= hashKeyEnPassant[t & 7];
     }
     const u64 both = (1ULL << f) | (1ULL << t);
     bbPiece[c][pc] ^= both;
@@ -331,14 +331,14 @@ void ChessBoardNode::makeMove(ChessMove move) {
     bbOccupied ^= both;
     pieceAt[f] = 0;
     pieceAt[t] = u8(pc);
-    const i32* mid = piece_square_table_middlegame[c][pc];
-    const i32* end = piece_square_table_endgame[c][pc];
+    const i32* mid = pieceSquareMiddlegame[c][pc];
+    const i32* end = pieceSquareEndgame[c][pc];
     pstMid[c] += mid[t] - mid[f];
     pstEnd[c] += end[t] - end[f];
     if (castle) {
         const u8 rights = castle & castleSquareMask[f];
         if (rights != castle) {
-            key ^= hashkey_castling[castle] ^ hashkey_castling[rights];
+            key ^= hashKeyCastling[castle] ^ hashKeyCastling[rights];
             castle = rights;
         }
     }
@@ -370,8 +370,8 @@ void ChessBoardNode::unMakeMove(ChessMove move) {
     bbOccupied ^= both;
     pieceAt[t] = 0;
     pieceAt[f] = u8(pc);
-    const i32* mid = piece_square_table_middlegame[c][pc];
-    const i32* end = piece_square_table_endgame[c][pc];
+    const i32* mid = pieceSquareMiddlegame[c][pc];
+    const i32* end = pieceSquareEndgame[c][pc];
     pstMid[c] += mid[f] - mid[t];
     pstEnd[c] += end[f] - end[t];
 }
@@ -387,10 +387,10 @@ void ChessBoardNode::makeNullMove() {
     // No repetition reaches back across a pass.
     halfMoveClock = 0;
     if (enPassant) {
-        hashKey ^= hashkey_enpassant[enPassant - 1];
+        hashKey ^= hashKeyEnPassant[enPassant - 1];
         enPassant = 0;
     }
-    hashKey ^= hashkey_side;
+    hashKey ^= hashKeySide;
     side ^= 1;
     xside ^= 1;
 }

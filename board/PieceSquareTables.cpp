@@ -12,5 +12,5 @@ const u64 matCountMask[2][8] = {
 };
 
 // Filled from the evaluation's weights before the first position is set up.
-i32 piece_square_table_middlegame[2][8][64];
-i32 piece_square_table_endgame[2][8][64];
+i32 pieceSquareMiddlegame[2][8][64];
+i32 pieceSquareEndgame[2][8][64];

@@ -3,7 +3,7 @@
 // Fixed random keys. Opening book files store position keys built from these
 // values, so changing any of them makes existing book files unreadable.
 
-const u64 hashkey_piece[1024] = {
+const u64 hashKeyPiece[1024] = {
     // black empty
     0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL,
     0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL,
@@ -278,12 +278,12 @@ const u64 hashkey_piece[1024] = {
     0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL, 0x0000000000000000ULL,
 };
 
-const u64 hashkey_enpassant[8] = {
+const u64 hashKeyEnPassant[8] = {
     0x9052fed81a8ca4faULL, 0xf6415ac002a7c503ULL, 0x02b79a4844cff67dULL, 0x81c1375153b28a8fULL,
     0xee37a8ce1e41e3a6ULL, 0xb33cd6f72c5feca9ULL, 0x477999cb0dd7b2d9ULL, 0x7b34e208ae9861a7ULL,
 };
 
-const u64 hashkey_side = 0xf039404e0dd3333fULL;
+const u64 hashKeySide = 0xf039404e0dd3333fULL;
 const u64 hashkey_castleWhiteShort = 0x71fddf9ef5b5def6ULL;
 const u64 hashkey_castleWhiteLong = 0xfa8908d224a0941eULL;
 const u64 hashkey_castleBlackShort = 0x7ee7e5a299ac6053ULL;
@@ -297,7 +297,7 @@ constexpr u64 castlingKey(int rights) {
 }  // namespace
 
 // The key of a set of rights is the XOR of its single-right keys.
-const u64 hashkey_castling[16] = {
+const u64 hashKeyCastling[16] = {
     castlingKey(0),  castlingKey(1),  castlingKey(2),  castlingKey(3),  castlingKey(4),  castlingKey(5),
     castlingKey(6),  castlingKey(7),  castlingKey(8),  castlingKey(9),  castlingKey(10), castlingKey(11),
     castlingKey(12), castlingKey(13), castlingKey(14), castlingKey(15),

@@ -6,10 +6,10 @@
 // Index of a piece's key: (type * 2 + colour) * 64 + square.
 inline constexpr int hashPieceIndex(int type, int color, int square) { return (type * 2 + color) * 64 + square; }
 
-extern const u64 hashkey_piece[1024];
-extern const u64 hashkey_enpassant[8];
-extern const u64 hashkey_castling[16];
-extern const u64 hashkey_side;
+extern const u64 hashKeyPiece[1024];
+extern const u64 hashKeyEnPassant[8];
+extern const u64 hashKeyCastling[16];
+extern const u64 hashKeySide;
 extern const u64 hashkey_castleWhiteShort;
 extern const u64 hashkey_castleWhiteLong;
 extern const u64 hashkey_castleBlackShort;

@@ -46,8 +46,8 @@ void initPieceSquareTables(const EvalWeights& weights) {
     for (int t = PAWN; t <= KING; t++) {
         for (int s = 0; s < 64; s++) {
             const i32* w = weights[pieceSquareIndex(t, s)];
-            piece_square_table_middlegame[WHITE][t][s] = piece_square_table_middlegame[BLACK][t][s ^ 56] = w[MG];
-            piece_square_table_endgame[WHITE][t][s] = piece_square_table_endgame[BLACK][t][s ^ 56] = w[EG];
+            pieceSquareMiddlegame[WHITE][t][s] = pieceSquareMiddlegame[BLACK][t][s ^ 56] = w[MG];
+            pieceSquareEndgame[WHITE][t][s] = pieceSquareEndgame[BLACK][t][s ^ 56] = w[EG];
         }
     }
 }

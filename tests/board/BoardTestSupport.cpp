@@ -52,8 +52,8 @@ void expectConsistent(const ChessBoardNode& node, const char* where) {
         pieces[c][t] |= 1ULL << s;
         material[c] += PieceCaptureValue[t];
         phase[c] += PieceGamePhaseValue[t];
-        mid[c] += piece_square_table_middlegame[c][t][s];
-        end[c] += piece_square_table_endgame[c][t][s];
+        mid[c] += pieceSquareMiddlegame[c][t][s];
+        end[c] += pieceSquareEndgame[c][t][s];
         matCount += matCountMask[c][t];
     }
     EXPECT_EQ(node.bbOccupied, occupied);

@@ -11,23 +11,23 @@ const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 }
 
 TEST(Zobrist, FixedRowsAndCastlingKeys) {
-    EXPECT_EQ(hashkey_side, 0xf039404e0dd3333fULL);
+    EXPECT_EQ(hashKeySide, 0xf039404e0dd3333fULL);
     EXPECT_EQ(hashkey_castleWhiteShort, 0x71fddf9ef5b5def6ULL);
-    EXPECT_EQ(hashkey_enpassant[0], 0x9052fed81a8ca4faULL);
-    EXPECT_EQ(hashkey_piece[hashPieceIndex(PAWN, BLACK, 0)], 0x64d79b552a559d7fULL);
+    EXPECT_EQ(hashKeyEnPassant[0], 0x9052fed81a8ca4faULL);
+    EXPECT_EQ(hashKeyPiece[hashPieceIndex(PAWN, BLACK, 0)], 0x64d79b552a559d7fULL);
     const u64 single[4] = {hashkey_castleWhiteShort, hashkey_castleWhiteLong, hashkey_castleBlackShort,
                            hashkey_castleBlackLong};
     for (int r = 0; r < 16; r++) {
         u64 k = 0;
         for (int b = 0; b < 4; b++)
             if (r & (1 << b)) k ^= single[b];
-        EXPECT_EQ(hashkey_castling[r], k) << r;
+        EXPECT_EQ(hashKeyCastling[r], k) << r;
     }
     for (int s = 0; s < 64; s++)
         for (int c = 0; c < 2; c++) {
-            EXPECT_EQ(hashkey_piece[hashPieceIndex(EMPTY, c, s)], 0u);
-            EXPECT_EQ(hashkey_piece[hashPieceIndex(7, c, s)], 0u);
-            for (int t = PAWN; t <= KING; t++) EXPECT_NE(hashkey_piece[hashPieceIndex(t, c, s)], 0u);
+            EXPECT_EQ(hashKeyPiece[hashPieceIndex(EMPTY, c, s)], 0u);
+            EXPECT_EQ(hashKeyPiece[hashPieceIndex(7, c, s)], 0u);
+            for (int t = PAWN; t <= KING; t++) EXPECT_NE(hashKeyPiece[hashPieceIndex(t, c, s)], 0u);
         }
 }
 
@@ -58,9 +58,9 @@ TEST(ChessBoardNode, BareKingsAndKeys) {
     EXPECT_EQ(node->matCount, 0u);
     EXPECT_FALSE(node->matCount & 0xf0000000fULL);
     EXPECT_EQ(node->hashKey,
-              hashkey_piece[hashPieceIndex(KING, WHITE, 20)] ^ hashkey_piece[hashPieceIndex(KING, BLACK, 44)]);
+              hashKeyPiece[hashPieceIndex(KING, WHITE, 20)] ^ hashKeyPiece[hashPieceIndex(KING, BLACK, 44)]);
     auto black = nodeFromFen("8/8/4k3/8/8/4K3/8/8 b - - 0 1");
-    EXPECT_EQ(node->hashKey ^ black->hashKey, hashkey_side);
+    EXPECT_EQ(node->hashKey ^ black->hashKey, hashKeySide);
 }
 
 TEST(ChessBoardNode, SetupDropsStateThatCannotBePlayed) {
@@ -105,35 +105,35 @@ TEST(PieceSquareTables, WhiteHalfMirrorsBlack) {
     initBoardTables();
     for (int t = 0; t < 8; t++)
         for (int s = 0; s < 64; s++) {
-            EXPECT_EQ(piece_square_table_middlegame[WHITE][t][s], piece_square_table_middlegame[BLACK][t][s ^ 56]);
-            EXPECT_EQ(piece_square_table_endgame[WHITE][t][s], piece_square_table_endgame[BLACK][t][s ^ 56]);
+            EXPECT_EQ(pieceSquareMiddlegame[WHITE][t][s], pieceSquareMiddlegame[BLACK][t][s ^ 56]);
+            EXPECT_EQ(pieceSquareEndgame[WHITE][t][s], pieceSquareEndgame[BLACK][t][s ^ 56]);
             if (t == QUEEN) {
-                EXPECT_EQ(piece_square_table_middlegame[BLACK][t][s], 0);
+                EXPECT_EQ(pieceSquareMiddlegame[BLACK][t][s], 0);
             }
             if (t == PAWN || t == ROOK) {
-                EXPECT_EQ(piece_square_table_endgame[BLACK][t][s], 0);
+                EXPECT_EQ(pieceSquareEndgame[BLACK][t][s], 0);
             }
             if (t == EMPTY || t == 7) {
-                EXPECT_EQ(piece_square_table_middlegame[BLACK][t][s], 0);
-                EXPECT_EQ(piece_square_table_endgame[BLACK][t][s], 0);
+                EXPECT_EQ(pieceSquareMiddlegame[BLACK][t][s], 0);
+                EXPECT_EQ(pieceSquareEndgame[BLACK][t][s], 0);
             }
         }
-    EXPECT_EQ(piece_square_table_middlegame[BLACK][KING][62], 32);  // g8
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][KING][6], 32);   // g1
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][PAWN][28], 12);  // e4
-    EXPECT_EQ(piece_square_table_middlegame[BLACK][PAWN][36], 12);  // e5
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][PAWN][12], -10); // e2
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][KNIGHT][0], -40);
-    EXPECT_EQ(piece_square_table_endgame[WHITE][KNIGHT][0], -40);
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][KNIGHT][27], 8);
-    EXPECT_EQ(piece_square_table_endgame[WHITE][KNIGHT][27], 8);
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][BISHOP][9], 8);  // b2
-    EXPECT_EQ(piece_square_table_endgame[WHITE][QUEEN][27], 16);
-    EXPECT_EQ(piece_square_table_endgame[BLACK][KING][63], -50);
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][ROOK][3], 0);
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][ROOK][56], -4);
+    EXPECT_EQ(pieceSquareMiddlegame[BLACK][KING][62], 32);  // g8
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][KING][6], 32);   // g1
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][PAWN][28], 12);  // e4
+    EXPECT_EQ(pieceSquareMiddlegame[BLACK][PAWN][36], 12);  // e5
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][PAWN][12], -10); // e2
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][KNIGHT][0], -40);
+    EXPECT_EQ(pieceSquareEndgame[WHITE][KNIGHT][0], -40);
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][KNIGHT][27], 8);
+    EXPECT_EQ(pieceSquareEndgame[WHITE][KNIGHT][27], 8);
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][BISHOP][9], 8);  // b2
+    EXPECT_EQ(pieceSquareEndgame[WHITE][QUEEN][27], 16);
+    EXPECT_EQ(pieceSquareEndgame[BLACK][KING][63], -50);
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][ROOK][3], 0);
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][ROOK][56], -4);
     initPieceSquareTables();  // running it again changes nothing
-    EXPECT_EQ(piece_square_table_middlegame[WHITE][PAWN][28], 12);
+    EXPECT_EQ(pieceSquareMiddlegame[WHITE][PAWN][28], 12);
     EXPECT_EQ(gamePhaseOf(0), 3);
     EXPECT_EQ(gamePhaseOf(8), 2);
     EXPECT_EQ(gamePhaseOf(9), 1);

@@ -96,7 +96,7 @@ TEST(MakeMove, EnPassantStateAndCapture) {
     EXPECT_EQ(node->hashKey, node->createHashKey());
     // The same placement without the en-passant state has another key.
     auto other = nodeFromFen("4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1");
-    EXPECT_EQ(node->hashKey ^ other->hashKey, hashkey_enpassant[4]);
+    EXPECT_EQ(node->hashKey ^ other->hashKey, hashKeyEnPassant[4]);
     const ChessMove ep = findMove(*node, 27, 20);
     EXPECT_TRUE(ep.enPassantFlag());
     EXPECT_EQ(ep.capture(), u32(PAWN));
