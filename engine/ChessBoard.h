@@ -1,7 +1,7 @@
 #pragma once
-// The engine object: the current position, the game record and the search
-// that plays from it. It never prints; it announces events through the
-// SearchEvents its owner gives it.
+// The engine object: the game (position and record), and what plays from it:
+// the search with its workers, its table, weights and book. It never prints;
+// the search's thinking goes to the SearchEvents its owner gives it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,12 +44,12 @@ public:
     // The opening book: switched on, consulted for this many game moves, and
     // this engine's own book (none: no book move).
     bool useBook = true;
+    u32 bookMaxMoves = 0;
+    std::unique_ptr<BookSource> book;
     // The moves countLegalMoves generated for the position on the node
     // (pseudo-legal: the legal ones among them were counted).
     ChessMoveSort moveList[MAX_LIST_MOVES];
     u32 moveListCount = 0;
-    u32 bookMaxMoves = 0;
-    std::unique_ptr<BookSource> book;
 
     // Routes every event, the search's too, to `sink` (nothing is announced when null).
     void setEvents(SearchEvents* sink);

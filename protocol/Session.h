@@ -1,8 +1,8 @@
 #pragma once
 // A protocol session: the engine object and everything the front end keeps
-// about the game and the exchange with the interface. The engine announces
-// its events to the session, and a running search hands it the lines that
-// arrive meanwhile.
+// about the game and the exchange with the interface. The command loop hands
+// it every input line and, through the same queue, the end of each search;
+// the search's thinking reaches it as events from the search thread.
 #include <cstddef>
 #include <deque>
 #include <memory>

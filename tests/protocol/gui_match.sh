@@ -19,10 +19,19 @@ cd "$scratch"
 export HOME="$scratch"
 
 limit=$((120 + games * 180))
-timeout "$limit" xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg "$games" \
-    -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true "$@" \
-    >xboard.log 2>&1
-status=$?
+# Debian's fairymax now and then dies of a fault of its own early in a game
+# (a segmentation fault, also with Vardek's earlier builds). A match whose
+# opponent died says nothing about Vardek, so it is played again, four times at
+# most; a fault of the first program, Vardek, is never forgiven.
+for attempt in 1 2 3 4 5; do
+    rm -f games.pgn
+    timeout "$limit" xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg "$games" \
+        -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true "$@" \
+        >xboard.log 2>&1
+    status=$?
+    grep -q 'second chess program' xboard.log || break
+    echo "the opponent died (attempt $attempt): $(grep -m1 'second chess program' xboard.log)"
+done
 
 fail=0
 if [ ! -s games.pgn ]; then

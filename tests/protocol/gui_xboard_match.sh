@@ -28,10 +28,18 @@ match() {
   mkdir -p "$dir"
   (
     cd "$dir" || exit 1
-    # xboard saves its settings in the home directory: keep it in the scratch one.
-    HOME="$dir" timeout 900 xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg 2 "$@" \
-      -ponderNextMove true -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true \
-      -debug -nameOfDebugFile xboard.debug >xboard.log 2>&1
+    # Debian's fairymax now and then dies of a fault of its own early in a
+    # game; a match whose opponent died says nothing about Vardek, so it is
+    # played again, four times at most. Vardek's own faults are never forgiven.
+    for attempt in 1 2 3 4 5; do
+      rm -f games.pgn
+      # xboard saves its settings in the home directory: keep it in the scratch one.
+      HOME="$dir" timeout 900 xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg 2 "$@" \
+        -ponderNextMove true -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true \
+        -debug -nameOfDebugFile xboard.debug >xboard.log 2>&1
+      grep -q 'second chess program' xboard.log || break
+      echo "the opponent died (attempt $attempt): $(grep -a -m1 'second chess program' xboard.log)"
+    done
   )
   echo "match $name ($*):"
   grep -a 'final score' "$dir/xboard.log" | sed 's/^/  /'
