@@ -96,7 +96,9 @@ int ChessBoard::endComputerPlay() {
         if (playsOnGame) takeBack();
         lastMove = bestMove;
     } else if (bestMove.isEmpty()) {
-        // nothing to play
+        // Nothing to play. The owner of a search started by go reads its
+        // move in lastMove, which must not keep the game's last move.
+        if (!playsOnGame) lastMove = bestMove;
     } else if (s.limits.mode == SearchMode::INFINITE || !playsOnGame) {
         lastMove = bestMove;
     } else {

@@ -299,20 +299,36 @@ bool Search::deeperIterationWorthwhile(int depth) {
 }
 
 bool Search::searchOnePlyAfterStop() {
-    // It runs without limits: the stop that ended the search stays.
+    // It runs without limits: the stop that ended the search stays. A stop
+    // the interface sends meanwhile (a "position" behind the "stop" that
+    // ended the search) would cut it and leave no move at all; the search is
+    // ending anyway, so it is run again, and the first reason to stop holds.
     const int stopCode = stopSearch;
     const SearchMode mode = limits.mode;
-    stopSearch = STOP_NONE;
     limits.mode = SearchMode::DEPTH;
-    excludedCount = 0;
-    selDepth = 0;
-    struct timeval t0;
-    gettimeofday(&t0, nullptr);
-    searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
-    deepening.elapsed += microsecondsSince(t0);
+    for (int attempt = 0; attempt < SP::ONE_PLY_ATTEMPTS_AFTER_STOP; attempt++) {
+        stopSearch = STOP_NONE;
+        excludedCount = 0;
+        selDepth = 0;
+        struct timeval t0;
+        gettimeofday(&t0, nullptr);
+        searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY);
+        deepening.elapsed += microsecondsSince(t0);
+        if (stopSearch == STOP_NONE || stopSearch == STOP_ABORT) break;
+    }
     limits.mode = mode;
     if (stopSearch == STOP_ABORT) return false;
     stopSearch = stopCode;
+    if (pvLine[0].count == 0) {
+        // Cut every time: any move the root may play, never none.
+        for (u32 i = 0; i < rootMoveCount && pvLine[0].count == 0; i++) {
+            const ChessMove move = rootMoves[i].move;
+            if (rootMoveSkipped(move) || !isLegalMove(node, move)) continue;
+            pvLine[0].moves[0].move = move;
+            pvLine[0].moves[0].score = 0;
+            pvLine[0].count = 1;
+        }
+    }
     reportLine(0, 1, pvLine[0], HASH_EXACT);
     takeLine(pvLine[0]);
     return true;

@@ -85,6 +85,10 @@ inline constexpr int MATE_STOP_MIN_DEPTH = 7;
 // Per-move info (current depth, root move) only once a search has run this
 // long: a fast search's lines alone say enough, and output costs time.
 inline constexpr double SEARCH_INFO_AFTER_US = 2000000.0;
+// A search stopped before its first iteration ended searches one ply to have
+// a move; a stop that comes meanwhile cuts that search, which is run again
+// this many times at most before the first legal root move stands in.
+inline constexpr int ONE_PLY_ATTEMPTS_AFTER_STOP = 3;
 
 // Nodes between two polls of the clock and the interface. Some 30000 nodes
 // keep a long search responsive at no measurable cost.
