@@ -111,17 +111,25 @@ public:
     bool playMove(ChessMove move);
     // The running search ends and plays the best move it knows; a ponder
     // search ends without playing.
-    void stop() { search.requestStop(search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY); }
+    void stop() {
+        stopAsked = true;
+        search.requestStop(search.ponderSearch ? STOP_PONDER_ENDED : STOP_PLAY);
+    }
     // The running search ends at once and plays nothing.
-    void abortSearch() { search.requestStop(STOP_ABORT); }
+    void abortSearch() {
+        stopAsked = true;
+        search.requestStop(STOP_ABORT);
+    }
     // The running ponder search becomes the real one.
     void ponderhit() { search.ponderHit(); }
     // A search was started and its end has not been handled yet.
     bool searching() const { return search.searching; }
     // The running search ponders on the opponent's expected reply.
     bool ponderSearching() const { return search.ponderSearch; }
-    // The running search was asked to end, or ended by itself.
-    bool stopRequested() const { return search.stopSearch != STOP_NONE; }
+    // The running search was asked to end, or ended by itself. The owner's
+    // own request counts apart: a search finding its last move after a stop
+    // clears its stop code for a moment.
+    bool stopRequested() const { return stopAsked || search.stopSearch != STOP_NONE; }
     // The limits the running search, or the last one, was started with.
     // The engine's own copy: the search thread may adjust its working one.
     const SearchLimits& searchLimits() const { return requestedLimits; }
@@ -164,6 +172,7 @@ private:
     WorkerThread searchThread;
     bool playPending = false;
     SearchLimits requestedLimits;
+    bool stopAsked = false;  // the owner asked the search under way to end
     // The search under way was started by computerPlay, which carries its
     // outcome out on the game; one started by go only announces it.
     bool playsOnGame = true;

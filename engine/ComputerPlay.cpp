@@ -55,6 +55,7 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     s.ponderSearch = ponder;
     s.searching = true;
     s.stopSearch = STOP_NONE;
+    stopAsked = false;
     searchNode = node;
     allowedRootMoves = s.prepareRootMoves();
     if (allowedRootMoves == 0) {
