@@ -53,6 +53,10 @@ long processThreads() {
 // The helpers are parked between searches, not started anew for each one,
 // and a smaller Threads ends the ones it drops.
 TEST(ThreadedSearch, HelperThreadsAreKeptBetweenSearchesAndEndedWhenDropped) {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer's own background thread comes and goes: no exact count.
+    GTEST_SKIP();
+#endif
     auto b = makeBoard(MIDDLEGAME);
     const long before = processThreads();
     b->search.setThreads(3);
