@@ -160,12 +160,13 @@ int XboardSession::startEngine() {
 
 // An interface of protocol version 2 asks for the features with "protover";
 // one of version 1 knows none, and is sent none.
-void XboardSession::protoverCommand(const char* line) {
-    if (numberAfterBlank(line) < 2) return;
+int XboardSession::runProtover(char* line) {
+    if (numberAfterBlank(line) < 2) return 1;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
         "smp=1 done=1 colors=0",
         VARDEK_VERSION, ARCHI);
+    return 1;
 }
 
 // A move that is legal on the board now, or the empty move.
@@ -176,7 +177,7 @@ ChessMove XboardSession::legalNow(ChessMove move) {
 
 // The reply our last search expected when the position is still the one after
 // our move; otherwise the table's move for the position, when it has one.
-void XboardSession::hintCommand() {
+int XboardSession::runHint(char*) {
     // A running search has the node: only a ponder search knows a move for
     // the user, the reply it ponders on.
     if (board->searching()) {
@@ -185,24 +186,25 @@ void XboardSession::hintCommand() {
             moveToCoordinate(movePonder, text);
             sendCommandf("Hint: %s", text);
         }
-        return;
+        return 1;
     }
     ChessMove hint = legalNow(expectedReply);
     if (hint.isEmpty()) hint = legalNow(board->tableMove());
-    if (hint.isEmpty()) return;
+    if (hint.isEmpty()) return 1;
     char text[8];
     moveToCoordinate(hint, text);
     sendCommandf("Hint: %s", text);
+    return 1;
 }
 
 // The book's moves for the position, each on a line that starts with a blank,
 // and an empty line to end the list.
-void XboardSession::bookCommand() {
+int XboardSession::runBook(char*) {
     if (board->searching()) {
         // The node belongs to the search until it ends.
         sendCommand(" the book is shown when the engine is not thinking");
         sendCommand("");
-        return;
+        return 1;
     }
     const std::vector<ChessOpeningBookMove> moves = ownBookOn ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
     unsigned long long total = 0;
@@ -214,6 +216,7 @@ void XboardSession::bookCommand() {
         sendCommandf(" %s %llu%%", text, total ? (unsigned long long)m.weight * 100 / total : 0ULL);
     }
     sendCommand("");
+    return 1;
 }
 
 // Says so, in the form "1-0 {White mates}", when the game on the board is over
@@ -245,7 +248,7 @@ void XboardSession::resetNewGame() {
     firstGoSeen = false;
 }
 
-void XboardSession::newGameCommand() {
+int XboardSession::runNew(char*) {
     pondering = false;
     board->forgetExpectedReply();
     movePonder = ChessMove();
@@ -261,9 +264,10 @@ void XboardSession::newGameCommand() {
     forceMode = false;
     // Analysis goes on with the new game's position.
     if (analysisActive) analysisStale = true;
+    return 1;
 }
 
-void XboardSession::goCommand() {
+int XboardSession::runGo(char*) {
     if (!firstGoSeen) {
         firstGoSeen = true;
         if (remainingMoves != 0) {
@@ -274,6 +278,7 @@ void XboardSession::goCommand() {
     forceMode = false;
     leaveAnalysis();  // playing a move and analysing exclude each other
     startSearch(false);
+    return 1;
 }
 
 // "level MPS BASE INC": moves per period, base time as minutes or
@@ -561,18 +566,8 @@ int XboardSession::runExit(char*) {
     return 1;
 }
 
-int XboardSession::runGo(char*) {
-    goCommand();
-    return 1;
-}
-
 int XboardSession::runMoveNow(char*) {
     if (board->searching()) board->stop();
-    return 1;
-}
-
-int XboardSession::runNew(char*) {
-    newGameCommand();
     return 1;
 }
 
@@ -595,21 +590,6 @@ int XboardSession::runPost(char*) {
 
 int XboardSession::runNopost(char*) {
     showThinking = false;
-    return 1;
-}
-
-int XboardSession::runProtover(char* line) {
-    protoverCommand(line);
-    return 1;
-}
-
-int XboardSession::runHint(char*) {
-    hintCommand();
-    return 1;
-}
-
-int XboardSession::runBook(char*) {
-    bookCommand();
     return 1;
 }
 

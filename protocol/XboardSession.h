@@ -40,14 +40,9 @@ private:
     int startEngine();
     // New game as xboard wants it: fresh engine game, 40-move periods.
     void resetNewGame();
-    void newGameCommand();
-    void goCommand();
     void levelCommand(const char* args);
     int opponentMove(const char* line);
-    void protoverCommand(const char* line);
     ChessMove legalNow(ChessMove move);
-    void hintCommand();
-    void bookCommand();
     bool claimResult();
     bool thinkingOnOwnMove() const;
     bool onlyPingsWait() const;
