@@ -69,8 +69,12 @@ void UciSession::createEngine() {
 
 // Loads the book named by ownBook; on failure the own book is switched off.
 void UciSession::loadOwnBook() {
-    if (!loadOpeningBook(*board, ownBook)) {
-        sendCommand("info string book file not found");
+    std::string unreadable;
+    if (!loadOpeningBook(*board, ownBook, &unreadable)) {
+        if (unreadable.empty())
+            sendCommand("info string book file not found");
+        else
+            sendCommandf("info string book file %.200s cannot be read: %s", ownBook, unreadable.c_str());
         ownBookOn = false;
     }
 }
