@@ -56,7 +56,8 @@ bool PolyglotBook::recognise(const std::vector<unsigned char>& data, std::string
 PolyglotBook::PolyglotBook(const std::vector<unsigned char>& data) {
     entries.reserve(data.size() / POLYGLOT_ENTRY_SIZE);
     for (std::size_t at = 0; at + POLYGLOT_ENTRY_SIZE <= data.size(); at += POLYGLOT_ENTRY_SIZE)
-        entries.push_back({bigEndian(&data[at], 8), u16(bigEndian(&data[at + 8], 2)), u16(bigEndian(&data[at + 10], 2))});
+        entries.push_back(
+            {bigEndian(&data[at], 8), u16(bigEndian(&data[at + 8], 2)), u16(bigEndian(&data[at + 10], 2))});
 }
 
 const PolyglotEntry* PolyglotBook::begin(u64 key) const {

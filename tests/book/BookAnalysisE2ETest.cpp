@@ -62,8 +62,11 @@ TEST(BookAnalysisE2E, UciSearchesThatAnalyseNeverTakeTheBookMove) {
         {"mate", {"position startpos"}, "go mate 3", true, false},
         {"mate under a clock", {"position startpos"}, "go mate 3 wtime 60000 btime 60000", false, false},
         {"multipv", {"setoption name MultiPV value 3", "position startpos"}, "go depth 4", false, false},
-        {"ponder", {"setoption name Ponder value true", "position startpos moves e2e4"}, "go ponder wtime 60000 btime 60000",
-         true, false},
+        {"ponder",
+         {"setoption name Ponder value true", "position startpos moves e2e4"},
+         "go ponder wtime 60000 btime 60000",
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,7 +151,8 @@ TEST(PolyglotKey, EveryGamePositionIsInTheBookPolyglotMade) {
             for (int i = 0; i < n; i++)
                 if (features[i] >= POLYGLOT_EN_PASSANT_OFFSET && features[i] < POLYGLOT_TURN_OFFSET) withEnPassant++;
             bool found = false;
-            for (const PolyglotEntry* e = book.begin(key); e != book.end(key); e++) found = found || e->move == polyglotMoveCode(m);
+            for (const PolyglotEntry* e = book.begin(key); e != book.end(key); e++)
+                found = found || e->move == polyglotMoveCode(m);
             EXPECT_TRUE(found) << line << " at " << text;
             positions++;
             node->makeMove(m);
