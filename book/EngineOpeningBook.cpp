@@ -5,7 +5,9 @@
 #include <ctime>
 #include <memory>
 
+#include "book/BookFormat.h"
 #include "book/BookLocation.h"
+#include "book/PolyglotOpeningBook.h"
 
 namespace {
 
@@ -48,12 +50,23 @@ std::vector<ChessOpeningBookMove> EngineOpeningBook::legalMoves(ChessBoard& engi
     return legal;
 }
 
-int loadOpeningBook(ChessBoard& engine, const std::string& name) {
+int loadOpeningBook(ChessBoard& engine, const std::string& name, std::string* unreadable) {
     engine.useBook = true;
     engine.bookMaxMoves = BOOK_GAME_MOVES;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    const std::string path = locateBookFile(name, bookDataDirectories());
+    BookFileContent content = readBookFile(path);
+    if (content.format == BookFormat::POLYGLOT) {
+        engine.book = std::make_unique<PolyglotOpeningBook>(PolyglotBook(content.data));
+        return 1;
+    }
+    if (content.format == BookFormat::UNREADABLE) {
+        if (unreadable) *unreadable = content.why;
+        engine.book = std::make_unique<EngineOpeningBook>();
+        return 0;
+    }
     ChessOpeningBook book;
-    const int loaded = book.load(locateBookFile(name, bookDataDirectories()));
+    const int loaded = book.load(path);
     engine.book = std::make_unique<EngineOpeningBook>(std::move(book));
     return loaded;
 }

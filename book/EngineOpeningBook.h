@@ -22,10 +22,12 @@ private:
     ChessOpeningBook book;
 };
 
-// Switches the book on and gives the engine the book read from the file
-// (the book stays on even when reading fails: an empty book simply yields no
-// move).
-int loadOpeningBook(ChessBoard& engine, const std::string& name);
+// Switches the book on and gives the engine the book read from the file, in
+// Vardek's own format or Polyglot's, told apart by the content (the book
+// stays on even when reading fails: an empty book simply yields no move).
+// Returns 0 on failure; a file that is there but is neither kind of book
+// then has `unreadable` (when given) say why.
+int loadOpeningBook(ChessBoard& engine, const std::string& name, std::string* unreadable = nullptr);
 // Switches the book off and drops the engine's book.
 void unloadOpeningBook(ChessBoard& engine);
 // The engine's book's moves for its position that are legal there, heaviest

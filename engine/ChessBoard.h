@@ -166,6 +166,8 @@ public:
 private:
     enum class PlayStart { NO_MOVE, BOOK_MOVE, SEARCH };
     PlayStart beginComputerPlay(bool ponder);
+    // The book may answer the search about to start (not an analysis).
+    bool bookMayAnswer() const;
     int endComputerPlay();
     // The fields as a new engine has them.
     void startFresh(SearchEvents* events);

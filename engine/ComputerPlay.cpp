@@ -49,6 +49,15 @@ void ChessBoard::abandonSearchThread() {
     }
 }
 
+bool ChessBoard::bookMayAnswer() const {
+    // The book plays moves of a game under a clock or a fixed limit. An
+    // analysis (an infinite or mate search, several lines, pondering, chosen
+    // root moves) asks what the search thinks, which a book move never says.
+    const Search& s = search;
+    return !s.ponderSearch && s.limits.mode != SearchMode::INFINITE && s.limits.mateMoves == 0 && s.multiPV <= 1 &&
+           s.limits.searchMoveCount == 0;
+}
+
 ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     Search& s = search;
     // The interface decides when to ponder; its option is only a hint to the engine.
@@ -71,7 +80,7 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     }
 
     foundMove = ChessMove();
-    if (useBook && book && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = book->drawMove(*this);
+    if (useBook && book && game.count < bookMaxMoves && bookMayAnswer()) foundMove = book->drawMove(*this);
     s.nodes = 0;
 
     if (foundMove.isEmpty()) return PlayStart::SEARCH;

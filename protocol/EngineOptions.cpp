@@ -15,7 +15,8 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::MULTI_PV, OptionType::SPIN, "MultiPV", nullptr, nullptr, 1, "", 1, MAX_MULTIPV},
     {Setting::SHOW_WDL, OptionType::CHECK, "UCI_ShowWDL", nullptr, nullptr, 0, "", 0, 0},
     {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
-    {Setting::MOVE_OVERHEAD, OptionType::SPIN, nullptr, nullptr, "MoveOverhead", 0, "", 0, MOVE_OVERHEAD_MAX_MS},
+    {Setting::MOVE_OVERHEAD, OptionType::SPIN, "Move Overhead", nullptr, "MoveOverhead", MOVE_OVERHEAD_DEFAULT_MS, "", 0,
+     MOVE_OVERHEAD_MAX_MS},
 };
 
 }  // namespace

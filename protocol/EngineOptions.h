@@ -38,6 +38,9 @@ constexpr int HASH_MAX_MB = 4096;
 // memory is short (a later resize keeps the table it has instead).
 constexpr int HASH_FLOOR_MB = 1;
 constexpr int DEFAULT_THREADS = 1;
+// Milliseconds kept back from the clock for the interface's and the system's
+// delays, unless vardek.ini's MoveOverhead or the option says otherwise.
+constexpr int MOVE_OVERHEAD_DEFAULT_MS = 10;
 // The section of vardek.ini that holds the keys.
 constexpr const char* CONFIG_SECTION = "Engine";
 

@@ -6,8 +6,9 @@
 
 // What every session of this run starts with.
 struct SessionSettings {
-    // MoveOverhead in milliseconds, clamped to 0..MOVE_OVERHEAD_MAX_MS.
-    int moveOverheadMs = 0;
+    // MoveOverhead in milliseconds, clamped to 0..MOVE_OVERHEAD_MAX_MS: the
+    // Move Overhead option's default, and xboard's overhead.
+    int moveOverheadMs = MOVE_OVERHEAD_DEFAULT_MS;
     // Cap on the table a new engine object starts with (harnesses keep it small).
     int hashLimitMB = HASH_MAX_MB;
     // What "setvalue" set before the protocol was chosen; every engine the session creates plays with it.

@@ -69,8 +69,12 @@ void UciSession::createEngine() {
 
 // Loads the book named by ownBook; on failure the own book is switched off.
 void UciSession::loadOwnBook() {
-    if (!loadOpeningBook(*board, ownBook)) {
-        sendCommand("info string book file not found");
+    std::string unreadable;
+    if (!loadOpeningBook(*board, ownBook, &unreadable)) {
+        if (unreadable.empty())
+            sendCommand("info string book file not found");
+        else
+            sendCommandf("info string book file %.200s cannot be read: %s", ownBook, unreadable.c_str());
         ownBookOn = false;
     }
 }
@@ -350,14 +354,16 @@ bool sameName(const std::string& given, const char* name) {
 
 }  // namespace
 
-void UciSession::printIdentification() {
+void UciSession::printIdentification() const {
     sendCommandf("id name Vardek %s %s", VARDEK_VERSION, ARCHI);
     sendCommand("id author Jaltemir");
     for (const EngineOption& o : engineOptions()) {
         if (!o.uciName) continue;
         switch (o.type) {
         case OptionType::SPIN:
-            sendCommandf("option name %s type spin default %d min %d max %d", o.uciName, o.defaultNumber, o.min,
+            // vardek.ini's MoveOverhead is the overhead's default.
+            sendCommandf("option name %s type spin default %d min %d max %d", o.uciName,
+                         o.setting == Setting::MOVE_OVERHEAD ? settings.moveOverheadMs : o.defaultNumber, o.min,
                          o.max);
             break;
         case OptionType::CHECK:
@@ -439,8 +445,8 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::CLEAR_HASH: return applyClearHash(value);
     case Setting::MULTI_PV: return applyMultiPV(value);
     case Setting::SHOW_WDL: return applyShowWdl(value);
-    case Setting::LOG_FILE:
-    case Setting::MOVE_OVERHEAD: break;  // vardek.ini only, read at start
+    case Setting::MOVE_OVERHEAD: return applyMoveOverhead(value);
+    case Setting::LOG_FILE: break;  // vardek.ini only, read at start
     }
     return 0;
 }
@@ -488,6 +494,13 @@ int UciSession::applyClearHash(const OptionValue&) {
 
 int UciSession::applyMultiPV(const OptionValue& value) {
     board->setMultiPV(value.number);
+    return 1;
+}
+
+int UciSession::applyMoveOverhead(const OptionValue& value) {
+    // Kept in the settings too: the engine "ucinewgame" makes starts with it.
+    settings.moveOverheadMs = value.number;
+    board->setMoveOverhead(value.number);
     return 1;
 }
 

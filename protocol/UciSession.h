@@ -44,7 +44,7 @@ private:
         bool flag = false;
         int number = 0;
     };
-    static void printIdentification();
+    void printIdentification() const;
     // Sets what the option sets; 0 when the value was refused.
     int apply(Setting setting, const OptionValue& value);
     int applyHash(const OptionValue& value);
@@ -52,6 +52,7 @@ private:
     int applyPonder(const OptionValue& value);
     int applyOwnBook(const OptionValue& value);
     int applyBookFile(const OptionValue& value);
+    int applyMoveOverhead(const OptionValue& value);
     int applyClearHash(const OptionValue& value);
     int applyMultiPV(const OptionValue& value);
     int applyShowWdl(const OptionValue& value);

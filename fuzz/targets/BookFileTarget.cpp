@@ -1,6 +1,8 @@
 // A book file as read from disk, then looked up from a few positions and
-// written and read back.
+// written and read back; bytes taken for a Polyglot book are drawn from.
+#include "book/BookFormat.h"
 #include "book/OpeningBook.h"
+#include "book/PolyglotOpeningBook.h"
 #include "fuzz/targets/FuzzSupport.h"
 #include "fuzz/targets/FuzzTargets.h"
 
@@ -21,6 +23,14 @@ int fuzzBookFile(const uint8_t* data, size_t size) {
             fuzzCheck(book.load(copy) == 1, "saved book not read back");
             fuzzCheck(book.size() == read, "saved book read back with another size");
         }
+    }
+    const std::vector<unsigned char> bytes(data, data + size);
+    std::string why;
+    if (identifyBook(bytes, why) == BookFormat::POLYGLOT) {
+        PolyglotOpeningBook polyglot{PolyglotBook(bytes)};
+        ChessBoard& engine = fuzzEngine();
+        polyglot.legalMoves(engine);
+        polyglot.drawMove(engine);
     }
     return 0;
 }

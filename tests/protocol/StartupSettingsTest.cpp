@@ -26,7 +26,7 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
         const char* ini;
         int expected;
     } cases[] = {
-        {"", 0},
+        {"", MOVE_OVERHEAD_DEFAULT_MS},
         {"[Engine]\nMoveOverhead=250\n", 250},
         {"[Engine]\nMoveOverhead=0\n", 0},
         {"[Engine]\nMoveOverhead=-30\n", 0},
@@ -34,8 +34,8 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
         {"[Engine]\nMoveOverhead=5001\n", 5000},
         {"[Engine]\nMoveOverhead=99999999999\n", 5000},
         {"[Engine]\nMoveOverhead=fast\n", 0},
-        {"[Engine]\nMoveOverhead = 250\n", 0},  // blanks make another key
-        {"[Other]\nMoveOverhead=250\n", 0},
+        {"[Engine]\nMoveOverhead = 250\n", MOVE_OVERHEAD_DEFAULT_MS},  // blanks make another key
+        {"[Other]\nMoveOverhead=250\n", MOVE_OVERHEAD_DEFAULT_MS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -54,6 +54,43 @@ TEST_F(StartupSettings, MoveOverheadIsClampedAndReachesNewEngines) {
             ASSERT_NE(loop.session()->engine(), nullptr);
             EXPECT_EQ(loop.session()->engine()->search.moveOverhead, c.expected) << protocol;
         }
+    }
+}
+
+// UCI's Move Overhead: vardek.ini's MoveOverhead is its announced default, a
+// value set through it reaches the engine, is clamped like the key, and
+// outlives "ucinewgame".
+TEST_F(StartupSettings, MoveOverheadOptionDefaultsToTheKeyAndSetsTheEngine) {
+    struct Case {
+        const char* ini;
+        const char* announced;
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"", "option name Move Overhead type spin default 10 min 0 max 5000", "300", 300},
+        {"[Engine]\nMoveOverhead=75\n", "option name Move Overhead type spin default 75 min 0 max 5000", "0", 0},
+        {"[Engine]\nMoveOverhead=75\n", "option name Move Overhead type spin default 75 min 0 max 5000", "9000", 5000},
+        {"", "option name Move Overhead type spin default 10 min 0 max 5000", "-4", 0},
+        {"", "option name Move Overhead type spin default 10 min 0 max 5000", "soon", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini) + c.value);
+        writeIni(c.ini);
+        SessionSettings settings = readStartupSettings();
+        settings.hashLimitMB = 1;
+        CommandLoop loop(settings);
+        std::string line = "uci";
+        testing::internal::CaptureStdout();
+        loop.waitForGui(line.data());
+        std::string option = std::string("setoption name Move Overhead value ") + c.value;
+        loop.session()->receive(option.data());
+        const int afterOption = loop.session()->engine()->search.moveOverhead;
+        char newGame[] = "ucinewgame";
+        loop.session()->receive(newGame);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string(c.announced) + "\n"), std::string::npos) << out;
+        EXPECT_EQ(afterOption, c.expected);
+        EXPECT_EQ(loop.session()->engine()->search.moveOverhead, c.expected) << "after ucinewgame";
     }
 }
 

@@ -137,6 +137,7 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 32",
         "option name UCI_ShowWDL type check default false",
+        "option name Move Overhead type spin default 10 min 0 max 5000",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
