@@ -16,6 +16,12 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::SHOW_WDL, OptionType::CHECK, "UCI_ShowWDL", nullptr, nullptr, 0, "", 0, 0},
     {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
     {Setting::MOVE_OVERHEAD, OptionType::SPIN, nullptr, nullptr, "MoveOverhead", 0, "", 0, MOVE_OVERHEAD_MAX_MS},
+    {Setting::SYZYGY_PATH, OptionType::STRING, "SyzygyPath", "egtpath", "SyzygyPath", 0, EMPTY_PATH_TEXT, 0, 0},
+    {Setting::SYZYGY_PROBE_DEPTH, OptionType::SPIN, "SyzygyProbeDepth", nullptr, nullptr, SYZYGY_MIN_PROBE_DEPTH, "",
+     SYZYGY_MIN_PROBE_DEPTH, SYZYGY_MAX_PROBE_DEPTH},
+    {Setting::SYZYGY_50_MOVE_RULE, OptionType::CHECK, "Syzygy50MoveRule", nullptr, nullptr, 1, "", 0, 0},
+    {Setting::SYZYGY_PROBE_LIMIT, OptionType::SPIN, "SyzygyProbeLimit", nullptr, nullptr, SYZYGY_MAX_PIECES, "", 0,
+     SYZYGY_MAX_PIECES},
 };
 
 }  // namespace

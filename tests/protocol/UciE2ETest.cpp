@@ -137,6 +137,10 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 32",
         "option name UCI_ShowWDL type check default false",
+        "option name SyzygyPath type string default <empty>",
+        "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+        "option name Syzygy50MoveRule type check default true",
+        "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
