@@ -150,6 +150,28 @@ public:
     void setMoveOverhead(int ms) { search.moveOverhead = ms; }
     void setTestSuiteMode(bool on) { search.testSuiteMode = on; }
     void setNodeCeiling(i64 nodes) { search.nodeCeiling = nodes; }
+    // Syzygy tablebases. Their tables are the process's, shared by every
+    // engine; the probe settings are this engine's.
+    struct TablebaseLoad {
+        bool supported = true;  // built with the prober
+        bool loaded = false;    // the prober took the path
+        int tables = 0;         // WDL tables found along it
+        int largest = 0;        // pieces of the largest (0: none)
+    };
+    // Loads the tables along `path` (directories separated by ':'; empty:
+    // none), once no probe runs; only between this engine's searches.
+    TablebaseLoad setSyzygyPath(const char* path);
+    static int tablebasePieces();
+    void setSyzygyProbeDepth(int plies) { search.tbSettings.probeDepth = plies; }
+    void setSyzygy50MoveRule(bool on) { search.tbSettings.rule50 = on; }
+    void setSyzygyProbeLimit(int pieces) { search.tbSettings.probeLimit = pieces; }
+    // Positions found in the tables by the last (or running) search, over all its workers.
+    u64 tablebaseHits() const { return search.totalTbHits(); }
+    // The tables' result for the position on the node, from the side to
+    // move's view: wdl from -2 (loss) over -1 (blessed loss), 0, 1 (cursed
+    // win) to 2 (win), and the plies to the next capture or pawn move.
+    // False when the position is not in the tables.
+    bool probeTablebases(int& wdl, int& dtz) const;
     // The table of positions: emptied, its size, and its move for the position on the node.
     void clearHash();
     unsigned hashMegabytes() const;

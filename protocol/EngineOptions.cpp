@@ -17,6 +17,12 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
     {Setting::MOVE_OVERHEAD, OptionType::SPIN, "Move Overhead", nullptr, "MoveOverhead", MOVE_OVERHEAD_DEFAULT_MS, "", 0,
      MOVE_OVERHEAD_MAX_MS},
+    {Setting::SYZYGY_PATH, OptionType::STRING, "SyzygyPath", "egtpath", "SyzygyPath", 0, EMPTY_PATH_TEXT, 0, 0},
+    {Setting::SYZYGY_PROBE_DEPTH, OptionType::SPIN, "SyzygyProbeDepth", nullptr, nullptr, SYZYGY_MIN_PROBE_DEPTH, "",
+     SYZYGY_MIN_PROBE_DEPTH, SYZYGY_MAX_PROBE_DEPTH},
+    {Setting::SYZYGY_50_MOVE_RULE, OptionType::CHECK, "Syzygy50MoveRule", nullptr, nullptr, 1, "", 0, 0},
+    {Setting::SYZYGY_PROBE_LIMIT, OptionType::SPIN, "SyzygyProbeLimit", nullptr, nullptr, SYZYGY_MAX_PIECES, "", 0,
+     SYZYGY_MAX_PIECES},
 };
 
 }  // namespace

@@ -25,6 +25,10 @@ enum class Setting {
     SHOW_WDL,       // win/draw/loss per mille on UCI's thinking lines
     LOG_FILE,       // the debug log's file
     MOVE_OVERHEAD,  // milliseconds kept back from the clock
+    SYZYGY_PATH,          // directories of Syzygy tablebases, separated by ':'
+    SYZYGY_PROBE_DEPTH,   // plies below which the search does not probe them
+    SYZYGY_50_MOVE_RULE,  // the fifty-move rule spoils tablebase wins
+    SYZYGY_PROBE_LIMIT,   // most pieces a position may have to be probed
 };
 
 // The table a session starts with: UCI's is small, as its interfaces expect
@@ -41,6 +45,11 @@ constexpr int DEFAULT_THREADS = 1;
 // Milliseconds kept back from the clock for the interface's and the system's
 // delays, unless vardek.ini's MoveOverhead or the option says otherwise.
 constexpr int MOVE_OVERHEAD_DEFAULT_MS = 10;
+// The text UCI interfaces show for an empty string option: no tablebases.
+constexpr const char* EMPTY_PATH_TEXT = "<empty>";
+constexpr int SYZYGY_MIN_PROBE_DEPTH = 1;
+constexpr int SYZYGY_MAX_PROBE_DEPTH = 100;
+constexpr int SYZYGY_MAX_PIECES = 7;
 // The section of vardek.ini that holds the keys.
 constexpr const char* CONFIG_SECTION = "Engine";
 

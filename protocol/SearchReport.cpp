@@ -86,7 +86,7 @@ int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
 }
 
 void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
-                     unsigned selDepth, int bound, const WinDrawLoss* wdl) {
+                     unsigned selDepth, int bound, const WinDrawLoss* wdl, long long tbHits) {
     bound = clampBound(bound);
     char pv[LINE_TEXT];
     int isMate, value;
@@ -97,8 +97,10 @@ void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long
     if (lineNumber > 0) std::snprintf(multiPV, sizeof multiPV, "multipv %d ", lineNumber);
     char outcome[40] = "";
     if (wdl) std::snprintf(outcome, sizeof outcome, "wdl %d %d %d ", wdl->win, wdl->draw, wdl->loss);
-    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %d%s%s", multiPV, depth,
-                 int(selDepth), strMate[isMate], value, strBound[bound], outcome, f.timeMs, nodes, f.nps,
+    char hits[32] = "";
+    if (tbHits != NO_TB_HITS) std::snprintf(hits, sizeof hits, " tbhits %lld", tbHits);
+    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %d%s%s%s", multiPV, depth,
+                 int(selDepth), strMate[isMate], value, strBound[bound], outcome, f.timeMs, nodes, f.nps, hits,
                  pv[0] ? " pv" : "", pv);
 }
 

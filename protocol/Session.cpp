@@ -1,6 +1,7 @@
 #include "protocol/Session.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "book/EngineOpeningBook.h"
 #include "protocol/EngineOptions.h"
@@ -101,6 +102,26 @@ void Session::applyConfiguredThreads() {
     int threads = engineOption(Setting::THREADS).defaultNumber;
     readConfigured(Setting::THREADS, threads);
     board->setThreads(threads);
+}
+
+void Session::loadConfiguredTablebases() {
+    char path[CONFIG_VALUE_SIZE] = "";
+    if (!readConfigured(Setting::SYZYGY_PATH, path) || path[0] == '\0') return;
+    char message[CONFIG_VALUE_SIZE + 64];
+    loadTablebases(path, message, sizeof message);
+}
+
+void Session::loadTablebases(const char* path, char* message, std::size_t size) {
+    if (std::strcmp(path, EMPTY_PATH_TEXT) == 0) path = "";
+    const ChessBoard::TablebaseLoad load = board->setSyzygyPath(path);
+    if (!load.supported)
+        std::snprintf(message, size, "tablebases are not supported by this build");
+    else if (path[0] == '\0')
+        std::snprintf(message, size, "%s", "");
+    else if (!load.loaded || load.largest == 0)
+        std::snprintf(message, size, "no tablebases found in %.200s", path);
+    else
+        std::snprintf(message, size, "found %d tablebases, up to %d pieces", load.tables, load.largest);
 }
 
 void Session::releaseEngine() {

@@ -115,6 +115,11 @@ protected:
     void loadConfiguredBook();
     // Vardek.ini's "Threads" (clamped to the allowed range) for a new engine.
     void applyConfiguredThreads();
+    // vardek.ini's SyzygyPath, loaded when it names one.
+    void loadConfiguredTablebases();
+    // Loads the tablebases along `path` (UCI's "<empty>" is no path) and
+    // writes what was found into `message` (empty when nothing is worth saying).
+    void loadTablebases(const char* path, char* message, std::size_t size);
     // Stops what the engine object is doing and releases it (keeps it for
     // returnEngine when it was lent).
     void releaseEngine();

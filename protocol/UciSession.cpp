@@ -65,6 +65,7 @@ void UciSession::createEngine() {
     acceptPosition();
     loadConfiguredBook();
     applyConfiguredThreads();
+    loadConfiguredTablebases();
 }
 
 // Loads the book named by ownBook; on failure the own book is switched off.
@@ -446,6 +447,10 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::MULTI_PV: return applyMultiPV(value);
     case Setting::SHOW_WDL: return applyShowWdl(value);
     case Setting::MOVE_OVERHEAD: return applyMoveOverhead(value);
+    case Setting::SYZYGY_PATH: return applySyzygyPath(value);
+    case Setting::SYZYGY_PROBE_DEPTH: board->setSyzygyProbeDepth(value.number); return 1;
+    case Setting::SYZYGY_50_MOVE_RULE: board->setSyzygy50MoveRule(value.flag); return 1;
+    case Setting::SYZYGY_PROBE_LIMIT: board->setSyzygyProbeLimit(value.number); return 1;
     case Setting::LOG_FILE: break;  // vardek.ini only, read at start
     }
     return 0;
@@ -501,6 +506,13 @@ int UciSession::applyMoveOverhead(const OptionValue& value) {
     // Kept in the settings too: the engine "ucinewgame" makes starts with it.
     settings.moveOverheadMs = value.number;
     board->setMoveOverhead(value.number);
+    return 1;
+}
+
+int UciSession::applySyzygyPath(const OptionValue& value) {
+    char message[CONFIG_VALUE_SIZE + 64];
+    loadTablebases(value.text, message, sizeof message);
+    if (message[0]) sendCommandf("info string %s", message);
     return 1;
 }
 
@@ -679,13 +691,14 @@ int UciSession::handle(char* line) {
 
 void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                               unsigned selDepth, int bound) {
+    const long long tbHits = ChessBoard::tablebasePieces() > 0 ? (long long)board->tablebaseHits() : NO_TB_HITS;
     if (!showWdl) {
-        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, nullptr, tbHits);
         return;
     }
     // The root's material: the search reports between root moves, with the root on the board.
     const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
-    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl);
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl, tbHits);
 }
 
 void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }

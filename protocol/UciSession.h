@@ -56,6 +56,7 @@ private:
     int applyClearHash(const OptionValue& value);
     int applyMultiPV(const OptionValue& value);
     int applyShowWdl(const OptionValue& value);
+    int applySyzygyPath(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();

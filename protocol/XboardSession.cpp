@@ -154,6 +154,7 @@ int XboardSession::startEngine() {
     resetNewGame();
     loadConfiguredBook();
     applyConfiguredThreads();
+    loadConfiguredTablebases();
     forceMode = false;
     return 1;
 }
@@ -164,7 +165,7 @@ int XboardSession::runProtover(char* line) {
     if (numberAfterBlank(line) < 2) return 1;
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
-        "smp=1 done=1 colors=0",
+        "smp=1 egt=\"syzygy\" done=1 colors=0",
         VARDEK_VERSION, ARCHI);
     return 1;
 }
@@ -456,7 +457,7 @@ const XboardSession::Command XboardSession::COMMANDS[] = {
     {"nps", Match::FIRST_WORD, &XboardSession::ignore},
     {"memory", Match::FIRST_WORD, &XboardSession::ignore},
     {"cores", Match::FIRST_WORD, &XboardSession::ignore},
-    {"egtpath", Match::FIRST_WORD, &XboardSession::ignore},
+    {"egtpath", Match::FIRST_WORD, &XboardSession::runEgtpath},
     {"option", Match::FIRST_WORD, &XboardSession::ignore},
     {"exclude", Match::FIRST_WORD, &XboardSession::ignore},
     {"include", Match::FIRST_WORD, &XboardSession::ignore},
@@ -618,6 +619,22 @@ int XboardSession::runTime(char* line) {
     return 1;
 }
 
+// "egtpath syzygy <path>": the Syzygy tablebases; other kinds are not probed.
+int XboardSession::runEgtpath(char* line) {
+    const char* p = line + std::strlen(engineOption(Setting::SYZYGY_PATH).xboardCommand);
+    while (*p == ' ') p++;
+    constexpr const char* KIND = "syzygy";
+    const std::size_t kindLength = std::strlen(KIND);
+    if (std::strncmp(p, KIND, kindLength) != 0 || (p[kindLength] != ' ' && p[kindLength] != 0)) return 1;
+    p += kindLength;
+    while (*p == ' ') p++;
+    // xboard has no line for what was found: the engine stays silent, as the
+    // protocol expects of a setting.
+    char message[CONFIG_VALUE_SIZE + 64];
+    loadTablebases(p, message, sizeof message);
+    return 1;
+}
+
 int XboardSession::runCores(char* line) {
     board->setThreads(engineOption(Setting::THREADS).clamp(numberAfterBlank(line)));
     return 1;
@@ -753,7 +770,7 @@ Session::DuringSearch XboardSession::duringSearch(const char* line) {
     // The limits a search started with, and the position it searches, are its
     // own until it ends: these lines wait for that without ending it.
     if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
-        startsWith(line, "cores") || startsWith(line, "memory"))
+        startsWith(line, "cores") || startsWith(line, "memory") || startsWith(line, "egtpath"))
         return DuringSearch::WAIT;
     // The game as it stands is over: whatever searches ends without a move.
     if (is(line, "force") || is(line, "new") || is(line, "result") || startsWith(line, "result "))

@@ -13,6 +13,7 @@
 #include "tools/EvalTraceTool.h"
 #include "common/Log.h"
 #include "tools/Perft.h"
+#include "tools/TablebaseProbeTool.h"
 #include "tools/TestSuites.h"
 #ifdef VARDEK_POPCOUNT
 #include "protocol/ProcessorCheck.h"
@@ -47,6 +48,7 @@ int runHelp(int, char**) {
     sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
     sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
     sendCommand("Vardek -evaltrace \"<fen-string>\"");
+    sendCommand("Vardek -tbprobe <syzygy-path> \"<fen-string>\"");
     return EXIT_SUCCESS;
 }
 
@@ -72,6 +74,7 @@ int runTestSuite(int argc, char** argv) {
 int runEvalSuite(int, char** argv) { return exitStatus(cmdRunEvalSuite(argv[1])); }
 int runBench(int argc, char** argv) { return cmdBench(argc == 2 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH); }
 int runEvalTrace(int, char** argv) { return exitStatus(cmdEvalTrace(argv[1])); }
+int runTablebaseProbe(int, char** argv) { return exitStatus(cmdTablebaseProbe(argv[1], argv[2])); }
 int runCheckFenSuite(int, char** argv) { return exitStatus(cmdRunCheckFENSuite(argv[1])); }
 int runTestSee(int, char** argv) { return exitStatus(cmdRunTestSEE(argv[1])); }
 
@@ -93,6 +96,8 @@ const CommandLineTool tools[] = {
     {"-evalsuite", counts(1), runEvalSuite},
 
     {"-evaltrace", counts(1), runEvalTrace},
+
+    {"-tbprobe", counts(2), runTablebaseProbe},
 
     {"-checkfensuite", counts(1), runCheckFenSuite},
 

@@ -3,6 +3,7 @@
 
 #include "search/SearchHelpers.h"
 #include "search/SearchParameters.h"
+#include "search/Tablebases.h"
 
 namespace SP = SearchParameters;
 
@@ -68,6 +69,30 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             (hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= alpha) ||
              (hit.bound == HASH_LOWER && hit.score >= beta)))
             return hit.score;
+    }
+
+    // 2b. Tablebases, right after a capture or pawn move: a result that
+    // bounds the window ends the node; a principal-variation node keeps
+    // searching for its line within what the tables allow.
+    int tbFloor = -INFINITE_SCORE, tbCeiling = INFINITE_SCORE;
+    if (tbPieces != 0 && n.halfMoveClock == 0 && n.castle == 0 && depth >= tbSettings.probeDepth * ONE_PLY &&
+        popCount(n.bbOccupied) <= tbPieces) {
+        const Tablebases::Wdl wdl = Tablebases::probeWdl(n);
+        if (wdl != Tablebases::Wdl::FAILED) {
+            countTbHit();
+            int tbScore, tbBound;
+            tablebaseScore(int(wdl), ply, tbScore, tbBound);
+            if (tbBound == HASH_EXACT || (tbBound == HASH_LOWER ? tbScore >= beta : tbScore <= alpha)) {
+                table.store(key, emptyMove, tbScore, depth, tbBound, ply);
+                return tbScore;
+            }
+            if (tbBound == HASH_LOWER) {
+                tbFloor = tbScore;
+                if (tbScore > alpha) alpha = tbScore;
+            } else {
+                tbCeiling = tbScore;
+            }
+        }
     }
 
     // 3. Static evaluation, and whether it improves on our last turn.
@@ -246,6 +271,9 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         pvLine[ply].clear();
         return inCheck ? ply - MATE_SCORE : DRAW_SCORE;
     }
+    // No move beat the tables' win: it is what the node is worth at least.
+    if (bound == HASH_UPPER && tbFloor != -INFINITE_SCORE && alpha == tbFloor) bound = HASH_LOWER;
+    if (alpha > tbCeiling) alpha = tbCeiling;
     table.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
     return alpha;
 }

@@ -68,15 +68,15 @@ public:
     // A new search: older entries give way first.
     void newSearch() { age = (age + 1) & AGE_MASK; }
 
-    // Mate scores are kept relative to the stored node, not the root.
+    // Mate and tablebase scores are kept relative to the stored node, not the root.
     static int scoreToTable(int score, int ply) {
-        if (score > MATE_BOUND) return score + ply;
-        if (score < -MATE_BOUND) return score - ply;
+        if (score >= TB_WIN_BOUND) return score + ply;
+        if (score <= -TB_WIN_BOUND) return score - ply;
         return score;
     }
     static int scoreFromTable(int v, int ply) {
-        if (v > MATE_BOUND) return v - ply;
-        if (v < -MATE_BOUND) return v + ply;
+        if (v >= TB_WIN_BOUND) return v - ply;
+        if (v <= -TB_WIN_BOUND) return v + ply;
         return v;
     }
     bool probe(u64 key, int ply, HashHit& hit) const;

@@ -30,6 +30,9 @@ void Search::startHelpers() {
         h.search.limits = limits;
         h.search.tuned = tuned;
         h.search.nodes = 0;
+        h.search.tbHits = 0;
+        h.search.tbSettings = tbSettings;
+        h.search.tbPieces = tbPieces;
         h.thread.start([&h, i] { h.search.helperThink(int(i) + 1); });
     }
 }

@@ -157,6 +157,30 @@ public:
     i64 nodeCeiling = 0;
     TimeManager timeManager;
 
+    // ---- tablebases ----
+    // The options: probes below the root from this depth on (in plies), the
+    // fifty-move rule spoiling wins (and saving losses), and the most pieces
+    // probed for.
+    struct TablebaseSettings {
+        i32 probeDepth = 1;
+        bool rule50 = true;
+        i32 probeLimit = 7;
+    };
+    TablebaseSettings tbSettings;
+    // Pieces a position may have to be probed in this search (0: no probes).
+    i32 tbPieces = 0;
+    // The root's tablebase score, reported for lines that find no mate
+    // (NO_TB_SCORE when the root is not in the tables).
+    static constexpr i32 NO_TB_SCORE = INFINITE_SCORE + 1;
+    i32 tbRootScore = NO_TB_SCORE;
+    // Positions this worker found in the tables since its search began; as `nodes`.
+    std::atomic<u64> tbHits{0};
+    void countTbHit() { tbHits.store(tbHits.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+    u64 totalTbHits() const;
+    // The score of a tablebase result `ply` plies below the root, and the
+    // bound it is (wins are at least, losses at most what they score).
+    void tablebaseScore(int wdl, int ply, int& score, int& bound) const;
+
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
     // Back to the settings of a new engine (one thread, one line, no
@@ -207,6 +231,9 @@ public:
     // choose from; 0 when the side to move has no legal move. A restriction
     // that no legal move meets is dropped.
     int prepareRootMoves();
+    // A root in the tables keeps only the moves of its best result; answers
+    // how many of the `allowed` moves remain.
+    int rankTablebaseRoot(int allowed);
     // Iterative deepening over the prepared root, under the limits set: the
     // best move it knows (empty when stopped with STOP_ABORT), with its
     // expected reply in ponderMove.

@@ -75,6 +75,7 @@ int Search::prepareRootMoves() {
     }
     int legalRootMoves = 0, allowedRootMoves = 0;
     excludedCount = 0;
+    tbHits = 0;
     for (u32 i = 0; i < rootMoveCount; i++) {
         n.makeMove(rootMoves[i].move);
         if (!moverKingAttacked(n)) {
@@ -89,20 +90,33 @@ int Search::prepareRootMoves() {
         limits.searchMoveCount = 0;
         allowedRootMoves = legalRootMoves;
     }
-    return allowedRootMoves;
+    return rankTablebaseRoot(allowedRootMoves);
 }
 
+namespace {
+
+// A root in the tables tells its result by them unless the line found a mate.
+PLine withTablebaseScore(const PLine& pv, int tbRootScore) {
+    PLine shown = pv;
+    if (tbRootScore != Search::NO_TB_SCORE && pv.count != 0 && std::abs(pv.moves[0].score) < MATE_BOUND)
+        shown.moves[0].score = tbRootScore;
+    return shown;
+}
+
+}  // namespace
+
 void Search::reportLine(int line, int depth, PLine& pv, int bound) {
+    PLine shown = withTablebaseScore(pv, tbRootScore);
     if (deepening.multiLineReport)
-        events->onComputerThinkMultiPV(line + 1, depth, pv, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+        events->onComputerThinkMultiPV(line + 1, depth, shown, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
     else
-        events->onComputerThinkPV(depth, pv, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+        events->onComputerThinkPV(depth, shown, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
 }
 
 void Search::takeLine(const PLine& pv) {
     deepening.bestMove = pv.moves[0].move;
     ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
-    lastPV = pv;
+    lastPV = withTablebaseScore(pv, tbRootScore);
 }
 
 // Lines below the first may not show a move an earlier line took in this iteration.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES="cmake g++ libgtest-dev xboard polyglot xvfb xauth fairymax pgn-extract groff-base man-db"
+PACKAGES="cmake g++ libgtest-dev xboard polyglot xvfb xauth fairymax pgn-extract groff-base man-db fathom libfathom-dev stockfish"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
@@ -37,7 +37,7 @@ cmake --build build-asan -j "$JOBS"
 # every engine with two search threads (the vardek.ini of the working folder).
 # The xboard clock script is left out: its bounds of a few hundred
 # milliseconds do not hold under the sanitizer's slowdown.
-TSAN_TESTS="ThreadedSearch*:Search*:UciProtocol*:XboardProtocol*:SearchReport*:CommandLoop*:UciE2E*:XboardE2E*:ProtocolScriptE2E*:SearchResultsE2E*:ProtocolTortureE2E*:SearchLifecycleE2E*:-*Slow*:*Gui*:ProtocolScriptE2E.Xboard"
+TSAN_TESTS="ThreadedSearch*:TablebaseThreadedSearch*:Search*:UciProtocol*:XboardProtocol*:SearchReport*:CommandLoop*:UciE2E*:XboardE2E*:ProtocolScriptE2E*:SearchResultsE2E*:ProtocolTortureE2E*:SearchLifecycleE2E*:-*Slow*:*Gui*:ProtocolScriptE2E.Xboard"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDEK_TSAN=ON >/dev/null
 cmake --build build-tsan -j "$JOBS" --target vardek vardek_tests
 printf '[Engine]\nThreads=2\n' > build-tsan/vardek.ini

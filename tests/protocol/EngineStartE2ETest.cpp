@@ -38,6 +38,7 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
         "Vardek -divide <depth> -fen \"<fen-string>\"",
         "Vardek -buildbook <file.pgn> <file.bin> <depth> <count>",
         "Vardek -evaltrace \"<fen-string>\"",
+        "Vardek -tbprobe <syzygy-path> \"<fen-string>\"",
     };
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-help"}, {"-help", "extra", "words"}}) {

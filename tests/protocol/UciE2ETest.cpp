@@ -138,6 +138,10 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name MultiPV type spin default 1 min 1 max 32",
         "option name UCI_ShowWDL type check default false",
         "option name Move Overhead type spin default 10 min 0 max 5000",
+        "option name SyzygyPath type string default <empty>",
+        "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+        "option name Syzygy50MoveRule type check default true",
+        "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);

@@ -26,7 +26,7 @@ constexpr bool SANITIZED = false;
 
 const char* FEATURE_LINE =
     "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
-    "variants=\"normal\" smp=1 done=1 colors=0";
+    "variants=\"normal\" smp=1 egt=\"syzygy\" done=1 colors=0";
 const char* START_FEN_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }

@@ -142,8 +142,11 @@ TEST(HashTable, MateScoresTravelRelativeToTheNode) {
         {-(MATE_SCORE - 10), 5, 7, -(MATE_SCORE - 12)},
         {MATE_SCORE - 10, 5, 3, MATE_SCORE - 8},
         {MATE_SCORE - 3, 0, 0, MATE_SCORE - 3},
-        {MATE_BOUND, 5, 9, MATE_BOUND},
-        {-MATE_BOUND, 5, 9, -MATE_BOUND},
+        // Tablebase wins travel the same way; the scores below their band stay.
+        {TB_WIN_SCORE - 10, 5, 7, TB_WIN_SCORE - 12},
+        {-(TB_WIN_SCORE - 10), 5, 7, -(TB_WIN_SCORE - 12)},
+        {TB_WIN_BOUND - 1, 5, 9, TB_WIN_BOUND - 1},
+        {-(TB_WIN_BOUND - 1), 5, 9, -(TB_WIN_BOUND - 1)},
         {150, 5, 9, 150},
         {-2999, 5, 9, -2999},
     };
