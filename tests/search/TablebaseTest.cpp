@@ -228,7 +228,8 @@ void expectDrawHeld(const char* fen, int plies) {
         if (bool(b->node.side) == vardekSide) {
             b->search.limits = SearchLimits::ofDepth(5);
             b->computerPlay(b->search.limits);
-            moves += " " + moveText(b->node.undo[b->node.undoCount - 1].move);
+            moves += ' ';
+            moves += moveText(b->node.undo[b->node.undoCount - 1].move);
         } else {
             sf.send(std::string("position fen ") + fen + " moves" + moves);
             sf.send("go movetime 50");
