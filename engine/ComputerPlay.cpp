@@ -71,7 +71,7 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     }
 
     foundMove = ChessMove();
-    if (useBook && book && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = book->drawMove(*this);
+    if (useBook && !chess960 && !node.chess960 && book && game.count < bookMaxMoves && s.limits.searchMoveCount == 0) foundMove = book->drawMove(*this);
     s.nodes = 0;
 
     if (foundMove.isEmpty()) return PlayStart::SEARCH;
