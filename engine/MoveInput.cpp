@@ -77,6 +77,14 @@ static int playInputMove(ChessBoard& b) {
 
 int ChessBoard::setMoveSquare(const char* text) {
     if (!text) return 0;
+    // xboard's fischerandom castles with O-O and O-O-O (0-0 too).
+    if (node.chess960) {
+        const bool shortCastle = std::strcmp(text, "O-O") == 0 || std::strcmp(text, "0-0") == 0;
+        if (shortCastle || std::strcmp(text, "O-O-O") == 0 || std::strcmp(text, "0-0-0") == 0) {
+            inputMove = node.castling[node.side][shortCastle ? CASTLE_SHORT : CASTLE_LONG].move;
+            return playInputMove(*this);
+        }
+    }
     int from, to;
     if (!readSquares(text, from, to)) return 0;
     int promotion = 0;

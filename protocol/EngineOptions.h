@@ -25,6 +25,7 @@ enum class Setting {
     SHOW_WDL,       // win/draw/loss per mille on UCI's thinking lines
     LOG_FILE,       // the debug log's file
     MOVE_OVERHEAD,  // milliseconds kept back from the clock
+    CHESS960,       // Chess960 (Fischer random): castling as the king taking its own rook
 };
 
 // The table a session starts with: UCI's is small, as its interfaces expect

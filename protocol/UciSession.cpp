@@ -120,7 +120,7 @@ ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
     const u32 count = board->legalMoves(moves);
     for (u32 i = 0; i < count; i++) {
         char text[8];
-        const int len = moveToCoordinate(moves[i], text);
+        const int len = moveToGameCoordinate(moves[i], text, &board->node);
         if (std::size_t(len) == length && std::strncmp(text, word, length) == 0) return moves[i];
     }
     return ChessMove();
@@ -439,6 +439,7 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::CLEAR_HASH: return applyClearHash(value);
     case Setting::MULTI_PV: return applyMultiPV(value);
     case Setting::SHOW_WDL: return applyShowWdl(value);
+    case Setting::CHESS960: return applyChess960(value);
     case Setting::LOG_FILE:
     case Setting::MOVE_OVERHEAD: break;  // vardek.ini only, read at start
     }
@@ -488,6 +489,12 @@ int UciSession::applyClearHash(const OptionValue&) {
 
 int UciSession::applyMultiPV(const OptionValue& value) {
     board->setMultiPV(value.number);
+    return 1;
+}
+
+// Takes effect with the next position the interface sets up.
+int UciSession::applyChess960(const OptionValue& value) {
+    board->chess960 = value.flag;
     return 1;
 }
 
@@ -667,12 +674,12 @@ int UciSession::handle(char* line) {
 void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
                               unsigned selDepth, int bound) {
     if (!showWdl) {
-        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound);
+        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, nullptr, &board->node);
         return;
     }
     // The root's material: the search reports between root moves, with the root on the board.
     const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
-    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl);
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl, &board->node);
 }
 
 void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }
@@ -682,7 +689,7 @@ void UciSession::onSendInfoDepth(int depth) { sendCommandf("info depth %d", dept
 void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
     if (!showThinking) return;
     char m[8];
-    moveToCoordinate(move, m);
+    moveToGameCoordinate(move, m, &board->node);
     sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
 }
 
@@ -699,11 +706,11 @@ void UciSession::onSearchFinished(int stopCode) {
         if (best.isEmpty()) best = firstLegalMove(b);
         if (analyzeMode) {
             analyzeMode = false;
-            formatBestmove(best, ChessMove(), text);
+            formatBestmove(best, ChessMove(), text, &b.node);
         } else {
             ChessMove ponder = pondering && line.count > 1 ? line.moves[1].move : ChessMove();
             movePonder = ponder;
-            formatBestmove(best, ponder, text);
+            formatBestmove(best, ponder, text, &b.node);
         }
         sendCommand(text);
         return;
@@ -714,13 +721,13 @@ void UciSession::onSearchFinished(int stopCode) {
             // The ponder search ended by itself: the interface must not see a
             // bestmove before it says "ponderhit" or "stop".
             ponderAwaiting = false;
-            formatBestmove(b.lastMove, b.expectedReply(), heldLine);
+            formatBestmove(b.lastMove, b.expectedReply(), heldLine, &b.node);
             bestmoveHeld = true;
             return;
         }
         // Stopped: the driver has taken the expected reply back and left the
         // ponder search's own choice in lastMove.
-        formatBestmove(b.lastMove, ChessMove(), text);
+        formatBestmove(b.lastMove, ChessMove(), text, &b.node);
         sendCommand(text);
         return;
     }
@@ -737,6 +744,6 @@ void UciSession::onSearchFinished(int stopCode) {
     } else {
         movePonder = ChessMove();
     }
-    formatBestmove(best, ponder, text);
+    formatBestmove(best, ponder, text, &b.node);
     sendCommand(text);
 }

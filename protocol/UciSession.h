@@ -55,6 +55,7 @@ private:
     int applyClearHash(const OptionValue& value);
     int applyMultiPV(const OptionValue& value);
     int applyShowWdl(const OptionValue& value);
+    int applyChess960(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();
