@@ -234,7 +234,9 @@ int XboardSession::runBook(char*) {
         sendCommand("");
         return 1;
     }
-    const std::vector<ChessOpeningBookMove> moves = ownBookOn ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
+    // A Chess960 game plays without the book, so it shows none.
+    const bool bookInUse = ownBookOn && !board->chess960 && !board->node.chess960;
+    const std::vector<ChessOpeningBookMove> moves = bookInUse ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
     unsigned long long total = 0;
     for (const ChessOpeningBookMove& m : moves) total += m.weight;
     if (moves.empty()) sendCommand(" no book moves");
