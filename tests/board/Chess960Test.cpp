@@ -26,7 +26,8 @@ Castlings legalCastlings(ChessBoardNode& node) {
         const ChessMove m = list[i].move;
         if (!m.castleFlag()) continue;
         EXPECT_TRUE(node.validMove(m)) << "a generated castling passes the check of outside moves";
-        if (!isLegalMove(node, m)) continue;
+        // The generators list a castling only when it is legal as a whole.
+        EXPECT_TRUE(isLegalMove(node, m)) << "generated castling leaves the king attacked";
         (castleSideOf(m) == CASTLE_SHORT ? found.shortSide : found.longSide) = true;
     }
     return found;
@@ -176,5 +177,20 @@ TEST(Chess960, PerftSuiteToDepth3) {
         ASSERT_TRUE(setupFromFen(*node, c.fen.c_str())) << c.fen;
         for (int depth = 1; depth <= 3 && depth <= int(c.counts.size()); depth++)
             EXPECT_EQ(countLeaves(*node, depth, buffers), c.counts[size_t(depth) - 1]) << c.fen << " depth " << depth;
+    }
+}
+
+// Colour-mirrored positions (both castling notations mirror with them) have
+// the same counts.
+TEST(Chess960, MirroredPositionsCountTheSame) {
+    const auto cases = loadPerftFile("perft960.epd");
+    ASSERT_FALSE(cases.empty());
+    auto node = newNode();
+    std::vector<ChessMoveSort> buffers(size_t(4) * MAX_LIST_MOVES);
+    for (const auto& c : cases) {
+        std::vector<char> mirrored(c.fen.size() + 1);
+        ASSERT_TRUE(reverseFENString(c.fen.c_str(), mirrored.data())) << c.fen;
+        ASSERT_TRUE(setupFromFen(*node, mirrored.data())) << mirrored.data();
+        EXPECT_EQ(countLeaves(*node, 2, buffers), c.counts[1]) << mirrored.data();
     }
 }
