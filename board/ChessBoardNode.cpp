@@ -43,14 +43,34 @@ void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRi
     side = sideToMove ? WHITE : BLACK;
     xside = side ^ 1;
 
-    // Keep only rights that makeMove can honour: king and rook at home.
+    // Keep only rights that makeMove can honour: king and rook where the
+    // game starts them, the king between its rooks on its first rank.
+    chess960 = (castleRights & CASTLE_CHESS960) != 0;
     int rights = castleRights & CASTLE_ALL;
-    const u64 wk = bbPiece[WHITE][KING], wr = bbPiece[WHITE][ROOK];
-    const u64 bk = bbPiece[BLACK][KING], br = bbPiece[BLACK][ROOK];
-    if (!(wk & bbMask[SQ_E1]) || !(wr & bbMask[SQ_H1])) rights &= ~CASTLE_WHITE_SHORT;
-    if (!(wk & bbMask[SQ_E1]) || !(wr & bbMask[SQ_A1])) rights &= ~CASTLE_WHITE_LONG;
-    if (!(bk & bbMask[SQ_E8]) || !(br & bbMask[SQ_H8])) rights &= ~CASTLE_BLACK_SHORT;
-    if (!(bk & bbMask[SQ_E8]) || !(br & bbMask[SQ_A8])) rights &= ~CASTLE_BLACK_LONG;
+    std::memset(castleMask, CASTLE_ALL, sizeof castleMask);
+    for (int c = BLACK; c <= WHITE; c++) {
+        const u32 base = c == WHITE ? u32(SQ_A1) : u32(SQ_A8);
+        const u32 k = kingSquare[c];
+        const bool kingHome = popCount(bbPiece[c][KING]) == 1 && squareRank(int(k)) == squareRank(int(base)) &&
+                              (chess960 || k == base + 4);
+        for (int sideOfKing = CASTLE_SHORT; sideOfKing <= CASTLE_LONG; sideOfKing++) {
+            CastleRule& rule = castling[c][sideOfKing];
+            rule = CastleRule{};
+            const int right = castleRightOf(c, sideOfKing);
+            if (!(rights & right)) continue;
+            int file = castleRookFile(castleRights, right);
+            if (file < 0) file = sideOfKing == CASTLE_SHORT ? 7 : 0;
+            const u32 rookSquare = base + u32(file);
+            const bool rookOutside = sideOfKing == CASTLE_SHORT ? file > squareFile(int(k)) : file < squareFile(int(k));
+            if (!kingHome || !rookOutside || !(bbPiece[c][ROOK] & bbMask[rookSquare])) {
+                rights &= ~right;
+                continue;
+            }
+            setCastleRule(rule, c, sideOfKing, k, rookSquare);
+            castleMask[k] &= u8(~right);
+            castleMask[rookSquare] &= u8(~right);
+        }
+    }
     castle = u8(rights);
 
     // An en-passant capture removes the pawn behind the target square, so the
@@ -65,6 +85,16 @@ void ChessBoardNode::setPosition(const char* board, int sideToMove, int castleRi
     halfMoveClock = u8(halfMoves < 0 ? 0 : halfMoves > 255 ? 255 : halfMoves);
     gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
     hashKey = createHashKey();
+}
+
+int ChessBoardNode::castleValue() const {
+    int value = castle;
+    if (!chess960) return value;
+    value |= CASTLE_CHESS960;
+    for (int c = BLACK; c <= WHITE; c++)
+        for (const CastleRule& rule : castling[c])
+            if (rule.right) value = castleWithRookFile(value, rule.right, squareFile(int(rule.rookSquare)));
+    return value;
 }
 
 bool ChessBoardNode::isPlayable() const {

@@ -2,6 +2,7 @@
 // One position with everything needed to walk forward and back from it.
 #include "board/BitBoards.h"
 #include "board/BoardLimits.h"
+#include "board/Castling.h"
 #include "board/ChessMove.h"
 
 constexpr int MAX_UNDO = 2048 + MAX_PLY;  // a game of 2048 moves and a full search from its end
@@ -40,17 +41,31 @@ public:
     u8 halfMoveClock;
     u32 kingSquare[2];
     u8 pieceAt[64];
+    // The game's castlings, by colour and side (Castling.h), and the rights
+    // that survive a move from or to each square: all but those of a king's
+    // or castling rook's starting square. Fixed by setPosition.
+    CastleRule castling[2][2];
+    u8 castleMask[64];
+    // A Chess960 game: castling moves are written as the king taking its own
+    // rook, and FEN castling fields as rook files.
+    bool chess960;
     u32 undoCount;
     ChessMoveUndo undo[MAX_UNDO];
     u32 historyCount;
     u64 historyKey[MAX_UNDO];
 
     // Clears the node and sets it up from 64 signed piece codes (+type white,
-    // -type black) and the state values. Castling rights whose king and rook
-    // are not on their home squares, and an en-passant file without the pawn
-    // that made the double step (or with its target square occupied), are
-    // dropped: the generators and makeMove trust both.
+    // -type black) and the state values. `castle` is a castle value
+    // (Castling.h): rights, and for Chess960 the flag and rook files. Castling
+    // rights whose king and rook are not on their starting squares (e1 and
+    // the corners, or for Chess960 the back rank with the king between the
+    // rooks), and an en-passant file without the pawn that made the double
+    // step (or with its target square occupied), are dropped: the generators
+    // and makeMove trust both.
     void setPosition(const char* board, int side, int castle, int enPassant, int halfMoveClock);
+    // The castle value of the position: the rights held, and for a Chess960
+    // game the flag and the rook file of every castling the game has.
+    int castleValue() const;
     // Each colour has exactly one king and the side not to move is not in
     // check: the positions the generators can be run on.
     bool isPlayable() const;
@@ -78,6 +93,10 @@ public:
     bool isPinned(unsigned square, int color) const;
     u64 findPinnedPieces(int color) const;
     bool validMove(const ChessMove& move) const;
+    // The castling's king path is not attacked by `attacker`, nor its
+    // destination once the rook has left: with the path empty, the castling
+    // is legal as a whole.
+    bool castleSafe(const CastleRule& rule, int attacker) const;
 
     // Pieces of one colour and type (not kings), read from matCount.
     int pieceCount(int color, int type) const { return int((matCount >> (32 * color + 4 * (type - 1))) & 0xf); }

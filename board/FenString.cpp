@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/Castling.h"
 #include "board/ChessTypes.h"
 
 namespace {
@@ -28,12 +29,64 @@ int digitsToInt(const char* digits, int count) {
     return int(v);
 }
 
+// The castle value of the letters read. A standard game's KQkq gives the
+// four right bits alone, byte for byte as before; rook files and the
+// Chess960 flag come in when a letter names a file, or when a KQkq rook or
+// its king is not where standard chess starts them.
+int castleFromLetters(const char* board, const bool (&outermost)[2][2], const u8 (&namedFiles)[2]) {
+    int castle = 0;
+    int files[2][2] = {{-1, -1}, {-1, -1}};
+    bool chess960 = false;
+    for (int c = BLACK; c <= WHITE; c++) {
+        const int base = c == WHITE ? SQ_A1 : SQ_A8;
+        const char king = char(c == WHITE ? KING : -KING), rook = char(c == WHITE ? ROOK : -ROOK);
+        int kingFile = -1;
+        for (int f = 0; f < 8; f++)
+            if (board[base + f] == king) kingFile = f;
+        for (int side = CASTLE_SHORT; side <= CASTLE_LONG; side++) {
+            const int right = castleRightOf(c, side);
+            if (outermost[c][side]) {
+                castle |= right;
+                if (kingFile < 0) continue;
+                const int step = side == CASTLE_SHORT ? 1 : -1;
+                for (int f = side == CASTLE_SHORT ? 7 : 0; f != kingFile; f -= step)
+                    if (board[base + f] == rook) {
+                        files[c][side] = f;
+                        break;
+                    }
+                const int standardFile = side == CASTLE_SHORT ? 7 : 0;
+                if (files[c][side] >= 0 && (kingFile != 4 || files[c][side] != standardFile)) chess960 = true;
+            }
+        }
+        if (kingFile < 0) continue;
+        for (int f = 0; f < 8; f++) {
+            if (!(namedFiles[c] & (1 << f)) || f == kingFile) continue;
+            const int side = f > kingFile ? CASTLE_SHORT : CASTLE_LONG;
+            castle |= castleRightOf(c, side);
+            files[c][side] = f;
+            chess960 = true;
+        }
+    }
+    if (!chess960) return castle;
+    castle |= CASTLE_CHESS960;
+    for (int c = BLACK; c <= WHITE; c++)
+        for (int side = CASTLE_SHORT; side <= CASTLE_LONG; side++)
+            if (files[c][side] >= 0) castle = castleWithRookFile(castle, castleRightOf(c, side), files[c][side]);
+    return castle;
+}
+
 // One reader for both entry points: board == nullptr only validates, and then
 // also refuses pawns on the first and last rank.
 bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int& fullMove, int& halfMove) {
     if (!fen) return false;
     const bool validateOnly = board == nullptr;
-    if (board) std::memset(board, 0, 64);
+    char ownBoard[64];
+    if (!board) board = ownBoard;
+    std::memset(board, 0, 64);
+    // Castling letters as read: KQkq (X-FEN: the outermost rook) and the
+    // rook files of Shredder-FEN, A-H for white and a-h for black.
+    bool outermost[2][2] = {};
+    u8 namedFiles[2] = {};
     side = 1;
     castle = 0;
     ep = -1;
@@ -73,7 +126,7 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
                 if ((type == KING && n >= 2) || (type == PAWN && n >= 9) || n >= 10) return false;
                 if (file > 7 || rank < 0) return false;
                 if (validateOnly && type == PAWN && (rank == 7 || rank == 0)) return false;
-                if (board) board[rank * 8 + file] = char(color == WHITE ? type : -type);
+                board[rank * 8 + file] = char(color == WHITE ? type : -type);
                 file++;
             } else if (ch >= '1' && ch <= '8') {
                 file += ch - '0';
@@ -117,10 +170,12 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
             afterSeparator = CASTLING;
             break;
         case CASTLING:
-            if (ch == 'K') castle |= CASTLE_WHITE_SHORT;
-            else if (ch == 'Q') castle |= CASTLE_WHITE_LONG;
-            else if (ch == 'k') castle |= CASTLE_BLACK_SHORT;
-            else if (ch == 'q') castle |= CASTLE_BLACK_LONG;
+            if (ch == 'K') outermost[WHITE][CASTLE_SHORT] = true;
+            else if (ch == 'Q') outermost[WHITE][CASTLE_LONG] = true;
+            else if (ch == 'k') outermost[BLACK][CASTLE_SHORT] = true;
+            else if (ch == 'q') outermost[BLACK][CASTLE_LONG] = true;
+            else if (ch >= 'A' && ch <= 'H') namedFiles[WHITE] |= u8(1 << (ch - 'A'));
+            else if (ch >= 'a' && ch <= 'h') namedFiles[BLACK] |= u8(1 << (ch - 'a'));
             else if (ch == ' ') state = EN_PASSANT;
             else if (ch != '-') return false;
             break;
@@ -173,6 +228,7 @@ bool readFen(const char* fen, char* board, int& side, int& castle, int& ep, int&
     // that a blank closes.
     if (state == HALF_MOVE && digitCount > 0) halfMove = digitsToInt(digits, digitCount);
     if (state == FULL_MOVE && digitCount > 0) fullMove = digitsToInt(digits, digitCount);
+    castle = castleFromLetters(board, outermost, namedFiles);
     return true;
 }
 
@@ -224,7 +280,19 @@ int getFENString(char* out, const char* board, int side, int castle, int ep, int
     *p++ = ' ';
     *p++ = side ? 'w' : 'b';
     *p++ = ' ';
-    if (castle & CASTLE_ALL) {
+    if ((castle & CASTLE_ALL) && (castle & CASTLE_CHESS960)) {
+        // Shredder-FEN: the rook's file, upper case for white; a right
+        // whose rook is not known keeps its X-FEN letter.
+        static constexpr int order[4] = {CASTLE_WHITE_SHORT, CASTLE_WHITE_LONG, CASTLE_BLACK_SHORT, CASTLE_BLACK_LONG};
+        for (int right : order) {
+            if (!(castle & right)) continue;
+            const int file = castleRookFile(castle, right);
+            const bool white = right == CASTLE_WHITE_SHORT || right == CASTLE_WHITE_LONG;
+            const bool shortSide = right == CASTLE_WHITE_SHORT || right == CASTLE_BLACK_SHORT;
+            if (file >= 0) *p++ = char((white ? 'A' : 'a') + file);
+            else *p++ = white ? (shortSide ? 'K' : 'Q') : (shortSide ? 'k' : 'q');
+        }
+    } else if (castle & CASTLE_ALL) {
         if (castle & CASTLE_WHITE_SHORT) *p++ = 'K';
         if (castle & CASTLE_WHITE_LONG) *p++ = 'Q';
         if (castle & CASTLE_BLACK_SHORT) *p++ = 'k';
@@ -268,7 +336,7 @@ bool reverseFENString(const char* fen, char* out) {
         char ch = *p;
         if (ch == ' ') field++;
         else if (field == 0) ch = ch == 'w' ? 'b' : ch == 'b' ? 'w' : ch;
-        else if (field == 1 && (ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q')) ch = swapCase(ch);
+        else if (field == 1 && ch != '-') ch = swapCase(ch);
         else if (field == 2 && ch >= '1' && ch <= '8') ch = char('1' + '8' - ch);  // the target rank mirrors too
         *q++ = ch;
     }

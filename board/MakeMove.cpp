@@ -6,30 +6,7 @@
 #include "board/PieceSquareTables.h"
 #include "board/Zobrist.h"
 
-const u32 castleTowerFrom[2][8] = {{0, 0, SQ_A8, 0, 0, 0, SQ_H8, 0}, {0, 0, SQ_A1, 0, 0, 0, SQ_H1, 0}};
-const u32 castleTowerTo[2][8] = {{0, 0, SQ_D8, 0, 0, 0, SQ_F8, 0}, {0, 0, SQ_D1, 0, 0, 0, SQ_F1, 0}};
 const i32 EnPassantOffset[2] = {8, -8};
-
-namespace {
-constexpr u8 ALL = CASTLE_ALL;
-}  // namespace
-
-// A move from or to a corner or a king's home square loses the rights tied to
-// it. While rights are only held with king and rook at home (setPosition
-// drops the others), this equals the rules "a rook leaves or is captured on
-// its corner" and "the king moves".
-const u8 castleSquareMask[64] = {
-    ALL & ~CASTLE_WHITE_LONG, ALL, ALL, ALL, ALL & ~(CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG), ALL, ALL,
-    ALL & ~CASTLE_WHITE_SHORT,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL,
-    ALL & ~CASTLE_BLACK_LONG, ALL, ALL, ALL, ALL & ~(CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG), ALL, ALL,
-    ALL & ~CASTLE_BLACK_SHORT,
-};
 
 namespace {
 
@@ -82,7 +59,7 @@ __attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
     n.matCount -= matCountMask[o][cap];
     n.gamePhase = gamePhaseOf(n.phaseMaterial[0] + n.phaseMaterial[1]);
     if (n.castle) {
-        const u8 rights = n.castle & castleSquareMask[f] & castleSquareMask[t];
+        const u8 rights = n.castle & n.castleMask[f] & n.castleMask[t];
         if (rights != n.castle) {
             key ^= hashKeyCastling[n.castle] ^ hashKeyCastling[rights];
             n.castle = rights;
@@ -125,12 +102,91 @@ __attribute__((noinline)) void unMakeCapture(ChessBoardNode& n, ChessMove move) 
     n.gamePhase = gamePhaseOf(n.phaseMaterial[0] + n.phaseMaterial[1]);
 }
 
+
+// Castling lifts king and rook off and puts them down again: in Chess960 the
+// king may stay where it is, or either piece may land where the other stood.
+__attribute__((noinline)) void makeCastle(ChessBoardNode& n, ChessMove move) {
+    const u32 c = n.side, o = c ^ 1;
+    const CastleRule& rule = n.castling[c][castleSideOf(move)];
+    const u32 kf = move.from(), kt = move.to(), rf = rule.rookSquare, rt = rule.rookTo;
+    ChessMoveUndo& u = n.undo[n.undoCount++];
+    const u64 oldKey = n.hashKey;
+    u.hashKey = oldKey;
+    u.move = move;
+    u.castle = n.castle;
+    u.enPassant = n.enPassant;
+    u.halfMoveClock = n.halfMoveClock;
+    n.historyKey[n.historyCount++] = oldKey;
+
+    u64 key = oldKey ^ hashKeySide;
+    n.halfMoveClock = u8(n.halfMoveClock + 1);
+    if (n.enPassant) {
+        key ^= hashKeyEnPassant[n.enPassant - 1];
+        n.enPassant = 0;
+    }
+    const u64 lifted = (1ULL << kf) | (1ULL << rf), placed = (1ULL << kt) | (1ULL << rt);
+    u64* own = n.bbPiece[c];
+    own[KING] = (own[KING] & ~(1ULL << kf)) | (1ULL << kt);
+    own[ROOK] = (own[ROOK] & ~(1ULL << rf)) | (1ULL << rt);
+    n.bbColor[c] = (n.bbColor[c] & ~lifted) | placed;
+    n.bbOccupied = (n.bbOccupied & ~lifted) | placed;
+    n.pieceAt[kf] = 0;
+    n.pieceAt[rf] = 0;
+    n.pieceAt[kt] = KING;
+    n.pieceAt[rt] = ROOK;
+    key ^= keysOf(KING, c)[kf] ^ keysOf(KING, c)[kt] ^ keysOf(ROOK, c)[rf] ^ keysOf(ROOK, c)[rt];
+    const i32(*mid)[64] = pieceSquareMiddlegame[c];
+    const i32(*end)[64] = pieceSquareEndgame[c];
+    n.pstMid[c] += mid[KING][kt] - mid[KING][kf] + mid[ROOK][rt] - mid[ROOK][rf];
+    n.pstEnd[c] += end[KING][kt] - end[KING][kf] + end[ROOK][rt] - end[ROOK][rf];
+    n.kingSquare[c] = kt;
+    const u8 rights = n.castle & n.castleMask[kf] & n.castleMask[rf];
+    key ^= hashKeyCastling[n.castle] ^ hashKeyCastling[rights];
+    n.castle = rights;
+    n.hashKey = key;
+    n.side = o;
+    n.xside = c;
+}
+
+__attribute__((noinline)) void unMakeCastle(ChessBoardNode& n, ChessMove move) {
+    const u32 c = n.xside, o = c ^ 1;
+    const CastleRule& rule = n.castling[c][castleSideOf(move)];
+    const u32 kf = move.from(), kt = move.to(), rf = rule.rookSquare, rt = rule.rookTo;
+    n.side = c;
+    n.xside = o;
+    n.historyCount--;
+    const ChessMoveUndo& u = n.undo[--n.undoCount];
+    n.hashKey = u.hashKey;
+    n.castle = u.castle;
+    n.enPassant = u.enPassant;
+    n.halfMoveClock = u.halfMoveClock;
+    const u64 lifted = (1ULL << kt) | (1ULL << rt), placed = (1ULL << kf) | (1ULL << rf);
+    u64* own = n.bbPiece[c];
+    own[KING] = (own[KING] & ~(1ULL << kt)) | (1ULL << kf);
+    own[ROOK] = (own[ROOK] & ~(1ULL << rt)) | (1ULL << rf);
+    n.bbColor[c] = (n.bbColor[c] & ~lifted) | placed;
+    n.bbOccupied = (n.bbOccupied & ~lifted) | placed;
+    n.pieceAt[kt] = 0;
+    n.pieceAt[rt] = 0;
+    n.pieceAt[kf] = KING;
+    n.pieceAt[rf] = ROOK;
+    const i32(*mid)[64] = pieceSquareMiddlegame[c];
+    const i32(*end)[64] = pieceSquareEndgame[c];
+    n.pstMid[c] += mid[KING][kf] - mid[KING][kt] + mid[ROOK][rf] - mid[ROOK][rt];
+    n.pstEnd[c] += end[KING][kf] - end[KING][kt] + end[ROOK][rf] - end[ROOK][rt];
+    n.kingSquare[c] = kf;
+}
+
 }  // namespace
 
 // Captures, promotions, castling, en passant and king moves (any move is
 // handled correctly here; makeMove sends only these).
 void ChessBoardNode::makeSpecialMove(ChessMove move) {
     const u32 m = move.moveInt;
+    if (m & ChessMove::CASTLE_FLAG) {
+        makeCastle(*this, move);
+        return;
+    }
     const u32 c = side, o = xside;
     const u32 f = m & 63, t = (m >> 6) & 63;
     const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
@@ -198,24 +254,10 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
         key ^= hashKeyEnPassant[t & 7];
     }
 
-    if (pc == KING) {
-        if (m & ChessMove::CASTLE_FLAG) {
-            const u32 rf = castleTowerFrom[c][t & 7], rt = castleTowerTo[c][t & 7];
-            const u64 rookBB = (1ULL << rf) | (1ULL << rt);
-            own[ROOK] ^= rookBB;
-            bbColor[c] ^= rookBB;
-            bbOccupied ^= rookBB;
-            pieceAt[rf] = 0;
-            pieceAt[rt] = ROOK;
-            key ^= keysOf(ROOK, c)[rf] ^ keysOf(ROOK, c)[rt];
-            pstMid[c] += mid[ROOK][rt] - mid[ROOK][rf];
-            pstEnd[c] += end[ROOK][rt] - end[ROOK][rf];
-        }
-        kingSquare[c] = t;
-    }
+    if (pc == KING) kingSquare[c] = t;
 
     if (castle) {
-        const u8 rights = castle & castleSquareMask[f] & castleSquareMask[t];
+        const u8 rights = castle & castleMask[f] & castleMask[t];
         if (rights != castle) {
             key ^= hashKeyCastling[castle] ^ hashKeyCastling[rights];
             castle = rights;
@@ -229,6 +271,10 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
 
 void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
     const u32 m = move.moveInt;
+    if (m & ChessMove::CASTLE_FLAG) {
+        unMakeCastle(*this, move);
+        return;
+    }
     const u32 c = xside, o = side;
     const u32 f = m & 63, t = (m >> 6) & 63;
     const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7, promo = (m >> 18) & 7;
@@ -277,20 +323,7 @@ void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
     }
     if (cap | promo) gamePhase = gamePhaseOf(phaseMaterial[0] + phaseMaterial[1]);
 
-    if (pc == KING) {
-        if (m & ChessMove::CASTLE_FLAG) {
-            const u32 rf = castleTowerFrom[c][t & 7], rt = castleTowerTo[c][t & 7];
-            const u64 rookBB = (1ULL << rf) | (1ULL << rt);
-            own[ROOK] ^= rookBB;
-            bbColor[c] ^= rookBB;
-            bbOccupied ^= rookBB;
-            pieceAt[rt] = 0;
-            pieceAt[rf] = ROOK;
-            pstMid[c] += mid[ROOK][rf] - mid[ROOK][rt];
-            pstEnd[c] += end[ROOK][rf] - end[ROOK][rt];
-        }
-        kingSquare[c] = f;
-    }
+    if (pc == KING) kingSquare[c] = f;
 }
 
 // A move that captures nothing, promotes nothing and is not by the king moves
@@ -336,7 +369,7 @@ void ChessBoardNode::makeMove(ChessMove move) {
     pstMid[c] += mid[t] - mid[f];
     pstEnd[c] += end[t] - end[f];
     if (castle) {
-        const u8 rights = castle & castleSquareMask[f];
+        const u8 rights = castle & castleMask[f];
         if (rights != castle) {
             key ^= hashKeyCastling[castle] ^ hashKeyCastling[rights];
             castle = rights;

@@ -1,5 +1,4 @@
 #include "board/BitCount.h"
-#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
 namespace {
@@ -66,6 +65,16 @@ inline void putPawnMoves(ChessMoveSort* list, unsigned& n, const u8* pieceAt, u6
 
 }  // namespace
 
+bool ChessBoardNode::castleSafe(const CastleRule& rule, int attacker) const {
+    for (u64 b = rule.kingPath; b;)
+        if (isAttacked(unsigned(popLsb(b)), attacker)) return false;
+    if (rule.rookShields) {
+        const u64 straight = bbPiece[attacker][ROOK] | bbPiece[attacker][QUEEN];
+        if (rookMagicAttack(rule.kingTo, bbOccupied & ~(1ULL << rule.rookSquare)) & straight) return false;
+    }
+    return true;
+}
+
 unsigned ChessBoardNode::generateMovesC(ChessMoveSort* list) {
     unsigned n = 0;
     const int c = int(side), o = int(xside);
@@ -106,10 +115,8 @@ unsigned ChessBoardNode::generateMovesNC(ChessMoveSort* list) {
     const u64* own = bbPiece[c];
 
     if (castle) {
-        for (const CastleRule& r : castleRules[c])
-            if ((castle & r.right) && !(occ & r.path) && !isAttacked(r.kingFrom, o) && !isAttacked(r.crossed, o) &&
-                !isAttacked(r.kingTo, o))
-                put(list, n, r.move.moveInt);
+        for (const CastleRule& r : castling[c])
+            if ((castle & r.right) && !(occ & r.path) && castleSafe(r, o)) put(list, n, r.move.moveInt);
     }
 
     putPieceMoves<false>(list, n, pieceAt, own, occ, empty);

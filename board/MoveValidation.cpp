@@ -1,7 +1,6 @@
 // Pins, and the check of a move that did not come from this position's
 // generators (a hash-table or book move) before makeMove may be trusted with it.
 #include "board/BitCount.h"
-#include "board/Castling.h"
 #include "board/ChessBoardNode.h"
 
 bool ChessBoardNode::isPinned(unsigned square, int color) const {
@@ -88,15 +87,12 @@ bool ChessBoardNode::validMove(const ChessMove& move) const {
         break;
     case KING:
         if (move.castleFlag()) {
-            if (isAttacked(kingSquare[c], o)) return false;
-            const CastleRule* rule = nullptr;
-            for (const CastleRule& r : castleRules[c])
-                if (r.kingTo == t) rule = &r;
-            if (!rule || f != rule->kingFrom || pieceAt[rule->kingFrom] != KING) return false;
-            if (bbOccupied & rule->path) return false;
-            if (!(castle & rule->right)) return false;
-            if (!(bbPiece[c][ROOK] & (1ULL << rule->rookSquare))) return false;
-            if (isAttacked(rule->crossed, o) || isAttacked(rule->kingTo, o)) return false;
+            const CastleRule& rule = castling[c][castleSideOf(move)];
+            if (!rule.right || !(castle & rule.right) || t != rule.kingTo || f != rule.kingFrom) return false;
+            if (kingSquare[c] != f || !(bbPiece[c][ROOK] & (1ULL << rule.rookSquare))) return false;
+            if (bbOccupied & rule.path) return false;
+            // The destination may hold the king itself or the castling rook.
+            return castleSafe(rule, o);
         }
         break;
     default:

@@ -39,6 +39,7 @@ void ChessBoard::startFresh(SearchEvents* sink) {
     inputMove = ChessMove();
     lastMove = ChessMove();
     useBook = true;
+    chess960 = false;
     bookMaxMoves = 0;
     book.reset();
     allowedRootMoves = 0;
@@ -68,6 +69,10 @@ void ChessBoard::clearNode() {
     std::memset(node.pieceAt, 0, sizeof node.pieceAt);
     node.kingSquare[0] = node.kingSquare[1] = 0;
     node.castle = 15;
+    std::memset(node.castleMask, CASTLE_ALL, sizeof node.castleMask);
+    for (auto& rules : node.castling)
+        for (CastleRule& rule : rules) rule = CastleRule{};
+    node.chess960 = false;
     node.side = WHITE;
     node.xside = BLACK;
     node.enPassant = 0;

@@ -44,6 +44,9 @@ public:
     // The opening book: switched on, consulted for this many game moves, and
     // this engine's own book (none: no book move).
     bool useBook = true;
+    // Chess960 is played (UCI_Chess960, xboard's fischerandom): every
+    // position set up is a Chess960 one, and the own book is not used.
+    bool chess960 = false;
     u32 bookMaxMoves = 0;
     std::unique_ptr<BookSource> book;
     // The moves countLegalMoves generated for the position on the node

@@ -80,7 +80,9 @@ ChessBoard::PlayStart ChessBoard::beginComputerPlay(bool ponder) {
     }
 
     foundMove = ChessMove();
-    if (useBook && book && game.count < bookMaxMoves && bookMayAnswer()) foundMove = book->drawMove(*this);
+    // The own book knows standard chess only: a Chess960 game plays without it.
+    const bool bookInUse = useBook && !chess960 && !node.chess960 && book;
+    if (bookInUse && game.count < bookMaxMoves && bookMayAnswer()) foundMove = book->drawMove(*this);
     s.nodes = 0;
 
     if (foundMove.isEmpty()) return PlayStart::SEARCH;

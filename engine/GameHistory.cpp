@@ -41,7 +41,7 @@ void ChessBoard::setPosition(const char* board, int side, int castle, int enPass
     game.count = 0;
     game.cursor = 0;
     lastMove = ChessMove();
-    node.setPosition(board, side, castle, enPassant, halfMoveClock);
+    node.setPosition(board, side, chess960 ? castle | CASTLE_CHESS960 : castle, enPassant, halfMoveClock);
 }
 
 void ChessBoard::setStartPosition() {
@@ -109,7 +109,7 @@ void ChessBoard::getPosition(char* board, int& side, int& castle, int& enPassant
         board[s] = char(t == 0 ? 0 : ((node.bbColor[WHITE] >> s) & 1 ? t : -t));
     }
     side = int(node.side);
-    castle = node.castle;
+    castle = node.castleValue();
     enPassant = node.enPassant;
     halfMoveClock = node.halfMoveClock;
 }

@@ -29,6 +29,14 @@ int promotionFromLetter(char c) {
 // Capture, double-step and en-passant parts shared by both notations.
 ChessMove assembleMove(const ChessBoardNode& n, int from, int to, int piece, int promotion) {
     u32 flags = 0;
+    // The king taking its own rook is castling, as Chess960 writes it: the
+    // move goes to the king's destination.
+    if (piece == KING && n.pieceAt[to] == ROOK && (n.bbColor[n.side] & (1ULL << to)) && (to >> 3) == (from >> 3)) {
+        const int sideOfKing = (to & 7) > (from & 7) ? CASTLE_SHORT : CASTLE_LONG;
+        const CastleRule& rule = n.castling[n.side][sideOfKing];
+        if (!rule.right || int(rule.rookSquare) != to) return ChessMove();
+        return rule.move;
+    }
     int captured = n.pieceAt[to];
     if (piece == KING && (from & 7) - (to & 7) == 2) flags |= ChessMove::CASTLE_FLAG;
     if (piece == KING && (to & 7) - (from & 7) == 2) flags |= ChessMove::CASTLE_FLAG;
@@ -69,6 +77,14 @@ static int playInputMove(ChessBoard& b) {
 
 int ChessBoard::setMoveSquare(const char* text) {
     if (!text) return 0;
+    // xboard's fischerandom castles with O-O and O-O-O (0-0 too).
+    if (node.chess960) {
+        const bool shortCastle = std::strcmp(text, "O-O") == 0 || std::strcmp(text, "0-0") == 0;
+        if (shortCastle || std::strcmp(text, "O-O-O") == 0 || std::strcmp(text, "0-0-0") == 0) {
+            inputMove = node.castling[node.side][shortCastle ? CASTLE_SHORT : CASTLE_LONG].move;
+            return playInputMove(*this);
+        }
+    }
     int from, to;
     if (!readSquares(text, from, to)) return 0;
     int promotion = 0;
@@ -106,12 +122,13 @@ int ChessBoard::setMoveSquareList(const char* text) {
 
 int ChessBoard::createMove(char* text, ChessMove& move) {
     if (!text) return 0;
-    if (std::strcmp(text, "O-O") == 0) {
-        move = node.side == WHITE ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
-        return 1;
-    }
-    if (std::strcmp(text, "O-O-O") == 0) {
-        move = node.side == WHITE ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
+    // In Chess960 the game's own castlings; none when the right was never there.
+    const bool shortCastle = std::strcmp(text, "O-O") == 0;
+    if (shortCastle || std::strcmp(text, "O-O-O") == 0) {
+        const bool white = node.side == WHITE;
+        if (node.chess960) move = node.castling[node.side][shortCastle ? CASTLE_SHORT : CASTLE_LONG].move;
+        else if (shortCastle) move = white ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
+        else move = white ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
         return 1;
     }
 

@@ -14,6 +14,7 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::CLEAR_HASH, OptionType::BUTTON, "Clear Hash", nullptr, nullptr, 0, "", 0, 0},
     {Setting::MULTI_PV, OptionType::SPIN, "MultiPV", nullptr, nullptr, 1, "", 1, MAX_MULTIPV},
     {Setting::SHOW_WDL, OptionType::CHECK, "UCI_ShowWDL", nullptr, nullptr, 0, "", 0, 0},
+    {Setting::CHESS960, OptionType::CHECK, "UCI_Chess960", nullptr, nullptr, 0, "", 0, 0},
     {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
     {Setting::MOVE_OVERHEAD, OptionType::SPIN, "Move Overhead", nullptr, "MoveOverhead", MOVE_OVERHEAD_DEFAULT_MS, "", 0,
      MOVE_OVERHEAD_MAX_MS},

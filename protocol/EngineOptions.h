@@ -29,6 +29,7 @@ enum class Setting {
     SYZYGY_PROBE_DEPTH,   // plies below which the search does not probe them
     SYZYGY_50_MOVE_RULE,  // the fifty-move rule spoils tablebase wins
     SYZYGY_PROBE_LIMIT,   // most pieces a position may have to be probed
+    CHESS960,       // Chess960 (Fischer random): castling as the king taking its own rook
 };
 
 // The table a session starts with: UCI's is small, as its interfaces expect

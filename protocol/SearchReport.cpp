@@ -33,12 +33,12 @@ int clampToInt(double v) {
 
 // Coordinate texts of the line, each after one blank: the text ends with the
 // last move, and an empty line gives an empty text.
-void coordinateLine(const PLine& line, char* out) {
+void coordinateLine(const PLine& line, char* out, const ChessBoardNode* game, bool castleLetters) {
     int n = 0;
     u32 count = line.count < MAX_LINE_MOVES ? line.count : MAX_LINE_MOVES;
     for (u32 i = 0; i < count; i++) {
         out[n++] = ' ';
-        n += moveToCoordinate(line.moves[i].move, out + n);
+        n += moveToGameCoordinate(line.moves[i].move, out + n, game, castleLetters);
     }
     out[n] = 0;
 }
@@ -76,23 +76,24 @@ ChessMove firstLegalMove(ChessBoard& b) {
     return b.legalMoves(moves) > 0 ? moves[0] : ChessMove();
 }
 
-int formatBestmove(ChessMove move, ChessMove ponder, char* out) {
+int formatBestmove(ChessMove move, ChessMove ponder, char* out, const ChessBoardNode* game) {
     if (move.isEmpty()) return std::snprintf(out, 32, "bestmove 0000");
     char m[8], p[8];
-    moveToCoordinate(move, m);
+    moveToGameCoordinate(move, m, game);
     if (ponder.isEmpty()) return std::snprintf(out, 32, "bestmove %s", m);
-    moveToCoordinate(ponder, p);
+    moveToGameCoordinate(ponder, p, game);
     return std::snprintf(out, 32, "bestmove %s ponder %s", m, p);
 }
 
 void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,
-                     unsigned selDepth, int bound, const WinDrawLoss* wdl, long long tbHits) {
+                     unsigned selDepth, int bound, const WinDrawLoss* wdl, const ChessBoardNode* game,
+                     long long tbHits) {
     bound = clampBound(bound);
     char pv[LINE_TEXT];
     int isMate, value;
     uciScore(line.moves[0].score, isMate, value);
     ThinkingFigures f = uciFigures(nodes, time);
-    coordinateLine(line, pv);
+    coordinateLine(line, pv, game, false);
     char multiPV[24] = "";
     if (lineNumber > 0) std::snprintf(multiPV, sizeof multiPV, "multipv %d ", lineNumber);
     char outcome[40] = "";
@@ -104,8 +105,8 @@ void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long
                  pv[0] ? " pv" : "", pv);
 }
 
-void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time) {
+void sendXboardThinking(int depth, const PLine& line, unsigned long long nodes, double time, const ChessBoardNode* game) {
     char pv[LINE_TEXT];
-    coordinateLine(line, pv);
+    coordinateLine(line, pv, game, true);
     sendCommandf("%d %d %d %llu%s", depth, xboardScore(line.moves[0].score), clampToInt(time * 0.0001), nodes, pv);
 }

@@ -125,7 +125,7 @@ ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
     const u32 count = board->legalMoves(moves);
     for (u32 i = 0; i < count; i++) {
         char text[8];
-        const int len = moveToCoordinate(moves[i], text);
+        const int len = moveToGameCoordinate(moves[i], text, &board->node);
         if (std::size_t(len) == length && std::strncmp(text, word, length) == 0) return moves[i];
     }
     return ChessMove();
@@ -451,6 +451,7 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::SYZYGY_PROBE_DEPTH: board->setSyzygyProbeDepth(value.number); return 1;
     case Setting::SYZYGY_50_MOVE_RULE: board->setSyzygy50MoveRule(value.flag); return 1;
     case Setting::SYZYGY_PROBE_LIMIT: board->setSyzygyProbeLimit(value.number); return 1;
+    case Setting::CHESS960: return applyChess960(value);
     case Setting::LOG_FILE: break;  // vardek.ini only, read at start
     }
     return 0;
@@ -513,6 +514,12 @@ int UciSession::applySyzygyPath(const OptionValue& value) {
     char message[CONFIG_VALUE_SIZE + 64];
     loadTablebases(value.text, message, sizeof message);
     if (message[0]) sendCommandf("info string %s", message);
+    return 1;
+}
+
+// Takes effect with the next position the interface sets up.
+int UciSession::applyChess960(const OptionValue& value) {
+    board->chess960 = value.flag;
     return 1;
 }
 
@@ -693,12 +700,12 @@ void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsi
                               unsigned selDepth, int bound) {
     const long long tbHits = ChessBoard::tablebasePieces() > 0 ? (long long)board->tablebaseHits() : NO_TB_HITS;
     if (!showWdl) {
-        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, nullptr, tbHits);
+        sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, nullptr, &board->node, tbHits);
         return;
     }
     // The root's material: the search reports between root moves, with the root on the board.
     const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
-    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl, tbHits);
+    sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl, &board->node, tbHits);
 }
 
 void UciSession::onSendHashFull(int permill) { sendCommandf("info hashfull %d", permill); }
@@ -708,7 +715,7 @@ void UciSession::onSendInfoDepth(int depth) { sendCommandf("info depth %d", dept
 void UciSession::onSearchRootMove(ChessMove move, int moveNumber) {
     if (!showThinking) return;
     char m[8];
-    moveToCoordinate(move, m);
+    moveToGameCoordinate(move, m, &board->node);
     sendCommandf("info currmove %s currmovenumber %d", m, moveNumber);
 }
 
@@ -725,11 +732,11 @@ void UciSession::onSearchFinished(int stopCode) {
         if (best.isEmpty()) best = firstLegalMove(b);
         if (analyzeMode) {
             analyzeMode = false;
-            formatBestmove(best, ChessMove(), text);
+            formatBestmove(best, ChessMove(), text, &b.node);
         } else {
             ChessMove ponder = pondering && line.count > 1 ? line.moves[1].move : ChessMove();
             movePonder = ponder;
-            formatBestmove(best, ponder, text);
+            formatBestmove(best, ponder, text, &b.node);
         }
         sendCommand(text);
         return;
@@ -740,13 +747,13 @@ void UciSession::onSearchFinished(int stopCode) {
             // The ponder search ended by itself: the interface must not see a
             // bestmove before it says "ponderhit" or "stop".
             ponderAwaiting = false;
-            formatBestmove(b.lastMove, b.expectedReply(), heldLine);
+            formatBestmove(b.lastMove, b.expectedReply(), heldLine, &b.node);
             bestmoveHeld = true;
             return;
         }
         // Stopped: the driver has taken the expected reply back and left the
         // ponder search's own choice in lastMove.
-        formatBestmove(b.lastMove, ChessMove(), text);
+        formatBestmove(b.lastMove, ChessMove(), text, &b.node);
         sendCommand(text);
         return;
     }
@@ -763,6 +770,6 @@ void UciSession::onSearchFinished(int stopCode) {
     } else {
         movePonder = ChessMove();
     }
-    formatBestmove(best, ponder, text);
+    formatBestmove(best, ponder, text, &b.node);
     sendCommand(text);
 }

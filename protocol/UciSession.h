@@ -57,6 +57,7 @@ private:
     int applyMultiPV(const OptionValue& value);
     int applyShowWdl(const OptionValue& value);
     int applySyzygyPath(const OptionValue& value);
+    int applyChess960(const OptionValue& value);
 
     void createEngine();
     void loadOwnBook();

@@ -54,6 +54,12 @@ bool isSquarePair(const char* line) {
            line[2] <= 'h' && line[3] >= '1' && line[3] <= '8';
 }
 
+// xboard's castling in fischerandom.
+bool isCastleLetters(const char* line) {
+    return std::strcmp(line, "O-O") == 0 || std::strcmp(line, "O-O-O") == 0 || std::strcmp(line, "0-0") == 0 ||
+           std::strcmp(line, "0-0-0") == 0;
+}
+
 // Text that reads as an attempt at a move (e2e9, Nf3, O-O): refused as a move
 // rather than as an unknown command.
 bool looksLikeMove(const char* line) {
@@ -84,14 +90,19 @@ int XboardSession::playOpponentMove(const char* line) {
     return 0;
 }
 
+// A move in coordinates, or in fischerandom a castling in letters.
+bool XboardSession::isMoveLine(const char* line) const {
+    return isSquarePair(line) || (board && board->chess960 && isCastleLetters(line));
+}
+
 // Lines that must not act while a search runs.
 bool XboardSession::waitsForSearch(const char* line) {
     if (is(line, "xboard") || is(line, "undo") || is(line, "remove") || is(line, "go") || is(line, "exit") ||
-        startsWith(line, "setboard ") ||
+        startsWith(line, "setboard ") || startsWith(line, "variant ") ||
         startsWith(line, "perft ") || startsWith(line, "perftd ") || startsWith(line, "divide "))
         return true;
     if (is(line, "analyze")) return !(analysisActive && analyzeMode);
-    if (isSquarePair(line)) {
+    if (isMoveLine(line)) {
         // Refused at once while we think on our own move, without ending it.
         if (thinkingOnOwnMove()) return false;
         // An opponent move while pondering on an expected reply is the
@@ -164,9 +175,26 @@ int XboardSession::startEngine() {
 int XboardSession::runProtover(char* line) {
     if (numberAfterBlank(line) < 2) return 1;
     sendCommandf(
-        "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" "
+        "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal,fischerandom\" "
         "smp=1 egt=\"syzygy\" done=1 colors=0",
         VARDEK_VERSION, ARCHI);
+    return 1;
+}
+
+// The variants of the features line; the game starts again from the start
+// position, which a "setboard" then usually replaces.
+int XboardSession::runVariant(char* line) {
+    const char* name = line + std::strlen("variant");
+    while (*name == ' ') name++;
+    if (std::strcmp(name, "fischerandom") == 0) {
+        board->chess960 = true;
+    } else if (std::strcmp(name, "normal") == 0) {
+        board->chess960 = false;
+    } else {
+        sendCommandf("Error (unsupported variant): %s", name);
+        return 1;
+    }
+    board->setStartPosition();
     return 1;
 }
 
@@ -184,7 +212,7 @@ int XboardSession::runHint(char*) {
     if (board->searching()) {
         if (board->ponderSearching() && ponderNextMove && !movePonder.isEmpty()) {
             char text[8];
-            moveToCoordinate(movePonder, text);
+            moveToGameCoordinate(movePonder, text, &board->node, true);
             sendCommandf("Hint: %s", text);
         }
         return 1;
@@ -193,7 +221,7 @@ int XboardSession::runHint(char*) {
     if (hint.isEmpty()) hint = legalNow(board->tableMove());
     if (hint.isEmpty()) return 1;
     char text[8];
-    moveToCoordinate(hint, text);
+    moveToGameCoordinate(hint, text, &board->node, true);
     sendCommandf("Hint: %s", text);
     return 1;
 }
@@ -207,7 +235,9 @@ int XboardSession::runBook(char*) {
         sendCommand("");
         return 1;
     }
-    const std::vector<ChessOpeningBookMove> moves = ownBookOn ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
+    // A Chess960 game plays without the book, so it shows none.
+    const bool bookInUse = ownBookOn && !board->chess960 && !board->node.chess960;
+    const std::vector<ChessOpeningBookMove> moves = bookInUse ? legalBookMoves(*board) : std::vector<ChessOpeningBookMove>();
     unsigned long long total = 0;
     for (const ChessOpeningBookMove& m : moves) total += m.weight;
     if (moves.empty()) sendCommand(" no book moves");
@@ -237,6 +267,8 @@ bool XboardSession::claimResult() {
 }
 
 void XboardSession::resetNewGame() {
+    // "new" goes back to standard chess; "variant" follows it when not.
+    if (board) board->chess960 = false;
     if (board) board->newGame();
     // A new game plays under the default limits until the interface sets its own.
     limits = SearchLimits();
@@ -330,7 +362,7 @@ int XboardSession::opponentMove(const char* line) {
     opponentMoves++;
     if (pondering && ponderNextMove && !movePonder.isEmpty()) {
         char expected[8];
-        moveToCoordinate(movePonder, expected);
+        moveToGameCoordinate(movePonder, expected, &board->node, true);
         bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
         if (fits && std::strncmp(line, expected, 4) == 0) {
             if (board->searching()) {
@@ -440,7 +472,7 @@ const XboardSession::Command XboardSession::COMMANDS[] = {
     {"accepted", Match::FIRST_WORD, &XboardSession::ignore},
     {"rejected", Match::FIRST_WORD, &XboardSession::ignore},
     {"protover", Match::FIRST_WORD, &XboardSession::ignore},
-    {"variant", Match::FIRST_WORD, &XboardSession::ignore},
+    {"variant", Match::FIRST_WORD, &XboardSession::runVariant},
     {"name", Match::FIRST_WORD, &XboardSession::ignore},
     {"rating", Match::FIRST_WORD, &XboardSession::ignore},
     {"ics", Match::FIRST_WORD, &XboardSession::ignore},
@@ -514,7 +546,7 @@ int XboardSession::dispatch(char* line) {
     }
     for (const Command& command : COMMANDS)
         if (command.matches(line)) return (this->*command.run)(line);
-    if (isSquarePair(line)) return opponentMove(line);
+    if (isMoveLine(line)) return opponentMove(line);
     // A move that cannot be read, or an unknown command.
     if (looksLikeMove(line))
         reportIllegalMove(line);
@@ -800,7 +832,7 @@ void XboardSession::answerWaitingPings() {
 
 void XboardSession::sendThinking(int, int depth, const PLine& line, unsigned long long nodes, double time, unsigned,
                                  int) {
-    sendXboardThinking(depth, line, nodes, time);
+    sendXboardThinking(depth, line, nodes, time, &board->node);
 }
 
 void XboardSession::afterSearch() { settle(); }
@@ -873,7 +905,7 @@ void XboardSession::onSearchFinished(int stopCode) {
         limits.movesToGo = remainingMoves;
     }
     b.playMove(b.lastMove);
-    moveToCoordinate(b.lastMove, m);
+    moveToGameCoordinate(b.lastMove, m, &b.node, true);
     sendCommandf("move %s", m);
     expectedReply = b.expectedReply();
     const bool over = claimResult();
@@ -883,7 +915,7 @@ void XboardSession::onSearchFinished(int stopCode) {
         ponderNextMove = false;
         if (!movePonder.isEmpty()) {
             char p[8];
-            moveToCoordinate(movePonder, p);
+            moveToGameCoordinate(movePonder, p, &b.node, true);
             sendCommandf("Hint: %s", p);
             if (b.setMoveSquare(p)) {
                 ponderNextMove = true;

@@ -72,6 +72,8 @@ private:
     int runGo(char* line);
     int runMoveNow(char* line);
     int runNew(char* line);
+    int runVariant(char* line);
+    bool isMoveLine(const char* line) const;
     int runEasy(char* line);
     int runHard(char* line);
     int runPost(char* line);

@@ -78,6 +78,18 @@ TEST(BookUciE2E, BuiltBookAnswersGoFromTheStartPosition) {
         EXPECT_TRUE(expected.count(w[1])) << bestmove;
     }
 
+    // A Chess960 game, even from the standard start, is searched.
+    engine.send("setoption name UCI_Chess960 value true");
+    engine.send("ucinewgame");
+    engine.send("position startpos");
+    engine.send("go depth 2");
+    seen.clear();
+    ASSERT_TRUE(engine.waitFor("bestmove", TIMEOUT, nullptr, &seen));
+    bool searched960 = false;
+    for (const std::string& line : seen) searched960 |= line.rfind("info depth", 0) == 0;
+    EXPECT_TRUE(searched960) << "no book move in Chess960";
+    engine.send("setoption name UCI_Chess960 value false");
+
     // Switched off, the engine searches again.
     engine.send("setoption name OwnBook value false");
     engine.send("position startpos");
@@ -128,6 +140,11 @@ TEST(BookXboardE2E, BkListsTheBookMovesOfThePosition) {
     for (const char* line : {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1", "bk", "ping 2"}) engine.send(line);
     ASSERT_TRUE(engine.waitFor("pong 2", TIMEOUT, nullptr, &seen));
     EXPECT_EQ(seen, (std::vector<std::string>{" no book moves", "", "pong 2"}));
+    // Nor in a Chess960 game, from the standard start.
+    seen.clear();
+    for (const char* line : {"new", "variant fischerandom", "bk", "ping 3"}) engine.send(line);
+    ASSERT_TRUE(engine.waitFor("pong 3", TIMEOUT, nullptr, &seen));
+    EXPECT_EQ(seen, (std::vector<std::string>{" no book moves", "", "pong 3"}));
     engine.send("quit");
     EXPECT_EQ(engine.wait(TIMEOUT), 0);
     std::filesystem::remove_all(dir);

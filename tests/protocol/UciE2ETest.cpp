@@ -142,6 +142,7 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
         "option name Syzygy50MoveRule type check default true",
         "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+        "option name UCI_Chess960 type check default false",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
@@ -693,3 +694,61 @@ TEST(UciE2E, GameBeyondCapacityIsCutWithAMessage) {
 }
 
 }  // namespace
+
+// With UCI_Chess960 on, castling is the king taking its own rook, in and out:
+// in "position ... moves", in "searchmoves", in "info ... pv" and in
+// "bestmove"; FENs come out as Shredder-FEN. Off, standard chess is as it was.
+TEST(UciE2E, Chess960CastlesAsKingTakesRook) {
+    START_SESSION(s);
+    s.send("setoption name UCI_Chess960 value true");
+    const std::string start = "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/RK2R3 w EAea - 0 1";
+    const struct {
+        std::string moves, fen;
+    } played[] = {
+        {"b1e1", "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ea - 1 1"},
+        {"b1a1", "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/2KRR3 b ea - 1 1"},
+        {"b1e1 b8e8", "r4rk1/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 w - - 2 2"},
+    };
+    for (const auto& p : played) {
+        s.send("position fen " + start + " moves " + p.moves);
+        s.send("printFEN");
+        const std::vector<std::string> out = s.sync();
+        ASSERT_EQ(out.size(), 1u) << p.moves;
+        EXPECT_EQ(out[0], p.fen) << p.moves;
+    }
+
+    s.send("position fen " + start);
+    s.send("go depth 3 searchmoves b1e1");
+    EXPECT_EQ(bestMoveOf(s.bestmove()), "b1e1");
+    bool inPv = false;
+    for (const std::string& l : s.linesStarting("info depth "))
+        inPv = inPv || l.find(" pv b1e1") != std::string::npos;
+    EXPECT_TRUE(inPv) << "the castling is written the same way in the variation";
+
+    // Castling mates at once, and only castling does: the king stays on g1.
+    s.send("ucinewgame");
+    s.send("position fen 4rkr1/4p1p1/8/8/8/8/8/6KR w H - 0 1");
+    s.send("go depth 3");
+    EXPECT_EQ(bestMoveOf(s.bestmove()), "g1h1");
+
+    // The standard start, castled on the short side as the king takes the rook.
+    s.send("position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1h1");
+    s.send("printFEN");
+    std::vector<std::string> out = s.sync();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b ha - 5 4");
+    s.send("go depth 4");
+    const std::string best = bestMoveOf(s.bestmove());
+    Referee ref;
+    ref.engine().chess960 = true;
+    ref.startpos();
+    ASSERT_TRUE(ref.play("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1h1"));
+    EXPECT_TRUE(ref.play(best)) << best;
+
+    s.send("setoption name UCI_Chess960 value false");
+    s.send("position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1");
+    s.send("printFEN");
+    out = s.sync();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 5 4");
+}

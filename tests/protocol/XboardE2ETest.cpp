@@ -1,6 +1,7 @@
 // The xboard protocol over pipes: scripted sessions against the built engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -26,7 +27,7 @@ constexpr bool SANITIZED = false;
 
 const char* FEATURE_LINE =
     "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
-    "variants=\"normal\" smp=1 egt=\"syzygy\" done=1 colors=0";
+    "variants=\"normal,fischerandom\" smp=1 egt=\"syzygy\" done=1 colors=0";
 const char* START_FEN_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -604,3 +605,31 @@ TEST(XboardE2E, QuitDuringThinkingEndsTheProgram) {
 }
 
 }  // namespace
+
+// "variant fischerandom": O-O and O-O-O in and out, the king taking its own
+// rook accepted too; "new" goes back to standard chess.
+TEST(XboardE2E, FischerandomCastlesWithLetters) {
+    XboardSession s;
+    s.start();
+    const std::string start = "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/RK2R3 w EAea - 0 1";
+    for (const std::string& line : std::vector<std::string>{"new", "variant fischerandom", "force", "setboard " + start, "O-O"})
+        s.send(line);
+    EXPECT_EQ(s.fen(), "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ea - 1 1");
+    s.send("O-O-O");
+    EXPECT_EQ(s.fen(), "2krr3/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 w - - 2 2");
+    s.send("setboard " + start);
+    s.send("b1a1");
+    EXPECT_EQ(s.fen(), "rk2r3/pppppppp/8/8/8/8/PPPPPPPP/2KRR3 b ea - 1 1");
+
+    // Castling is the one mate in one; the engine writes it as xboard reads it.
+    for (const char* line : {"setboard 4rkr1/4p1p1/8/8/8/8/8/6KR w H - 0 1", "sd 3", "go"}) s.send(line);
+    EXPECT_EQ(s.waitMove(WAIT_MS), "O-O");
+
+    s.send("variant crazyhouse");
+    const std::vector<std::string> out = s.sync();
+    EXPECT_NE(std::find(out.begin(), out.end(), "Error (unsupported variant): crazyhouse"), out.end());
+
+    // A new game is standard chess again: O-O is no move of coordinate notation.
+    for (const char* line : {"new", "force", "e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1g1"}) s.send(line);
+    EXPECT_EQ(s.fen(), "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 5 4");
+}

@@ -90,3 +90,22 @@ TEST(PerftSlow, PerftSuiteAtDepthFiveAndPerftSix) {
     r = runProgram(VARDEK_POPCOUNT_BIN, {"-perft", "6"}, 600000);
     EXPECT_NE(r.out.find("  6.        119060324\n"), std::string::npos) << r.out;
 }
+
+// Chess960 positions in X-FEN and Shredder-FEN: the suite is read, checked
+// and counted by both builds.
+TEST(PerftE2E, Chess960SuiteToDepthFour) {
+    const std::string file = DATA + "/perft960.epd";
+    for (const auto& [program, depth] : {std::pair{VARDEK_BIN, "4"}, std::pair{VARDEK_POPCOUNT_BIN, "3"}}) {
+        ToolRun r = runProgram(program, {"-perftsuite", file, depth}, 600000);
+        EXPECT_EQ(r.status, 0) << program;
+        EXPECT_EQ(r.out, "score = 100 / 100\n") << program;
+    }
+    ToolRun r = runProgram(VARDEK_BIN, {"-checkfensuite", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Checked 100 / 100 valid FEN string\n"), std::string::npos) << r.out;
+}
+
+TEST(PerftSlow, Chess960SuiteAtDepthFive) {
+    ToolRun r = runProgram(VARDEK_BIN, {"-perftsuite", DATA + "/perft960.epd", "5"}, 1200000);
+    EXPECT_EQ(r.out, "score = 100 / 100\n");
+}
