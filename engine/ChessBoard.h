@@ -150,6 +150,10 @@ public:
     void setMoveOverhead(int ms) { search.moveOverhead = ms; }
     void setTestSuiteMode(bool on) { search.testSuiteMode = on; }
     void setNodeCeiling(i64 nodes) { search.nodeCeiling = nodes; }
+    // Plays at `level` (SKILL_LEVEL_MIN..SKILL_LEVEL_MAX, fractions allowed;
+    // the top is full strength).
+    void setSkillLevel(double level) { search.skill.level = level; }
+    double skillLevel() const { return search.skill.level; }
     // The table of positions: emptied, its size, and its move for the position on the node.
     void clearHash();
     unsigned hashMegabytes() const;

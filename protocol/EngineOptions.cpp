@@ -1,6 +1,7 @@
 #include "protocol/EngineOptions.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,11 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::SHOW_WDL, OptionType::CHECK, "UCI_ShowWDL", nullptr, nullptr, 0, "", 0, 0},
     {Setting::LOG_FILE, OptionType::STRING, nullptr, nullptr, "LogFile", 0, "", 0, 0},
     {Setting::MOVE_OVERHEAD, OptionType::SPIN, nullptr, nullptr, "MoveOverhead", 0, "", 0, MOVE_OVERHEAD_MAX_MS},
+    {Setting::SKILL_LEVEL, OptionType::SPIN, "Skill Level", XBOARD_OPTION_COMMAND, nullptr, SKILL_LEVEL_MAX, "",
+     SKILL_LEVEL_MIN, SKILL_LEVEL_MAX},
+    {Setting::LIMIT_STRENGTH, OptionType::CHECK, "UCI_LimitStrength", XBOARD_OPTION_COMMAND, nullptr, 0, "", 0, 0},
+    {Setting::STRENGTH_ELO, OptionType::SPIN, "UCI_Elo", XBOARD_OPTION_COMMAND, nullptr, STRENGTH_ELO_DEFAULT, "",
+     STRENGTH_ELO_MIN, STRENGTH_ELO_MAX},
 };
 
 }  // namespace
@@ -26,6 +32,10 @@ const EngineOption& engineOption(Setting setting) {
     for (const EngineOption& o : OPTIONS)
         if (o.setting == setting) return o;
     std::abort();  // every setting has its entry
+}
+
+bool EngineOption::xboardOption() const {
+    return xboardCommand && std::strcmp(xboardCommand, XBOARD_OPTION_COMMAND) == 0;
 }
 
 bool readConfigured(Setting setting, int& value) {

@@ -439,6 +439,9 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::CLEAR_HASH: return applyClearHash(value);
     case Setting::MULTI_PV: return applyMultiPV(value);
     case Setting::SHOW_WDL: return applyShowWdl(value);
+    case Setting::SKILL_LEVEL:
+    case Setting::STRENGTH_ELO: return setStrengthOption(setting, value.number);
+    case Setting::LIMIT_STRENGTH: return setStrengthOption(setting, value.flag);
     case Setting::LOG_FILE:
     case Setting::MOVE_OVERHEAD: break;  // vardek.ini only, read at start
     }

@@ -84,6 +84,7 @@ private:
     int runDivide(char* line);
     int runTime(char* line);
     int runCores(char* line);
+    int runOption(char* line);
     int runMemory(char* line);
     int runPing(char* line);
     int runSt(char* line);

@@ -51,6 +51,7 @@ void Search::restart() {
     moveOverhead = 0;
     testSuiteMode = false;
     nodeCeiling = 0;
+    skill = SkillLevel();
     newGame();
 }
 

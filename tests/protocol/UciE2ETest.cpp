@@ -137,6 +137,9 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Clear Hash type button",
         "option name MultiPV type spin default 1 min 1 max 32",
         "option name UCI_ShowWDL type check default false",
+        "option name Skill Level type spin default 20 min 0 max 20",
+        "option name UCI_LimitStrength type check default false",
+        "option name UCI_Elo type spin default 1500 min 1000 max 2400",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);
