@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs an xboard (CECP) engine behind a UCI face, for match runners that speak
 UCI only (polyglot adapts the other way round). Enough of UCI for games from
-the initial position: uci, isready, ucinewgame, position startpos [moves ...],
+the initial position: uci, isready, ucinewgame, position startpos [moves ...]
+(or the initial position's FEN),
 go wtime/btime/winc/binc, stop, quit. Openings must be move lines, not FENs.
 
   bench/xboard_as_uci.py /usr/games/fairymax
@@ -13,6 +14,7 @@ import threading
 
 engine = subprocess.Popen(shlex.split(" ".join(sys.argv[1:]) or "/usr/games/fairymax"), stdin=subprocess.PIPE,
                           stdout=subprocess.PIPE, text=True, bufsize=1)
+START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 moves_made = []  # the moves the engine's board holds, from the initial position
 clock_set = False
 moved = threading.Event()
@@ -95,8 +97,14 @@ for line in sys.stdin:
         out("readyok")
     elif words[0] == "ucinewgame":
         new_game()
-    elif words[0] == "position" and len(words) >= 2 and words[1] == "startpos":
-        set_position(words[3:] if len(words) > 2 and words[2] == "moves" else [])
+    elif words[0] == "position" and len(words) >= 2:
+        moves = words[words.index("moves") + 1:] if "moves" in words else []
+        fen = words[2:words.index("moves") if "moves" in words else len(words)] if words[1] == "fen" else []
+        # The initial position may come as a FEN (uci-match.js sends it so).
+        if words[1] == "startpos" or fen[:4] == START_FEN.split()[:4]:
+            set_position(moves)
+        else:
+            out("info string only games from the initial position are played")
     elif words[0] == "go":
         go(words)
     elif words[0] == "stop":

@@ -228,6 +228,7 @@ private:
         ChessMove bestMove;       // the move to play, as far as the search knows
         double elapsed = 0.0;     // microseconds spent in root searches
         int lines = 1;            // principal variations each iteration searches
+        int shownLines = 1;       // the first lines of them that are reported
         bool multiLineReport = false;
         bool failedHigh = false;  // the iteration's first line failed high (failHighLine)
         int mateIterations = 0;   // completed iterations of a clock search that scored a mate

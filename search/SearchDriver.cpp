@@ -93,6 +93,7 @@ int Search::prepareRootMoves() {
 }
 
 void Search::reportLine(int line, int depth, PLine& pv, int bound) {
+    if (line >= deepening.shownLines) return;
     if (deepening.multiLineReport)
         events->onComputerThinkMultiPV(line + 1, depth, pv, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
     else
@@ -139,12 +140,14 @@ ChessMove Search::think(int allowedRootMoves) {
     skillLineCount = 0;
     // One line per legal move at most; a game clock gets the single best
     // line, unless the skill level needs lines to choose from.
-    const int wanted = weakened && multiPV < SKILL_LINES ? SKILL_LINES : multiPV;
+    const int wanted = weakened && multiPV < skill.lines() ? skill.lines() : multiPV;
     int lines = wanted < allowedRootMoves ? wanted : allowedRootMoves;
     if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
     if (lines < 1 || (limits.mode == SearchMode::CLOCK && !weakened)) lines = 1;
     deepening.lines = lines;
     deepening.multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
+    // The skill level's extra lines are its own business.
+    deepening.shownLines = deepening.multiLineReport && multiPV < lines ? multiPV : lines;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;

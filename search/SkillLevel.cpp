@@ -8,15 +8,16 @@
 namespace {
 
 // Calibration: UCI_Elo against the level that plays it, interpolated
-// linearly in between. From games at 5+0.05 against fixed opponents
-// (bench/strength_calibrate.sh); ratings on the scale of those opponents.
+// linearly in between. From games at 5+0.05 between levels and against
+// fixed opponents (bench/strength_calibrate.py); a first estimate from short
+// runs, below 1600 only, until the long runs fill it in.
 struct EloPoint {
     int elo;
     double level;
 };
 constexpr EloPoint ELO_TABLE[] = {
-    {STRENGTH_ELO_MIN, 0.0}, {1200, 3.0}, {1400, 6.0},  {1600, 9.0},
-    {1800, 12.0},            {2000, 14.5}, {2200, 17.0}, {STRENGTH_ELO_MAX, 19.5},
+    {STRENGTH_ELO_MIN, 0.0}, {1200, 4.0},  {1400, 7.0},  {1600, 8.5},
+    {1800, 10.0},            {2000, 11.5}, {2200, 13.5}, {STRENGTH_ELO_MAX, 16.0},
 };
 
 // A well-mixed 64-bit number of `x` (splitmix64's finaliser).
@@ -38,9 +39,15 @@ i64 SkillLevel::nodeBudget() const {
     return i64(double(SKILL_BASE_NODES) * std::exp2(l / SKILL_LEVELS_PER_DOUBLING));
 }
 
+int SkillLevel::lines() const {
+    const double l = level < SKILL_LEVEL_MIN ? SKILL_LEVEL_MIN : level;
+    return SKILL_LINES + int((SKILL_LEVEL_MAX - l) / SKILL_LEVELS_PER_EXTRA_LINE);
+}
+
 int SkillLevel::pick(const PLine* lines, int count, u64 seed) const {
     if (count <= 1 || !weakened()) return 0;
-    const double weakness = (SKILL_LEVEL_MAX - level) / SKILL_LEVEL_MAX;
+    const double distance = (SKILL_LEVEL_MAX - level) / SKILL_LEVEL_MAX;
+    const double weakness = distance * distance;
     const int best = lines[0].moves[0].score;
     u64 state = seed;
     int chosen = 0;

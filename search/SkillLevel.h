@@ -14,16 +14,21 @@ constexpr int SKILL_LEVEL_MAX = 20;
 // stays under full strength, which is not a limit at all.
 constexpr int STRENGTH_ELO_MIN = 1000;
 constexpr int STRENGTH_ELO_MAX = 2400;
-// Lines a weakened search chooses from (more when the user asks for more).
+// Lines a weakened search chooses from: this many just under full strength,
+// one more every SKILL_LEVELS_PER_EXTRA_LINE levels below (more when the
+// user asks for more). Weaker players weigh more candidate moves, and
+// misjudge more of them.
 constexpr int SKILL_LINES = 4;
+constexpr int SKILL_LEVELS_PER_EXTRA_LINE = 5;
 // Node budget: this many at level 0, doubling every SKILL_LEVELS_PER_DOUBLING
 // levels (about 370 thousand just under full strength).
 constexpr i64 SKILL_BASE_NODES = 512;
 constexpr double SKILL_LEVELS_PER_DOUBLING = 2.0;
 // The largest random bonus a line gets at level 0, in centipawns; it shrinks
-// linearly to none at full strength. A line further below the best than
-// the bonus can make up is never picked.
-constexpr int SKILL_MAX_BONUS_CP = 220;
+// with the square of the distance to full strength, so that the low levels,
+// which all search about one ply, still differ. A line further below the
+// best than the bonus can make up is never picked.
+constexpr int SKILL_MAX_BONUS_CP = 300;
 
 struct SkillLevel {
     double level = SKILL_LEVEL_MAX;
@@ -32,6 +37,8 @@ struct SkillLevel {
     // The nodes a search at this level may count once its first iteration
     // is complete (0: no budget).
     i64 nodeBudget() const;
+    // The lines the search at this level chooses from.
+    int lines() const;
     // The line to play among `count` lines sorted best first; `seed` makes
     // the pick reproducible (the search passes the position's key).
     int pick(const PLine* lines, int count, u64 seed) const;

@@ -203,10 +203,10 @@ TEST_F(UciProtocolTest, StrengthOptionsSetTheLevel) {
     } cases[] = {
         {"setoption name Skill Level value 5", 5.0},
         {"setoption name UCI_Elo value 1200", 5.0},  // the limit is off
-        {"setoption name UCI_LimitStrength value true", 3.0},
-        {"setoption name Skill Level value 11", 3.0},  // the limit is on
-        {"setoption name UCI_Elo value 1100", 1.5},
-        {"setoption name UCI_Elo value 99999", 19.5},
+        {"setoption name UCI_LimitStrength value true", skillLevelOfElo(1200)},
+        {"setoption name Skill Level value 11", skillLevelOfElo(1200)},  // the limit is on
+        {"setoption name UCI_Elo value 1100", skillLevelOfElo(1100)},
+        {"setoption name UCI_Elo value 99999", skillLevelOfElo(STRENGTH_ELO_MAX)},
         {"setoption name uci_limitstrength value false", 11.0},
         {"setoption name Skill Level value -4", 0.0},
         {"setoption name skill level value 20", 20.0},

@@ -230,7 +230,7 @@ TEST_F(XboardProtocolTest, OptionSetsTheStrength) {
     } cases[] = {
         {"option Skill Level=7", 7.0},
         {"option UCI_Elo=1200", 7.0},
-        {"option UCI_LimitStrength=1", 3.0},
+        {"option UCI_LimitStrength=1", skillLevelOfElo(1200)},
         {"option UCI_Elo=500", 0.0},
         {"option UCI_LimitStrength=0", 7.0},
         {"option Skill Level=99", 20.0},

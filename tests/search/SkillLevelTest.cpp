@@ -31,13 +31,15 @@ TEST(SkillLevel, BudgetGrowsWithTheLevelAndFullStrengthHasNone) {
     EXPECT_EQ(SkillLevel{0.0}.nodeBudget(), SKILL_BASE_NODES);
     EXPECT_EQ(SkillLevel{}.nodeBudget(), 0);
     EXPECT_FALSE(SkillLevel{}.weakened());
+    EXPECT_EQ(SkillLevel{19.5}.lines(), SKILL_LINES);
+    EXPECT_GT(SkillLevel{0.0}.lines(), SkillLevel{12.0}.lines());
 }
 
 TEST(SkillLevel, EloTableIsMonotoneAndStaysUnderFullStrength) {
     struct Case {
         int elo;
         double level;
-    } cases[] = {{STRENGTH_ELO_MIN - 500, 0.0}, {STRENGTH_ELO_MIN, 0.0}, {1100, 1.5}, {1200, 3.0}};
+    } cases[] = {{STRENGTH_ELO_MIN - 500, 0.0}, {STRENGTH_ELO_MIN, 0.0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(skillLevelOfElo(c.elo), c.level) << c.elo;
     double previous = -1;
     for (int elo = STRENGTH_ELO_MIN; elo <= STRENGTH_ELO_MAX; elo += 50) {
@@ -45,6 +47,9 @@ TEST(SkillLevel, EloTableIsMonotoneAndStaysUnderFullStrength) {
         previous = skillLevelOfElo(elo);
     }
     EXPECT_LT(skillLevelOfElo(STRENGTH_ELO_MAX + 1000), double(SKILL_LEVEL_MAX));
+    EXPECT_EQ(skillLevelOfElo(STRENGTH_ELO_MAX + 1000), skillLevelOfElo(STRENGTH_ELO_MAX));
+    // Between two points of the table the level moves linearly.
+    EXPECT_NEAR(skillLevelOfElo(1100), (skillLevelOfElo(1000) + skillLevelOfElo(1200)) / 2, 1e-9);
 }
 
 TEST(SkillLevel, PickStaysWithinTheBonusOfTheBest) {
@@ -126,13 +131,13 @@ TEST(SkillLevel, WeakSearchIsReproducibleLegalAndOneOfItsLines) {
             for (int run = 0; run < 2; run++) {
                 auto b = makeBoard(fen);
                 b->setSkillLevel(level);
-                b->setMultiPV(SKILL_LINES);
+                b->setMultiPV(SkillLevel{level}.lines());  // every line the level searches is shown
                 b->computerPlay(SearchLimits::ofDepth(30));
                 const ChessMove played = b->node.undo[b->node.undoCount - 1].move;
                 // The node budget, not the depth, ended it.
                 EXPECT_GE(i64(b->searchedNodes()), SkillLevel{level}.nodeBudget());
                 const std::vector<ChessMove> lines = lastIterationLines(*b);
-                EXPECT_EQ(lines.size(), std::size_t(SKILL_LINES));
+                EXPECT_EQ(lines.size(), std::size_t(SkillLevel{level}.lines()));
                 EXPECT_NE(std::find(lines.begin(), lines.end(), played), lines.end()) << moveText(played);
                 if (run == 0) {
                     first = played;
