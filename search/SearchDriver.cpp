@@ -147,7 +147,7 @@ ChessMove Search::think(int allowedRootMoves) {
     deepening.lines = lines;
     deepening.multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
     // The skill level's extra lines are its own business.
-    deepening.shownLines = deepening.multiLineReport && multiPV < lines ? multiPV : lines;
+    deepening.shownLines = !deepening.multiLineReport ? 1 : multiPV < lines ? multiPV : lines;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;

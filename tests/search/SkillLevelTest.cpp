@@ -155,6 +155,23 @@ TEST(SkillLevel, WeakSearchIsReproducibleLegalAndOneOfItsLines) {
     }
 }
 
+// The level's own lines are not reported: the user sees the lines asked for.
+TEST(SkillLevel, ReportsOnlyTheLinesAskedFor) {
+    for (int asked : {1, 2}) {
+        auto b = makeBoard(MIDDLEGAMES[0]);
+        b->setSkillLevel(5.0);
+        b->setMultiPV(asked);
+        b->computerPlay(SearchLimits::ofDepth(30));
+        ASSERT_FALSE(b->thinks.empty());
+        for (const ThinkEvent& t : b->thinks) {
+            EXPECT_LE(t.line, asked == 1 ? 0 : asked) << asked;
+            if (asked == 2) {
+                EXPECT_GE(t.line, 1);
+            }
+        }
+    }
+}
+
 // Decision: the lowest level misses tactics, but a queen left hanging is
 // there for it to see; not taking it would lose far more than the largest
 // bonus, so it takes it every time.
