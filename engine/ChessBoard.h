@@ -175,6 +175,10 @@ public:
     // win) to 2 (win), and the plies to the next capture or pawn move.
     // False when the position is not in the tables.
     bool probeTablebases(int& wdl, int& dtz) const;
+    // Plays at `level` (SKILL_LEVEL_MIN..SKILL_LEVEL_MAX, fractions allowed;
+    // the top is full strength).
+    void setSkillLevel(double level) { search.skill.level = level; }
+    double skillLevel() const { return search.skill.level; }
     // The table of positions: emptied, its size, and its move for the position on the node.
     void clearHash();
     unsigned hashMegabytes() const;

@@ -1,6 +1,7 @@
 #include "protocol/EngineOptions.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +25,11 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::SYZYGY_50_MOVE_RULE, OptionType::CHECK, "Syzygy50MoveRule", nullptr, nullptr, 1, "", 0, 0},
     {Setting::SYZYGY_PROBE_LIMIT, OptionType::SPIN, "SyzygyProbeLimit", nullptr, nullptr, SYZYGY_MAX_PIECES, "", 0,
      SYZYGY_MAX_PIECES},
+    {Setting::SKILL_LEVEL, OptionType::SPIN, "Skill Level", XBOARD_OPTION_COMMAND, nullptr, SKILL_LEVEL_MAX, "",
+     SKILL_LEVEL_MIN, SKILL_LEVEL_MAX},
+    {Setting::LIMIT_STRENGTH, OptionType::CHECK, "UCI_LimitStrength", XBOARD_OPTION_COMMAND, nullptr, 0, "", 0, 0},
+    {Setting::STRENGTH_ELO, OptionType::SPIN, "UCI_Elo", XBOARD_OPTION_COMMAND, nullptr, STRENGTH_ELO_DEFAULT, "",
+     STRENGTH_ELO_MIN, STRENGTH_ELO_MAX},
 };
 
 }  // namespace
@@ -34,6 +40,10 @@ const EngineOption& engineOption(Setting setting) {
     for (const EngineOption& o : OPTIONS)
         if (o.setting == setting) return o;
     std::abort();  // every setting has its entry
+}
+
+bool EngineOption::xboardOption() const {
+    return xboardCommand && std::strcmp(xboardCommand, XBOARD_OPTION_COMMAND) == 0;
 }
 
 bool readConfigured(Setting setting, int& value) {

@@ -30,7 +30,16 @@ enum class Setting {
     SYZYGY_50_MOVE_RULE,  // the fifty-move rule spoils tablebase wins
     SYZYGY_PROBE_LIMIT,   // most pieces a position may have to be probed
     CHESS960,       // Chess960 (Fischer random): castling as the king taking its own rook
+    SKILL_LEVEL,    // playing level, full strength at the top
+    LIMIT_STRENGTH, // UCI_Elo, not the skill level, sets the level
+    STRENGTH_ELO,   // the rating to play at under the strength limit
 };
+
+// An xboardCommand of this text: xboard sets the option with CECP's
+// "option NAME=VALUE" under its UCI name, announced by a feature option.
+constexpr const char* XBOARD_OPTION_COMMAND = "option";
+// UCI_Elo's value until the user sets one: a club player.
+constexpr int STRENGTH_ELO_DEFAULT = 1500;
 
 // The table a session starts with: UCI's is small, as its interfaces expect
 // and set it through the option; xboard's is the command-line tools' size,
@@ -64,6 +73,8 @@ struct EngineOption {
     const char* defaultText;    // STRING: the text
     int min, max;               // SPIN only
 
+    // Set in xboard by "option NAME=VALUE".
+    bool xboardOption() const;
     // A number brought into the option's range.
     int clamp(long long value) const { return clampInt(value, min, max); }
 };
@@ -76,3 +87,12 @@ const EngineOption& engineOption(Setting setting);
 // and the value untouched when the file has no such key.
 bool readConfigured(Setting setting, int& value);
 bool readConfigured(Setting setting, char (&text)[CONFIG_VALUE_SIZE]);
+
+// What the strength options were last set to.
+struct StrengthOptions {
+    int skillLevel = SKILL_LEVEL_MAX;
+    bool limitStrength = false;
+    int elo = STRENGTH_ELO_DEFAULT;
+    // The level to play at: UCI_Elo's under the limit, else Skill Level's.
+    double level() const { return limitStrength ? skillLevelOfElo(elo) : double(skillLevel); }
+};

@@ -139,8 +139,22 @@ void Session::releaseEngine() {
 
 std::unique_ptr<ChessBoard> Session::newEngine(const EngineSizing& sizing) {
     std::unique_ptr<ChessBoard> engine = createEngine(sizing, this, std::move(lentEngine));
-    if (engine) engine->tuned = settings.tuned;
+    if (engine) {
+        engine->tuned = settings.tuned;
+        engine->setSkillLevel(strength.level());
+    }
     return engine;
+}
+
+bool Session::setStrengthOption(Setting setting, int value) {
+    switch (setting) {
+    case Setting::SKILL_LEVEL: strength.skillLevel = value; break;
+    case Setting::LIMIT_STRENGTH: strength.limitStrength = value != 0; break;
+    case Setting::STRENGTH_ELO: strength.elo = value; break;
+    default: return false;
+    }
+    if (board) board->setSkillLevel(strength.level());
+    return true;
 }
 
 void Session::lendEngine(std::unique_ptr<ChessBoard> engine) {

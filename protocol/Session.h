@@ -14,6 +14,7 @@
 #include "common/InputQueue.h"
 #include "engine/ChessBoard.h"
 #include "engine/EngineFactory.h"
+#include "protocol/EngineOptions.h"
 #include "protocol/StartupSettings.h"
 
 constexpr const char* VARDEK_VERSION = "1.6.1";
@@ -76,6 +77,9 @@ public:
     // with), and whether it is switched on.
     char ownBook[BOOK_NAME_SIZE] = {};
     bool ownBookOn = false;
+    // Skill Level, UCI_LimitStrength and UCI_Elo as last set; every engine
+    // the session makes plays at their level.
+    StrengthOptions strength;
 
 protected:
     // What a line that arrives during a search does.
@@ -125,6 +129,10 @@ protected:
     void releaseEngine();
     // A new engine object announcing to this session, or the lent one restarted.
     std::unique_ptr<ChessBoard> newEngine(const EngineSizing& sizing);
+    // Sets `setting` to `value` (a CHECK's 0 or 1) when it is one of the
+    // strength options, and the engine plays at the level they now give;
+    // false for any other setting.
+    bool setStrengthOption(Setting setting, int value);
 
     SessionSettings settings;
     std::unique_ptr<ChessBoard> board;

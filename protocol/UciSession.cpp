@@ -452,6 +452,9 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::SYZYGY_50_MOVE_RULE: board->setSyzygy50MoveRule(value.flag); return 1;
     case Setting::SYZYGY_PROBE_LIMIT: board->setSyzygyProbeLimit(value.number); return 1;
     case Setting::CHESS960: return applyChess960(value);
+    case Setting::SKILL_LEVEL:
+    case Setting::STRENGTH_ELO: return setStrengthOption(setting, value.number);
+    case Setting::LIMIT_STRENGTH: return setStrengthOption(setting, value.flag);
     case Setting::LOG_FILE: break;  // vardek.ini only, read at start
     }
     return 0;

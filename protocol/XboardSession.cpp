@@ -174,6 +174,14 @@ int XboardSession::startEngine() {
 // one of version 1 knows none, and is sent none.
 int XboardSession::runProtover(char* line) {
     if (numberAfterBlank(line) < 2) return 1;
+    // The option features come first: "done=1" closes the announcement.
+    for (const EngineOption& o : engineOptions()) {
+        if (!o.xboardOption()) continue;
+        if (o.type == OptionType::SPIN)
+            sendCommandf("feature option=\"%s -spin %d %d %d\"", o.uciName, o.defaultNumber, o.min, o.max);
+        else if (o.type == OptionType::CHECK)
+            sendCommandf("feature option=\"%s -check %d\"", o.uciName, o.defaultNumber);
+    }
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal,fischerandom\" "
         "smp=1 egt=\"syzygy\" done=1 colors=0",
@@ -456,6 +464,7 @@ const XboardSession::Command XboardSession::COMMANDS[] = {
     {"divide", Match::WITH_ARGS, &XboardSession::runDivide},
     {"time", Match::WITH_ARGS, &XboardSession::runTime},
     {"cores", Match::WITH_ARGS, &XboardSession::runCores},
+    {"option", Match::WITH_ARGS, &XboardSession::runOption},
     {"memory", Match::WITH_ARGS, &XboardSession::runMemory},
     {"ping", Match::WITH_ARGS, &XboardSession::runPing},
     {"st", Match::WITH_ARGS, &XboardSession::runSt},
@@ -672,6 +681,25 @@ int XboardSession::runCores(char* line) {
     return 1;
 }
 
+// "option NAME=VALUE" for the options announced by feature option; others,
+// and values that are not whole numbers, are passed over as before.
+int XboardSession::runOption(char* line) {
+    const char* text = line + std::strlen("option ");
+    const char* equals = std::strchr(text, '=');
+    if (!equals) return 1;
+    const std::string name(text, std::size_t(equals - text));
+    for (const EngineOption& o : engineOptions()) {
+        if (!o.xboardOption() || name != o.uciName) continue;
+        errno = 0;
+        char* end = nullptr;
+        const long long number = std::strtoll(equals + 1, &end, 10);
+        if (end == equals + 1 || *end != '\0' || errno == ERANGE) return 1;
+        const int value = o.type == OptionType::CHECK ? int(number != 0) : o.clamp(number);
+        setStrengthOption(o.setting, value);
+    }
+    return 1;
+}
+
 // "memory N": the table in megabytes, brought into the Hash option's range.
 // A size that cannot be had leaves a working table, and the user is told.
 int XboardSession::runMemory(char* line) {
@@ -802,7 +830,8 @@ Session::DuringSearch XboardSession::duringSearch(const char* line) {
     // The limits a search started with, and the position it searches, are its
     // own until it ends: these lines wait for that without ending it.
     if (startsWith(line, "level") || startsWith(line, "st ") || startsWith(line, "sd ") || startsWith(line, "print") ||
-        startsWith(line, "cores") || startsWith(line, "memory") || startsWith(line, "egtpath"))
+        startsWith(line, "cores") || startsWith(line, "memory") || startsWith(line, "egtpath") ||
+        startsWith(line, "option"))
         return DuringSearch::WAIT;
     // The game as it stands is over: whatever searches ends without a move.
     if (is(line, "force") || is(line, "new") || is(line, "result") || startsWith(line, "result "))

@@ -87,6 +87,7 @@ private:
     int runTime(char* line);
     int runCores(char* line);
     int runEgtpath(char* line);
+    int runOption(char* line);
     int runMemory(char* line);
     int runPing(char* line);
     int runSt(char* line);

@@ -52,6 +52,7 @@ void Search::restart() {
     testSuiteMode = false;
     nodeCeiling = 0;
     tbSettings = TablebaseSettings();
+    skill = SkillLevel();
     newGame();
 }
 

@@ -25,6 +25,7 @@
 #include "search/SearchLimits.h"
 #include "search/SearchParameters.h"
 #include "search/SearchRecords.h"
+#include "search/SkillLevel.h"
 #include "search/TimeManager.h"
 
 constexpr int MAX_MULTIPV = 32;
@@ -155,6 +156,8 @@ public:
     // whatever the interface asked for; none when zero. Callers that must
     // keep every search short (the fuzz targets) set it; no limit resets it.
     i64 nodeCeiling = 0;
+    // Below full strength, every search but analysis is weakened (SkillLevel.h).
+    SkillLevel skill;
     TimeManager timeManager;
 
     // ---- tablebases ----
@@ -252,11 +255,17 @@ private:
         ChessMove bestMove;       // the move to play, as far as the search knows
         double elapsed = 0.0;     // microseconds spent in root searches
         int lines = 1;            // principal variations each iteration searches
+        int shownLines = 1;       // the first lines of them that are reported
         bool multiLineReport = false;
         bool failedHigh = false;  // the iteration's first line failed high (failHighLine)
         int mateIterations = 0;   // completed iterations of a clock search that scored a mate
+        bool weakened = false;    // the skill level picks the move among the lines
     };
     Deepening deepening;
+    // The lines of the last completed iteration of a weakened search, best
+    // first: the skill level picks the move among them.
+    PLine skillLines[MAX_MULTIPV];
+    int skillLineCount = 0;
     // Iterations from depth 1 up to `maxDepth`, until one is cut or the
     // search has its answer.
     void deepen(int maxDepth);

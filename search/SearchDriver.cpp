@@ -106,6 +106,7 @@ PLine withTablebaseScore(const PLine& pv, int tbRootScore) {
 }  // namespace
 
 void Search::reportLine(int line, int depth, PLine& pv, int bound) {
+    if (line >= deepening.shownLines) return;
     PLine shown = withTablebaseScore(pv, tbRootScore);
     if (deepening.multiLineReport)
         events->onComputerThinkMultiPV(line + 1, depth, shown, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
@@ -133,6 +134,8 @@ ChessMove Search::think(int allowedRootMoves) {
     ageHistory();
     table.newSearch();
     pollCounter = 0;
+    // Analysis keeps full strength, as it serves the user.
+    const bool weakened = skill.weakened() && limits.mode != SearchMode::INFINITE;
     // The stop code and the node count were cleared when the search was
     // started: a stop that the interface sent since then must not be lost here.
     const SearchBudget budget = timeManager.plan(limits, int(node.side), moveOverhead, searchCount);
@@ -147,12 +150,18 @@ ChessMove Search::think(int allowedRootMoves) {
     searchCount++;
 
     deepening = Deepening();
-    // One line per legal move at most; a game clock gets the single best line.
-    int lines = multiPV < allowedRootMoves ? multiPV : allowedRootMoves;
+    deepening.weakened = weakened;
+    skillLineCount = 0;
+    // One line per legal move at most; a game clock gets the single best
+    // line, unless the skill level needs lines to choose from.
+    const int wanted = weakened && multiPV < skill.lines() ? skill.lines() : multiPV;
+    int lines = wanted < allowedRootMoves ? wanted : allowedRootMoves;
     if (lines > MAX_MULTIPV) lines = MAX_MULTIPV;
-    if (lines < 1 || limits.mode == SearchMode::CLOCK) lines = 1;
+    if (lines < 1 || (limits.mode == SearchMode::CLOCK && !weakened)) lines = 1;
     deepening.lines = lines;
     deepening.multiLineReport = multiPV >= 2 && limits.mode != SearchMode::CLOCK;
+    // The skill level's extra lines are its own business.
+    deepening.shownLines = !deepening.multiLineReport ? 1 : multiPV < lines ? multiPV : lines;
     for (int i = 0; i < lines; i++) multiPVScore[i] = MultiPVScore{0, 0};
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;
@@ -166,6 +175,8 @@ ChessMove Search::think(int allowedRootMoves) {
 
     if (stopSearch == STOP_ABORT) return ChessMove();
     if (deepening.bestMove.isEmpty() && !searchOnePlyAfterStop()) return ChessMove();
+    // The position's key seeds the pick: a search is reproducible.
+    if (weakened && skillLineCount > 0) takeLine(skillLines[skill.pick(skillLines, skillLineCount, node.hashKey)]);
     // A table hit can cut the line to one move; the table may still know the reply.
     if (ponderMove.isEmpty() && !deepening.bestMove.isEmpty())
         ponderMove = expectedReplyFromTable(table, node, deepening.bestMove);
@@ -176,6 +187,15 @@ void Search::deepen(int maxDepth) {
     for (int depth = 1; depth <= maxDepth && stopSearch == STOP_NONE; depth++) {
         if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
         if (!searchIteration(depth)) break;
+        if (deepening.weakened) {
+            skillLineCount = deepening.lines;
+            for (int line = 0; line < skillLineCount; line++) skillLines[line] = multiPVLines[line];
+            // The level's node budget holds from here, whatever else limits
+            // the search: the first iteration always completes, so that
+            // there are lines to choose from.
+            const i64 budget = skill.nodeBudget();
+            if (limits.capNodes <= 0 || budget < limits.capNodes) limits.capNodes = budget;
+        }
         const bool deeper = deeperIterationWorthwhile(depth);
         takeLine(multiPVLines[0]);
         installLastPV(depth);
@@ -197,7 +217,7 @@ bool Search::searchIteration(int depth) {
         }
         multiPVLines[line] = pvLine[0];
         completedLines++;
-        if (!deepening.multiLineReport) reportLine(line, depth, pvLine[0], HASH_EXACT);
+        if (!deepening.multiLineReport && lines == 1) reportLine(line, depth, pvLine[0], HASH_EXACT);
         if (line + 1 < lines) excludedMoves[excludedCount++] = pvLine[0].moves[0].move;
     }
     if (completedLines == 0) return false;
@@ -211,6 +231,9 @@ bool Search::searchIteration(int depth) {
     }
     if (deepening.multiLineReport)
         for (int line = 0; line < lines; line++) reportLine(line, depth, multiPVLines[line], HASH_EXACT);
+    else if (lines > 1)
+        // Lines the user did not ask for (the skill level's): only the best is shown.
+        reportLine(0, depth, multiPVLines[0], HASH_EXACT);
     events->onSendHashFull(table.permillUsed());
     for (int line = 0; line < lines; line++) multiPVScore[line].current = multiPVLines[line].moves[0].score;
     return true;

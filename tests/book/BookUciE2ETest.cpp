@@ -124,7 +124,11 @@ TEST(BookXboardE2E, BkListsTheBookMovesOfThePosition) {
     EXPECT_EQ(seen[seen.size() - 2], "");
     std::set<std::string> listed;
     int percent = 0;
-    for (std::size_t i = 1; i + 2 < seen.size(); i++) {
+    // The features come first (the option lines, then the one with done=1).
+    std::size_t first = 0;
+    while (first < seen.size() && seen[first].rfind("feature ", 0) == 0) first++;
+    ASSERT_GE(first, 1u) << "no features";
+    for (std::size_t i = first; i + 2 < seen.size(); i++) {
         const std::vector<std::string> w = words(seen[i]);
         ASSERT_EQ(seen[i].rfind(" ", 0), 0u) << seen[i];
         ASSERT_EQ(w.size(), 2u) << seen[i];

@@ -143,6 +143,9 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Syzygy50MoveRule type check default true",
         "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
         "option name UCI_Chess960 type check default false",
+        "option name Skill Level type spin default 20 min 0 max 20",
+        "option name UCI_LimitStrength type check default false",
+        "option name UCI_Elo type spin default 1500 min 1000 max 2400",
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);

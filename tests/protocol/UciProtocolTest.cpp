@@ -195,6 +195,29 @@ TEST_F(UciProtocolTest, Options) {
     EXPECT_STREQ(session->ownBook, "/no/such/other.bin");
 }
 
+// Skill Level sets the level unless UCI_LimitStrength hands it to UCI_Elo.
+TEST_F(UciProtocolTest, StrengthOptionsSetTheLevel) {
+    struct Case {
+        const char* line;
+        double level;
+    } cases[] = {
+        {"setoption name Skill Level value 5", 5.0},
+        {"setoption name UCI_Elo value 1200", 5.0},  // the limit is off
+        {"setoption name UCI_LimitStrength value true", skillLevelOfElo(1200)},
+        {"setoption name Skill Level value 11", skillLevelOfElo(1200)},  // the limit is on
+        {"setoption name UCI_Elo value 1100", skillLevelOfElo(1100)},
+        {"setoption name UCI_Elo value 99999", skillLevelOfElo(STRENGTH_ELO_MAX)},
+        {"setoption name uci_limitstrength value false", 11.0},
+        {"setoption name Skill Level value -4", 0.0},
+        {"setoption name skill level value 20", 20.0},
+    };
+    EXPECT_EQ(engine->skillLevel(), double(SKILL_LEVEL_MAX));
+    for (const Case& c : cases) {
+        parseOptionUCI(c.line);
+        EXPECT_DOUBLE_EQ(engine->skillLevel(), c.level) << c.line;
+    }
+}
+
 // A value the option cannot take is answered; the option keeps its setting
 // unless the value is a number outside its range, which is brought into it.
 TEST_F(UciProtocolTest, OptionValuesTheOptionCannotTakeAreAnswered) {

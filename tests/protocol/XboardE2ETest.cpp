@@ -28,6 +28,12 @@ constexpr bool SANITIZED = false;
 const char* FEATURE_LINE =
     "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
     "variants=\"normal,fischerandom\" smp=1 egt=\"syzygy\" done=1 colors=0";
+// Sent before FEATURE_LINE, whose done=1 closes the announcement.
+const char* const OPTION_FEATURES[] = {
+    "feature option=\"Skill Level -spin 20 0 20\"",
+    "feature option=\"UCI_LimitStrength -check 0\"",
+    "feature option=\"UCI_Elo -spin 1500 1000 2400\"",
+};
 const char* START_FEN_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -89,6 +95,10 @@ public:
         if (!engine.readLine(line, WAIT_MS)) return "no banner";
         engine.send("xboard");
         engine.send("protover 2");
+        for (const char* option : OPTION_FEATURES) {
+            if (!engine.readLine(line, WAIT_MS)) return "no answer";
+            if (line != option) return line;
+        }
         if (!engine.readLine(line, WAIT_MS)) return "no answer";
         return line;
     }
@@ -154,8 +164,15 @@ TEST(XboardE2E, AnnouncesFeaturesInReplyToProtover) {
                              "rejected usermove", "ping 4"})
         e.send(line);
     ASSERT_TRUE(e.waitFor("pong 4", WAIT_MS, nullptr, &seen));
-    const std::vector<std::string> expected = {"Vardek 1.6.1 (64 bits) by Jaltemir", "pong 1", "pong 2", FEATURE_LINE,
-                                               "pong 3", "pong 4"};
+    const std::vector<std::string> expected = {"Vardek 1.6.1 (64 bits) by Jaltemir",
+                                               "pong 1",
+                                               "pong 2",
+                                               OPTION_FEATURES[0],
+                                               OPTION_FEATURES[1],
+                                               OPTION_FEATURES[2],
+                                               FEATURE_LINE,
+                                               "pong 3",
+                                               "pong 4"};
     EXPECT_EQ(seen, expected);
     e.send("quit");
     EXPECT_EQ(e.wait(WAIT_MS), 0);

@@ -221,6 +221,31 @@ TEST_F(XboardProtocolTest, MemoryAndCoresSetTheTableAndThreads) {
     }
 }
 
+// "option NAME=VALUE" sets the options announced by feature option; any
+// other is passed over in silence.
+TEST_F(XboardProtocolTest, OptionSetsTheStrength) {
+    struct Case {
+        const char* line;
+        double level;
+    } cases[] = {
+        {"option Skill Level=7", 7.0},
+        {"option UCI_Elo=1200", 7.0},
+        {"option UCI_LimitStrength=1", skillLevelOfElo(1200)},
+        {"option UCI_Elo=500", 0.0},
+        {"option UCI_LimitStrength=0", 7.0},
+        {"option Skill Level=99", 20.0},
+        {"option Skill Level=3x", 20.0},
+        {"option Skill Level", 20.0},
+        {"option Hash=64", 20.0},
+        {"option Skill Level=2", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(output(c.line), "");
+        EXPECT_DOUBLE_EQ(board->skillLevel(), c.level);
+    }
+}
+
 // A size beyond the range is held at its top; when even that cannot be had
 // the table in use stays and the user is told.
 TEST_F(XboardProtocolTest, MemoryThatCannotBeHadKeepsTheTable) {
