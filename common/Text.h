@@ -1,5 +1,6 @@
 #pragma once
 // Small readers of command text that every protocol and the configuration share.
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,4 +23,12 @@ inline int toInt(const char* text, const char** end = nullptr) {
     const long long v = std::strtoll(text, &stop, 10);
     if (end) *end = stop;
     return clampInt(v, INT_MIN, INT_MAX);
+}
+
+// A move's text as the engine writes it against one an interface sent, over
+// `length` characters: the promotion letter may come in capitals (e7e8Q).
+inline bool sameMoveText(const char* own, const char* given, std::size_t length) {
+    for (std::size_t i = 0; i < length; i++)
+        if (own[i] != std::tolower(static_cast<unsigned char>(given[i]))) return false;
+    return true;
 }

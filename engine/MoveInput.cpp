@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 
 #include "engine/ChessBoard.h"
@@ -16,8 +17,9 @@ bool readSquares(const char* t, int& from, int& to) {
     return true;
 }
 
+// Interfaces write the promotion piece in either case (a7a8q, a7a8Q).
 int promotionFromLetter(char c) {
-    switch (c) {
+    switch (std::tolower(static_cast<unsigned char>(c))) {
         case 'q': return QUEEN;
         case 'r': return ROOK;
         case 'b': return BISHOP;

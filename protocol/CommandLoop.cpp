@@ -10,6 +10,7 @@
 #include "protocol/UciSession.h"
 #include "protocol/XboardSession.h"
 #include "search/SetTuneValue.h"
+#include "tools/Bench.h"
 
 CommandLoop::CommandLoop(const SessionSettings& s, Source from) : settings(s), source(from) {}
 
@@ -76,6 +77,12 @@ int CommandLoop::waitForGui(char* line) {
         return 1;
     }
     if (line[0] == 0) return 1;  // blanks only: an empty line
+    // The signature, as testing frameworks ask for it before any protocol.
+    int benchDepth = 0;
+    if (readBenchCommand(line, benchDepth)) {
+        cmdBench(benchDepth);
+        return 1;
+    }
     if (std::strncmp(line, "setvalue ", 9) == 0) {
         const char* name = line + 9;
         const char* blank = std::strchr(name, ' ');

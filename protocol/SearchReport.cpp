@@ -48,12 +48,12 @@ constexpr int LINE_TEXT = MAX_LINE_MOVES * 25 + 1;
 
 struct ThinkingFigures {
     int timeMs;
-    int nps;
+    unsigned long long nps;  // many threads pass 2^31 per second
 };
 
 ThinkingFigures uciFigures(unsigned long long nodes, double time) {
     double base = timeBase(time);
-    return {clampToInt(base * 0.001), clampToInt(double(nodes) * 1000000.0 / base)};
+    return {clampToInt(base * 0.001), (unsigned long long)(double(nodes) * 1000000.0 / base)};
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void sendUciThinking(int lineNumber, int depth, const PLine& line, unsigned long
     if (wdl) std::snprintf(outcome, sizeof outcome, "wdl %d %d %d ", wdl->win, wdl->draw, wdl->loss);
     char hits[32] = "";
     if (tbHits != NO_TB_HITS) std::snprintf(hits, sizeof hits, " tbhits %lld", tbHits);
-    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %d%s%s%s", multiPV, depth,
+    sendCommandf("info %sdepth %d seldepth %d score %s %d %s%stime %d nodes %llu nps %llu%s%s%s", multiPV, depth,
                  int(selDepth), strMate[isMate], value, strBound[bound], outcome, f.timeMs, nodes, f.nps, hits,
                  pv[0] ? " pv" : "", pv);
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,8 @@
 #include "protocol/CommandLoop.h"
 #include "protocol/EngineOptions.h"
 #include "protocol/SearchReport.h"
+#include "tools/Bench.h"
+#include "tools/EvalTraceTool.h"
 #include "tools/Perft.h"
 
 namespace {
@@ -99,8 +102,10 @@ void UciSession::runSearch(bool ponder) {
     bestmoveHeld = false;
     ponderAwaiting = ponder;
     if (startSearch(ponder)) return;
-    // No legal move: the search says nothing. An infinite search waits
-    // for "stop" even so, as pondering waits for the interface's word.
+    // No legal move: the game is over, and the score says how (interfaces
+    // show it and adjudicate on it). An infinite search waits for "stop"
+    // even so, as pondering waits for the interface's word.
+    sendCommand(board->node.inCheck() ? "info depth 0 score mate 0" : "info depth 0 score cp 0");
     answerWithoutSearch(ponderAwaiting || analyzeMode);
 }
 
@@ -126,7 +131,7 @@ ChessMove UciSession::legalMoveNamed(const char* word, std::size_t length) {
     for (u32 i = 0; i < count; i++) {
         char text[8];
         const int len = moveToGameCoordinate(moves[i], text, &board->node);
-        if (std::size_t(len) == length && std::strncmp(text, word, length) == 0) return moves[i];
+        if (std::size_t(len) == length && sameMoveText(text, word, length)) return moves[i];
     }
     return ChessMove();
 }
@@ -272,16 +277,22 @@ void UciSession::reportRefusedMove(const char* list, u32 playedBefore) {
         std::memcpy(word, p, n);
         word[n] = 0;
     }
-    if (board->game.count >= u32(MAX_GAME_MOVES))
-        sendCommandf("info string game record full after %d moves, %s and later moves not played", MAX_GAME_MOVES,
-                     word);
-    else
-        sendCommandf("info string illegal move %s, later moves not played: searching the position before it", word);
+    sendCommandf("info string illegal move %s, later moves not played: searching the position before it", word);
 }
 
-void UciSession::playMoveList(const char* list) {
+// A game longer than the record is refused as a whole: searching the
+// position where the record filled would answer for a game not asked about.
+int UciSession::playMoveList(const char* text, const char* list) {
     u32 before = board->game.count;
-    if (!board->setMoveSquareList(list)) reportRefusedMove(list, before);
+    if (board->setMoveSquareList(list)) return 1;
+    if (!board->gameRecordHasRoom()) {
+        char why[64];
+        std::snprintf(why, sizeof why, "more moves than the game record holds (%d)", MAX_GAME_MOVES);
+        refusePosition(text, why);
+        return 0;
+    }
+    reportRefusedMove(list, before);
+    return 1;
 }
 
 // A position that cannot be set up is refused as a whole: the next "go" has
@@ -302,7 +313,7 @@ int UciSession::parsePosition(const char* line) {
             return 0;
         }
         board->setFENPosition(text.c_str());
-        if (moves) playMoveList(moves + 6);
+        if (moves && !playMoveList(p, moves + 6)) return 0;
         acceptPosition();
         return 1;
     }
@@ -310,7 +321,7 @@ int UciSession::parsePosition(const char* line) {
         board->setStartPosition();
         const char* rest = p + 8;
         while (*rest == ' ') rest++;
-        if (startsWith(rest, "moves ")) playMoveList(rest + 6);
+        if (startsWith(rest, "moves ") && !playMoveList(p, rest + 6)) return 0;
         acceptPosition();
         return 1;
     }
@@ -535,8 +546,9 @@ namespace {
 
 // The command words this session takes (the diagnostic ones by their start).
 bool isCommandWord(const char* word, std::size_t length) {
-    static const char* const words[] = {"uci",  "debug", "isready", "setoption", "register", "ucinewgame", "position",
-                                        "go",   "stop",  "ponderhit", "quit",    "perft",    "perftd",     "divide"};
+    static const char* const words[] = {"uci",    "debug",  "isready", "setoption", "register", "ucinewgame",
+                                        "position", "go",   "stop",    "ponderhit", "quit",     "perft",
+                                        "perftd", "divide", "bench",   "d",         "eval"};
     for (const char* w : words)
         if (std::strlen(w) == length && std::strncmp(word, w, length) == 0) return true;
     for (const char* w : {"printBoard", "printHashKey", "printFEN"})
@@ -544,7 +556,20 @@ bool isCommandWord(const char* word, std::size_t length) {
     return false;
 }
 
+bool isBench(const char* line) {
+    int depth = 0;
+    return readBenchCommand(line, depth);
+}
+
 }  // namespace
+
+// The signature run on an engine of its own: the session's game, table and
+// options stay as they were.
+void UciSession::runBenchCommand(const char* line) {
+    int depth = BENCH_DEFAULT_DEPTH;
+    readBenchCommand(line, depth);
+    cmdBench(depth);
+}
 
 void UciSession::prepare(char* line) {
     // Unknown words in front of a command are passed over, as UCI asks, and
@@ -577,7 +602,8 @@ Session::DuringSearch UciSession::duringSearch(const char* line) {
     // the position it searches, wait for its end without stopping it.
     if (startsWith(line, "setoption ") || startsWith(line, "perft ") || startsWith(line, "perftd ") ||
         startsWith(line, "divide ") || std::strcmp(line, "uci") == 0 || startsWith(line, "print") ||
-        std::strcmp(line, "ucinewgame") == 0)
+        std::strcmp(line, "ucinewgame") == 0 || isBench(line) || std::strcmp(line, "d") == 0 ||
+        std::strcmp(line, "eval") == 0)
         return DuringSearch::WAIT;
     return DuringSearch::ACT;
 }
@@ -589,6 +615,15 @@ void UciSession::endSearchForWaitingLine() {
 }
 
 int UciSession::handle(char* line) {
+    // "go perft <depth>" counts; it never starts a search, with or without a depth.
+    if (std::strcmp(line, "go perft") == 0 || startsWith(line, "go perft ")) {
+        if (board && line[8] && hasNumber(line + 9)) doGoPerft(*board, toInt(line + 9));
+        return 1;
+    }
+    if (isBench(line)) {
+        runBenchCommand(line);
+        return 1;
+    }
     if (isGo(line)) {
         if (!board) return 1;
         // A bestmove held for the last "go" is owed before this one's.
@@ -684,7 +719,17 @@ int UciSession::handle(char* line) {
         return 1;
     }
     if (!board) return 1;
-    if (startsWith(line, "printBoard")) {
+    if (std::strcmp(line, "d") == 0) {
+        board->node.printPieceAscii();
+        char fen[256];
+        board->getFENPosition(fen);
+        sendCommandf("Fen: %s", fen);
+        char key[20];
+        getTextZobristHash(board->node.hashKey, key);
+        sendCommandf("Key: %s", key);
+    } else if (std::strcmp(line, "eval") == 0) {
+        printEvalTrace(*board);
+    } else if (startsWith(line, "printBoard")) {
         board->node.printPieceAscii();
     } else if (startsWith(line, "printHashKey")) {
         char key[20];

@@ -60,12 +60,15 @@ private:
     int applyChess960(const OptionValue& value);
 
     void createEngine();
+    void runBenchCommand(const char* line);
     void loadOwnBook();
     void setHash(long long requested);
     ChessMove legalMoveNamed(const char* word, std::size_t length);
     const char* readSearchMoves(const char* p);
     void reportRefusedMove(const char* list, u32 playedBefore);
-    void playMoveList(const char* list);
+    // Plays the moves of `list`, from the position of `text`; 0 when the
+    // position was refused.
+    int playMoveList(const char* text, const char* list);
     // The position now on the board is the one every "go" searches: a
     // search never changes the game, so nothing needs restoring after it.
     void acceptPosition();

@@ -318,6 +318,10 @@ int XboardSession::runGo(char*) {
     }
     forceMode = false;
     leaveAnalysis();  // playing a move and analysing exclude each other
+    // Mated or stalemated, there is no move to search: the result is
+    // claimed rather than met with silence. A draw the rules allow to claim
+    // is still played on, as the interface asked for a move.
+    if (board->countLegalMoves() == 0 && claimResult()) return 1;
     startSearch(false);
     return 1;
 }
@@ -372,7 +376,8 @@ int XboardSession::opponentMove(const char* line) {
         char expected[8];
         moveToGameCoordinate(movePonder, expected, &board->node, true);
         bool fits = std::strlen(line) <= std::size_t(XBOARD_MOVE_TEXT_MAX);
-        if (fits && std::strncmp(line, expected, 4) == 0) {
+        // The whole move counts: e7e8n is not the expected e7e8q.
+        if (fits && std::strlen(line) == std::strlen(expected) && sameMoveText(expected, line, std::strlen(line))) {
             if (board->searching()) {
                 // Ponder hit: the search goes on as the real one, on the
                 // clock it started with.
@@ -614,7 +619,8 @@ int XboardSession::runMoveNow(char*) {
 }
 
 int XboardSession::runEasy(char*) {
-    if (board->searching()) board->stop();
+    // Pondering goes off; a search for our own move, or an analysis, goes on.
+    if (board->ponderSearching()) board->stop();
     pondering = false;
     movePonder = ChessMove();
     return 1;

@@ -48,6 +48,11 @@ int runHelp(int, char**) {
     sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
     sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
     sendCommand("Vardek -evaltrace \"<fen-string>\"");
+    sendCommand("Vardek -evalsuite <filename.epd>");
+    sendCommand("Vardek -testsee <filename.epd>");
+    sendCommand("Vardek -checkfensuite <filename.epd>");
+    sendCommand("Vardek -bench [<depth>]");
+    sendCommand("Vardek bench [<depth>]");
     sendCommand("Vardek -tbprobe <syzygy-path> \"<fen-string>\"");
     return EXIT_SUCCESS;
 }
@@ -112,6 +117,9 @@ const CommandLineTool tools[] = {
     {"-buildbook", counts(4), runBuildBook},
 
     {"-bench", counts(0, 1), runBench},
+
+    // Testing frameworks (OpenBench) run "<engine> bench".
+    {"bench", counts(0, 1), runBench},
 };
 
 // Runs the tool that the arguments name; START_ENGINE when they name none that fits.

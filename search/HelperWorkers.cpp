@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ThreadPriority.h"
 #include "search/SearchHelpers.h"
 
 HelperWorker::HelperWorker(Search& main) : search(node, silence, main.table) {
@@ -12,6 +13,10 @@ HelperWorker::HelperWorker(Search& main) : search(node, silence, main.table) {
 void Search::setThreads(int count) {
     count = count < MIN_THREADS ? MIN_THREADS : count > MAX_THREADS ? MAX_THREADS : count;
     stopHelpers();
+    // Helpers that yield their priority are of no use within the processors.
+    if (count <= processorCount())
+        for (auto& h : helpers)
+            if (h->yielding) h = std::make_unique<HelperWorker>(*this);
     while (threads() < count) helpers.push_back(std::make_unique<HelperWorker>(*this));
     while (threads() > count) helpers.pop_back();
 }
@@ -33,7 +38,14 @@ void Search::startHelpers() {
         h.search.tbHits = 0;
         h.search.tbSettings = tbSettings;
         h.search.tbPieces = tbPieces;
-        h.thread.start([&h, i] { h.search.helperThink(int(i) + 1); });
+        // More threads than processors take turns; the interface's threads
+        // must not wait for their turn to answer or to stop them.
+        const bool yielding = threads() > processorCount() && !h.yielding;
+        h.yielding = h.yielding || yielding;
+        h.thread.start([&h, i, yielding] {
+            if (yielding) yieldPriorityToInterface();
+            h.search.helperThink(int(i) + 1);
+        });
     }
 }
 

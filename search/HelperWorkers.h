@@ -15,4 +15,8 @@ struct HelperWorker {
     // Parked between searches: starting a thread per search costs more
     // than a short search does.
     WorkerThread thread;
+    // Its thread runs below the interface's priority (more threads than
+    // processors); that cannot be undone, so the helper is replaced when the
+    // count comes back within the processors.
+    bool yielding = false;
 };

@@ -54,6 +54,10 @@ void Search::requestStop(int code) {
         // abort into a move, though anything may still become an abort.
         if (code == STOP_ABORT || stopSearch == STOP_NONE) stopSearch = code;
     }
+    // The helpers stop at once rather than when the main worker next gets a
+    // processor: with far more threads than processors that takes a whole
+    // round of the scheduler, hundreds of milliseconds.
+    helpersStop = true;
     interfaceSignal.notify_all();
 }
 
@@ -108,10 +112,14 @@ PLine withTablebaseScore(const PLine& pv, int tbRootScore) {
 void Search::reportLine(int line, int depth, PLine& pv, int bound) {
     if (line >= deepening.shownLines) return;
     PLine shown = withTablebaseScore(pv, tbRootScore);
+    // The nodes are every worker's since the start, so the time is too:
+    // starting many helpers takes a while that no root search counts.
+    const double sinceStart = microsecondsSince(startTime);
+    const double time = sinceStart > deepening.elapsed ? sinceStart : deepening.elapsed;
     if (deepening.multiLineReport)
-        events->onComputerThinkMultiPV(line + 1, depth, shown, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+        events->onComputerThinkMultiPV(line + 1, depth, shown, totalNodes(), time, unsigned(selDepth), bound);
     else
-        events->onComputerThinkPV(depth, shown, totalNodes(), deepening.elapsed, unsigned(selDepth), bound);
+        events->onComputerThinkPV(depth, shown, totalNodes(), time, unsigned(selDepth), bound);
 }
 
 void Search::takeLine(const PLine& pv) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "engine/ChessBoard.h"
@@ -65,4 +67,19 @@ int cmdBench(int depth) {
     sendCommandf("%llu nodes %llu nps", total, nps);
     releaseToolEngine(std::move(engine));
     return 0;
+}
+
+bool readBenchCommand(const char* line, int& depth) {
+    constexpr const char* WORD = "bench";
+    const std::size_t length = std::strlen(WORD);
+    if (std::strncmp(line, WORD, length) != 0) return false;
+    depth = BENCH_DEFAULT_DEPTH;
+    if (line[length] == 0) return true;
+    if (line[length] != ' ') return false;
+    const char* number = line + length + 1;
+    char* end = nullptr;
+    const long value = std::strtol(number, &end, 10);
+    if (end == number || *end != 0) return false;
+    depth = value < 1 ? 1 : value > MAX_PLY - 1 ? MAX_PLY - 1 : int(value);
+    return true;
 }

@@ -1,6 +1,10 @@
 #include "tools/EvalTraceTool.h"
 
 #include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "common/Console.h"
 
 #include "engine/ChessBoard.h"
 #include "eval/EvalTrace.h"
@@ -22,4 +26,11 @@ int cmdEvalTrace(const char* fen) {
     std::fflush(stdout);
     releaseToolEngine(std::move(engine));
     return ok ? 1 : 0;
+}
+
+void printEvalTrace(ChessBoard& engine) {
+    EvalTrace trace;
+    traceEvaluation(engine.node, engine.tuned.weights, trace);
+    std::istringstream report(formatEvalTrace(trace, engine.node.side));
+    for (std::string line; std::getline(report, line);) sendCommand(line.c_str());
 }

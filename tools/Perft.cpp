@@ -184,6 +184,7 @@ void PerftRun::divide(ChessBoardNode* n, int depth) {
             DivideEntry& row = divideRows[divideCount++];
             row.count = depth >= 2 ? searchAllMoves(n, listDepth - 1) : 1;
             m.text(row.moveText);
+            row.move = m;
         }
         n->unMakeMove(m);
     }

@@ -29,6 +29,7 @@ struct PerftResult {
 struct DivideEntry {
     u64 count;
     char moveText[16];
+    ChessMove move;
 };
 
 // One count on an engine's position. Every run has its own counters and its
@@ -93,6 +94,9 @@ int perftSpeed(u64 nodes, double microseconds);
 void doPerft(ChessBoard& engine, int depth);
 void doPerftd(ChessBoard& engine, int depth);
 void doDivide(ChessBoard& engine, int depth);
+// UCI's "go perft": "<move>: <count>" per legal move in coordinates, an empty
+// line, then "Nodes searched: <total>", as interfaces and test scripts read it.
+void doGoPerft(ChessBoard& engine, int depth);
 // PerftRun::runSuite on a run of its own.
 int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth);
 

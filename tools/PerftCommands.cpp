@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "board/MoveCoordinates.h"
 #include "common/Console.h"
 #include "engine/ChessBoard.h"
 #include "tools/Perft.h"
@@ -8,6 +9,22 @@
 void doPerft(ChessBoard& engine, int depth) { PerftRun(engine).doPerft(depth); }
 void doPerftd(ChessBoard& engine, int depth) { PerftRun(engine).doPerftd(depth); }
 void doDivide(ChessBoard& engine, int depth) { PerftRun(engine).doDivide(depth); }
+
+void doGoPerft(ChessBoard& engine, int depth) {
+    if (depth < 1) depth = 1;
+    if (depth > PERFT_MAX_DEPTH) depth = PERFT_MAX_DEPTH;
+    PerftRun run(engine);
+    run.divide(&engine.node, depth);
+    u64 total = 0;
+    for (int i = 0; i < run.divideCount; i++) {
+        char move[8];
+        moveToCoordinate(run.divideRows[i].move, move);
+        sendCommandf("%s: %llu", move, (unsigned long long)run.divideRows[i].count);
+        total += run.divideRows[i].count;
+    }
+    sendCommand("");
+    sendCommandf("Nodes searched: %llu", (unsigned long long)total);
+}
 
 int runPerftSuite(ChessBoard& engine, const std::string& file, unsigned depth) {
     return PerftRun(engine).runSuite(file, depth);

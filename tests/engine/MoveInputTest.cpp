@@ -26,7 +26,10 @@ TEST_F(EngineTest, CoordinateMovesOfEveryKind) {
         {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 0, ChessMove(), nullptr},        // e8 occupied
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", 1, move("e7e8", PAWN, 0, QUEEN), "k3Q3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8n", 1, move("e7e8", PAWN, 0, KNIGHT), "k3N3/8/8/8/8/8/8/4K3 b - - 0 1"},
-        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8Q", 0, ChessMove(), nullptr},  // upper-case letter
+        // Interfaces write the promotion letter in either case.
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8Q", 1, move("e7e8", PAWN, 0, QUEEN), "k3Q3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8N", 1, move("e7e8", PAWN, 0, KNIGHT), "k3N3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8K", 0, ChessMove(), nullptr},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8k", 0, ChessMove(), nullptr},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", 0, ChessMove(), nullptr},   // a pawn may not stay on rank 8
         {"3k4/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e3q", 0, ChessMove(), nullptr},  // letter on a plain push

@@ -38,6 +38,11 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
         "Vardek -divide <depth> -fen \"<fen-string>\"",
         "Vardek -buildbook <file.pgn> <file.bin> <depth> <count>",
         "Vardek -evaltrace \"<fen-string>\"",
+        "Vardek -evalsuite <filename.epd>",
+        "Vardek -testsee <filename.epd>",
+        "Vardek -checkfensuite <filename.epd>",
+        "Vardek -bench [<depth>]",
+        "Vardek bench [<depth>]",
         "Vardek -tbprobe <syzygy-path> \"<fen-string>\"",
     };
     for (const std::vector<std::string>& args :
@@ -202,3 +207,62 @@ TEST(EngineStartE2E, RunsInAnyWorkingDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The count of a bench's last line, "<nodes> nodes <nps> nps"; "" when the
+// lines do not end with one.
+std::string benchNodes(const std::vector<std::string>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->empty()) continue;
+        const std::size_t blank = it->find(' ');
+        if (blank == std::string::npos || it->compare(blank, 7, " nodes ") != 0) return "";
+        if (it->size() < 4 || it->compare(it->size() - 4, 4, " nps") != 0) return "";
+        return it->substr(0, blank);
+    }
+    return "";
+}
+
+}  // namespace
+
+// Testing frameworks run "<engine> bench" or type "bench": every form runs the
+// same signature as -bench, and the typed ones leave the program waiting.
+TEST(EngineStartE2E, BenchAsArgumentAndAsCommand) {
+    const std::string depth = "3";
+    std::string signature;
+    for (const char* flag : {"-bench", "bench"}) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN, {flag, depth}));
+        EXPECT_EQ(engine.wait(60000), 0) << flag;
+        const std::string nodes = benchNodes(engine.readAll(TIMEOUT));
+        ASSERT_NE(nodes, "") << flag;
+        if (signature.empty()) signature = nodes;
+        EXPECT_EQ(nodes, signature) << flag;
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // sent before the bench
+        const char* after;                // sent after it: the program still answers
+        const char* answer;
+    } cases[] = {
+        {"before a protocol", {}, "uci", "uciok"},
+        {"under UCI", {"uci"}, "isready", "readyok"},
+    };
+    for (const Case& c : cases) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.start(VARDEK_BIN));
+        expectBannerFirst(engine);
+        for (const std::string& line : c.before) engine.send(line);
+        if (!c.before.empty()) {
+            ASSERT_TRUE(engine.waitFor("uciok", TIMEOUT)) << c.what;
+        }
+        engine.send("bench " + depth);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(engine.waitFor(signature + " nodes ", 60000, nullptr, &seen)) << c.what;
+        EXPECT_EQ(benchNodes(seen), signature) << c.what;
+        engine.send(c.after);
+        EXPECT_TRUE(engine.waitFor(c.answer, TIMEOUT)) << c.what;
+        engine.send("quit");
+        EXPECT_EQ(engine.wait(TIMEOUT), 0) << c.what;
+    }
+}

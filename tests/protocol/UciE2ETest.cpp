@@ -1,6 +1,7 @@
 // The UCI engine driven over pipes with scripted sessions, as a GUI drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <regex>
@@ -192,6 +193,10 @@ TEST(UciE2E, PositionCommands) {
         {"position startpos", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
         {"position startpos moves e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6"},
         {"position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8q", "Q7/8/8/8/8/8/8/k6K b - -"},
+        // Promotions in capitals, as some interfaces write them.
+        {"position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8Q", "Q7/8/8/8/8/8/8/k6K b - -"},
+        {"position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8N a1b1", "N7/8/8/8/8/8/8/1k5K w - -"},
+        {"position fen k7/8/8/8/8/8/p7/7K b - - 0 1 moves a2a1R h1g2", "k7/8/8/8/8/8/6K1/r7 b - -"},
         {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "4k3/8/8/8/8/8/8/4K2R w K -"},
         {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - -"},
         // Refused: the board is left as it was (the next go searches nothing).
@@ -682,17 +687,111 @@ TEST(UciE2E, LongGameIsReadWholeAndAnswered) {
     EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
 }
 
-TEST(UciE2E, GameBeyondCapacityIsCutWithAMessage) {
+// A game longer than the record is refused as a whole, as an invalid
+// position is: searching where the record filled up would answer for a
+// game the interface did not send. The record's full length still plays.
+TEST(UciE2E, GameBeyondCapacityIsRefused) {
     std::vector<std::string> game = randomGame(MAX_GAME_MOVES + 20, 11);
     START_SESSION(s);
-    s.send("position startpos moves " + join(game, game.size()));
-    std::vector<std::string> out = s.sync();
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].rfind("info string", 0), 0u) << out[0];
+    s.send("position startpos moves " + join(game, MAX_GAME_MOVES));
+    EXPECT_TRUE(s.sync().empty());
     s.send("go depth 2");
     std::string best = s.bestmove();
     Referee r;
     ASSERT_TRUE(r.play(join(game, MAX_GAME_MOVES)));
+    EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
+
+    s.send("position startpos moves " + join(game, game.size()));
+    std::vector<std::string> out = s.sync();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("info string position refused, more moves than the game record holds (2048): startpos "
+                           "moves " + game[0],
+                           0),
+              0u)
+        << out[0];
+    s.send("go depth 2");
+    EXPECT_EQ(s.bestmove(), "bestmove 0000");
+    EXPECT_EQ(s.linesStarting("info string"),
+              std::vector<std::string>{
+                  "info string no position to search: the last position command was refused"});
+}
+
+// A position already over gets no search: the score says how it ended, and
+// the move is the null one; an infinite search still waits for "stop".
+TEST(UciE2E, FinishedPositionIsScoredWithoutSearch) {
+    const ScriptCase cases[] = {
+        {"mated", {"position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1 moves f7g7", "go depth 5"},
+         {"info depth 0 score mate 0", "bestmove 0000"}, {"info depth [1-9].*"}},
+        {"stalemated", {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go wtime 1000 btime 1000"},
+         {"info depth 0 score cp 0", "bestmove 0000"}, {"info depth [1-9].*", "info depth 0 score mate.*"}},
+        {"mated in the game", {"position startpos moves f2f3 e7e5 g2g4 d8h4", "go movetime 500"},
+         {"info depth 0 score mate 0", "bestmove 0000"}, {"info depth [1-9].*"}},
+        {"infinite on a mate", {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go infinite", "stop"},
+         {"info depth 0 score mate 0", "bestmove 0000"}, {}},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        START_SESSION(s);
+        playScript(s, c, 10000);
+    }
+}
+
+// The commands that testing frameworks and users expect of a UCI engine:
+// "go perft" in the common form, "d" and "eval".
+TEST(UciE2E, PerftBoardAndEvaluationCommands) {
+    START_SESSION(s);
+    s.send("position startpos moves e2e4");
+    s.send("go perft 1");
+    std::vector<std::string> out = s.sync();
+    ASSERT_EQ(out.size(), 22u);
+    EXPECT_EQ(out[0].size(), 7u) << out[0];
+    EXPECT_EQ(out.back(), "Nodes searched: 20");
+    EXPECT_EQ(out[20], "");
+    for (int i = 0; i < 20; i++) EXPECT_TRUE(std::regex_match(out[i], std::regex("[a-h][78][a-h][56]: 1"))) << out[i];
+
+    // Counts from an independent count: perft 3 of the start position is 8902,
+    // of which 600 follow e2e4.
+    s.send("position startpos");
+    s.send("go perft 3");
+    out = s.sync();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "Nodes searched: 8902");
+    EXPECT_EQ(std::count(out.begin(), out.end(), std::string("e2e4: 600")), 1);
+    s.send("go perft");  // no depth: nothing
+    EXPECT_TRUE(s.sync().empty());
+
+    s.send("position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8Q");
+    s.send("d");
+    out = s.sync();
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[1], "| Q |   |   |   |   |   |   |   |");
+    EXPECT_EQ(out[out.size() - 3], "Black to play");
+    EXPECT_EQ(out[out.size() - 2], "Fen: Q7/8/8/8/8/8/8/k6K b - - 0 1");
+    EXPECT_TRUE(std::regex_match(out.back(), std::regex("Key: [0-9a-f]{16}"))) << out.back();
+
+    // "eval" is -evaltrace's report of the position on the board.
+    const std::string fen = "r4rk1/ppp2ppp/2n5/3q4/3P2b1/2PB1N2/P4PPP/R2Q1RK1 b - - 0 14";
+    EngineProcess tool;
+    ASSERT_TRUE(tool.start(VARDEK_BIN, {"-evaltrace", fen}));
+    EXPECT_EQ(tool.wait(10000), 0);
+    std::vector<std::string> trace = tool.readAll(10000);
+    ASSERT_FALSE(trace.empty());
+    s.send("position fen " + fen);
+    s.send("eval");
+    EXPECT_EQ(s.sync(), trace);
+}
+
+// Far more threads than processors: "stop" still ends the search with a legal move.
+TEST(UciE2E, StopWithManyThreadsAnswersALegalMove) {
+    START_SESSION(s);
+    s.send("setoption name Threads value 64");
+    s.send("position startpos moves e2e4");
+    s.send("go infinite");
+    s.sync();  // the search runs meanwhile
+    s.send("stop");
+    const std::string best = s.bestmove();
+    Referee r;
+    ASSERT_TRUE(r.play("e2e4"));
     EXPECT_TRUE(r.isLegal(bestMoveOf(best))) << best;
 }
 

@@ -213,6 +213,21 @@ TEST(XboardE2E, LinesDuringTheEnginesOwnSearch) {
     EXPECT_EQ(next, "pong 43");
 }
 
+// "easy" turns pondering off; the search for the engine's own move goes on.
+TEST(XboardE2E, EasyDuringTheEnginesOwnSearchOnlyStopsPondering) {
+    XboardSession s;
+    s.start();
+    for (const char* line : {"new", "hard", "st 60", "e2e4"}) s.send(line);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.send("easy");
+    for (const std::string& line : s.engine.readAll(1000)) EXPECT_FALSE(startsWith(line, "move ")) << line;
+    s.send("?");
+    const std::string move = s.waitMove(WAIT_MS);
+    ASSERT_NE(move, "");
+    // No pondering after it: pondering would announce its expected reply.
+    for (const std::string& line : s.sync()) EXPECT_FALSE(startsWith(line, "Hint: ")) << line;
+}
+
 TEST(XboardE2E, ForceModePlaysMovesUntilGo) {
     XboardSession s;
     s.start();
@@ -329,6 +344,19 @@ TEST(XboardE2E, ScriptedSessions) {
          {"move a3a1", literal("0-1 {Black mates}")},
          {}},
         // White's only move is the king's step a1a2, into the same position a third time.
+        {"promotions in capitals are played, bare or after usermove",
+         {"setboard 8/P7/8/8/8/8/8/k6K w - - 0 1", "force", "a7a8Q", "printFEN", "setboard 8/P7/8/8/8/8/8/k6K w - - 0 1",
+          "usermove a7a8N", "printFEN"},
+         {literal("Q7/8/8/8/8/8/8/k6K b - - 0 1"), literal("N7/8/8/8/8/8/8/k6K b - - 0 1")},
+         {"Illegal.*", "Error.*", "move .*"}},
+        {"go when mated claims the result",
+         {"setboard 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go"},
+         {literal("1-0 {White mates}")},
+         {"move .*"}},
+        {"go when stalemated claims the draw",
+         {"setboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go"},
+         {literal("1/2-1/2 {Stalemate}")},
+         {"move .*"}},
         {"the engine's move repeats the position a third time: claimed",
          {"setboard 1r5k/8/8/8/2n5/8/8/K7 w - - 0 1", "force", "a1a2", "h8g8", "a2a1", "g8h8", "a1a2", "h8g8",
           "a2a1", "g8h8", "go"},

@@ -57,8 +57,16 @@ awk '
 ' games.pgn >results.txt
 cat results.txt
 if grep -q '^\* ' results.txt || grep -q '^ ' results.txt; then echo "FAIL: a game has no result"; fail=1; fi
-if grep -qiE 'illegal|crash|on time|forfeit|exit|disconnect|unexpected|stalled|timeout' results.txt; then
-    echo "FAIL: a game ended by an illegal move, a crash or a loss on time"
+# A bad ending counts against Vardek unless Vardek won that game: then it was
+# the opponent's (its loss on time, its crash, its illegal move).
+bad=$(awk -F' [|] ' '
+  tolower($3) ~ /illegal|crash|on time|forfeit|exit|disconnect|unexpected|stalled|timeout/ {
+    v = ($2 ~ /Vardek/)
+    if (($1 == "1-0" && v) || ($1 == "0-1" && !v)) print "  (the opponent'"'"'s bad ending, not counted: " $0 ")"
+    else print "FAIL: " $0 }' results.txt)
+[ -z "$bad" ] || printf '%s\n' "$bad"
+if grep -q '^FAIL' <<<"$bad"; then
+    echo "FAIL: a game ended by an illegal move, a crash or a loss on time of Vardek's"
     fail=1
 fi
 # Score of the engine under test (vardek), whichever colour it had.
