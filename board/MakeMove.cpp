@@ -105,6 +105,25 @@ __attribute__((noinline)) void unMakeCapture(ChessBoardNode& n, ChessMove move) 
 
 // Castling lifts king and rook off and puts them down again: in Chess960 the
 // king may stay where it is, or either piece may land where the other stood.
+// Unmaking is the same lift with the squares swapped.
+void moveKingAndRook(ChessBoardNode& n, u32 c, u32 kf, u32 kt, u32 rf, u32 rt) {
+    const u64 lifted = (1ULL << kf) | (1ULL << rf), placed = (1ULL << kt) | (1ULL << rt);
+    u64* own = n.bbPiece[c];
+    own[KING] = (own[KING] & ~(1ULL << kf)) | (1ULL << kt);
+    own[ROOK] = (own[ROOK] & ~(1ULL << rf)) | (1ULL << rt);
+    n.bbColor[c] = (n.bbColor[c] & ~lifted) | placed;
+    n.bbOccupied = (n.bbOccupied & ~lifted) | placed;
+    n.pieceAt[kf] = 0;
+    n.pieceAt[rf] = 0;
+    n.pieceAt[kt] = KING;
+    n.pieceAt[rt] = ROOK;
+    const i32(*mid)[64] = pieceSquareMiddlegame[c];
+    const i32(*end)[64] = pieceSquareEndgame[c];
+    n.pstMid[c] += mid[KING][kt] - mid[KING][kf] + mid[ROOK][rt] - mid[ROOK][rf];
+    n.pstEnd[c] += end[KING][kt] - end[KING][kf] + end[ROOK][rt] - end[ROOK][rf];
+    n.kingSquare[c] = kt;
+}
+
 __attribute__((noinline)) void makeCastle(ChessBoardNode& n, ChessMove move) {
     const u32 c = n.side, o = c ^ 1;
     const CastleRule& rule = n.castling[c][castleSideOf(move)];
@@ -124,22 +143,8 @@ __attribute__((noinline)) void makeCastle(ChessBoardNode& n, ChessMove move) {
         key ^= hashKeyEnPassant[n.enPassant - 1];
         n.enPassant = 0;
     }
-    const u64 lifted = (1ULL << kf) | (1ULL << rf), placed = (1ULL << kt) | (1ULL << rt);
-    u64* own = n.bbPiece[c];
-    own[KING] = (own[KING] & ~(1ULL << kf)) | (1ULL << kt);
-    own[ROOK] = (own[ROOK] & ~(1ULL << rf)) | (1ULL << rt);
-    n.bbColor[c] = (n.bbColor[c] & ~lifted) | placed;
-    n.bbOccupied = (n.bbOccupied & ~lifted) | placed;
-    n.pieceAt[kf] = 0;
-    n.pieceAt[rf] = 0;
-    n.pieceAt[kt] = KING;
-    n.pieceAt[rt] = ROOK;
+    moveKingAndRook(n, c, kf, kt, rf, rt);
     key ^= keysOf(KING, c)[kf] ^ keysOf(KING, c)[kt] ^ keysOf(ROOK, c)[rf] ^ keysOf(ROOK, c)[rt];
-    const i32(*mid)[64] = pieceSquareMiddlegame[c];
-    const i32(*end)[64] = pieceSquareEndgame[c];
-    n.pstMid[c] += mid[KING][kt] - mid[KING][kf] + mid[ROOK][rt] - mid[ROOK][rf];
-    n.pstEnd[c] += end[KING][kt] - end[KING][kf] + end[ROOK][rt] - end[ROOK][rf];
-    n.kingSquare[c] = kt;
     const u8 rights = n.castle & n.castleMask[kf] & n.castleMask[rf];
     key ^= hashKeyCastling[n.castle] ^ hashKeyCastling[rights];
     n.castle = rights;
@@ -160,21 +165,7 @@ __attribute__((noinline)) void unMakeCastle(ChessBoardNode& n, ChessMove move) {
     n.castle = u.castle;
     n.enPassant = u.enPassant;
     n.halfMoveClock = u.halfMoveClock;
-    const u64 lifted = (1ULL << kt) | (1ULL << rt), placed = (1ULL << kf) | (1ULL << rf);
-    u64* own = n.bbPiece[c];
-    own[KING] = (own[KING] & ~(1ULL << kt)) | (1ULL << kf);
-    own[ROOK] = (own[ROOK] & ~(1ULL << rt)) | (1ULL << rf);
-    n.bbColor[c] = (n.bbColor[c] & ~lifted) | placed;
-    n.bbOccupied = (n.bbOccupied & ~lifted) | placed;
-    n.pieceAt[kt] = 0;
-    n.pieceAt[rt] = 0;
-    n.pieceAt[kf] = KING;
-    n.pieceAt[rf] = ROOK;
-    const i32(*mid)[64] = pieceSquareMiddlegame[c];
-    const i32(*end)[64] = pieceSquareEndgame[c];
-    n.pstMid[c] += mid[KING][kf] - mid[KING][kt] + mid[ROOK][rf] - mid[ROOK][rt];
-    n.pstEnd[c] += end[KING][kf] - end[KING][kt] + end[ROOK][rf] - end[ROOK][rt];
-    n.kingSquare[c] = kf;
+    moveKingAndRook(n, c, kt, kf, rt, rf);
 }
 
 }  // namespace
