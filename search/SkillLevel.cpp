@@ -8,16 +8,17 @@
 namespace {
 
 // Calibration: UCI_Elo against the level that plays it, interpolated
-// linearly in between. From games at 5+0.05 between levels and against
-// fixed opponents (bench/strength_calibrate.py); a first estimate from short
-// runs, below 1600 only, until the long runs fill it in.
+// linearly in between. Measured in games at 5+0.05, 200 for each pair of
+// levels two apart (bench/strength_calibrate.py): each rating is 1000 plus
+// the level's Elo above level 0 along that ladder, so ratings 200 apart play
+// 200 Elo apart. The top is where the ladder passes 1400 above level 0.
 struct EloPoint {
     int elo;
     double level;
 };
 constexpr EloPoint ELO_TABLE[] = {
-    {STRENGTH_ELO_MIN, 0.0}, {1200, 4.0},  {1400, 7.0},  {1600, 8.5},
-    {1800, 10.0},            {2000, 11.5}, {2200, 13.5}, {STRENGTH_ELO_MAX, 16.0},
+    {STRENGTH_ELO_MIN, 0.0}, {1061, 2.0},  {1141, 4.0},  {1305, 6.0},           {1484, 8.0},
+    {1745, 10.0},            {2017, 12.0}, {2240, 14.0}, {STRENGTH_ELO_MAX, 15.1},
 };
 
 // A well-mixed 64-bit number of `x` (splitmix64's finaliser).

@@ -49,7 +49,7 @@ TEST(SkillLevel, EloTableIsMonotoneAndStaysUnderFullStrength) {
     EXPECT_LT(skillLevelOfElo(STRENGTH_ELO_MAX + 1000), double(SKILL_LEVEL_MAX));
     EXPECT_EQ(skillLevelOfElo(STRENGTH_ELO_MAX + 1000), skillLevelOfElo(STRENGTH_ELO_MAX));
     // Between two points of the table the level moves linearly.
-    EXPECT_NEAR(skillLevelOfElo(1100), (skillLevelOfElo(1000) + skillLevelOfElo(1200)) / 2, 1e-9);
+    EXPECT_NEAR(skillLevelOfElo(1223), (skillLevelOfElo(1141) + skillLevelOfElo(1305)) / 2, 1e-9);
 }
 
 TEST(SkillLevel, PickStaysWithinTheBonusOfTheBest) {
