@@ -19,11 +19,9 @@ constexpr u32 SPECIAL_BITS =
 // Beyond a capture: moves for the general path.
 constexpr u32 UNUSUAL_BITS = ChessMove::PROMOTION_MASK | ChessMove::CASTLE_FLAG | ChessMove::EN_PASSANT_FLAG;
 
-// A plain capture: one piece takes the piece on its destination.
-__attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
-    const u32 m = move.moveInt;
-    const u32 c = n.side, o = c ^ 1, f = m & 63, t = (m >> 6) & 63;
-    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7;
+// Every move saves what it changes beyond the pieces, and the key the
+// repetition check looks back over; answers the key before the move.
+inline u64 pushUndo(ChessBoardNode& n, ChessMove move) {
     ChessMoveUndo& u = n.undo[n.undoCount++];
     const u64 oldKey = n.hashKey;
     u.hashKey = oldKey;
@@ -32,6 +30,24 @@ __attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
     u.enPassant = n.enPassant;
     u.halfMoveClock = n.halfMoveClock;
     n.historyKey[n.historyCount++] = oldKey;
+    return oldKey;
+}
+
+inline void popUndo(ChessBoardNode& n) {
+    n.historyCount--;
+    const ChessMoveUndo& u = n.undo[--n.undoCount];
+    n.hashKey = u.hashKey;
+    n.castle = u.castle;
+    n.enPassant = u.enPassant;
+    n.halfMoveClock = u.halfMoveClock;
+}
+
+// A plain capture: one piece takes the piece on its destination.
+__attribute__((noinline)) void makeCapture(ChessBoardNode& n, ChessMove move) {
+    const u32 m = move.moveInt;
+    const u32 c = n.side, o = c ^ 1, f = m & 63, t = (m >> 6) & 63;
+    const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7;
+    const u64 oldKey = pushUndo(n, move);
 
     const u64* keys = keysOf(pc, c);
     u64 key = oldKey ^ hashKeySide ^ keys[f] ^ keys[t] ^ keysOf(cap, o)[t];
@@ -76,12 +92,7 @@ __attribute__((noinline)) void unMakeCapture(ChessBoardNode& n, ChessMove move) 
     const u32 pc = (m >> 12) & 7, cap = (m >> 15) & 7;
     n.side = c;
     n.xside = o;
-    n.historyCount--;
-    const ChessMoveUndo& u = n.undo[--n.undoCount];
-    n.hashKey = u.hashKey;
-    n.castle = u.castle;
-    n.enPassant = u.enPassant;
-    n.halfMoveClock = u.halfMoveClock;
+    popUndo(n);
     const u64 fromBB = 1ULL << f, toBB = 1ULL << t;
     n.bbPiece[c][pc] ^= fromBB | toBB;
     n.bbColor[c] ^= fromBB | toBB;
@@ -128,14 +139,7 @@ __attribute__((noinline)) void makeCastle(ChessBoardNode& n, ChessMove move) {
     const u32 c = n.side, o = c ^ 1;
     const CastleRule& rule = n.castling[c][castleSideOf(move)];
     const u32 kf = move.from(), kt = move.to(), rf = rule.rookSquare, rt = rule.rookTo;
-    ChessMoveUndo& u = n.undo[n.undoCount++];
-    const u64 oldKey = n.hashKey;
-    u.hashKey = oldKey;
-    u.move = move;
-    u.castle = n.castle;
-    u.enPassant = n.enPassant;
-    u.halfMoveClock = n.halfMoveClock;
-    n.historyKey[n.historyCount++] = oldKey;
+    const u64 oldKey = pushUndo(n, move);
 
     u64 key = oldKey ^ hashKeySide;
     n.halfMoveClock = u8(n.halfMoveClock + 1);
@@ -159,12 +163,7 @@ __attribute__((noinline)) void unMakeCastle(ChessBoardNode& n, ChessMove move) {
     const u32 kf = move.from(), kt = move.to(), rf = rule.rookSquare, rt = rule.rookTo;
     n.side = c;
     n.xside = o;
-    n.historyCount--;
-    const ChessMoveUndo& u = n.undo[--n.undoCount];
-    n.hashKey = u.hashKey;
-    n.castle = u.castle;
-    n.enPassant = u.enPassant;
-    n.halfMoveClock = u.halfMoveClock;
+    popUndo(n);
     moveKingAndRook(n, c, kt, kf, rt, rf);
 }
 
@@ -185,14 +184,7 @@ void ChessBoardNode::makeSpecialMove(ChessMove move) {
     const i32(*mid)[64] = pieceSquareMiddlegame[c];
     const i32(*end)[64] = pieceSquareEndgame[c];
 
-    ChessMoveUndo& u = undo[undoCount++];
-    const u64 oldKey = hashKey;
-    u.hashKey = oldKey;
-    u.move = move;
-    u.castle = castle;
-    u.enPassant = enPassant;
-    u.halfMoveClock = halfMoveClock;
-    historyKey[historyCount++] = oldKey;
+    const u64 oldKey = pushUndo(*this, move);
 
     u64 key = oldKey ^ hashKeySide;
     halfMoveClock = (cap || pc == PAWN) ? 0 : u8(halfMoveClock + 1);
@@ -275,12 +267,7 @@ void ChessBoardNode::unMakeSpecialMove(ChessMove move) {
 
     side = c;
     xside = o;
-    historyCount--;
-    const ChessMoveUndo& u = undo[--undoCount];
-    hashKey = u.hashKey;
-    castle = u.castle;
-    enPassant = u.enPassant;
-    halfMoveClock = u.halfMoveClock;
+    popUndo(*this);
 
 
     const u32 placed = promo ? promo : pc;
@@ -329,14 +316,7 @@ void ChessBoardNode::makeMove(ChessMove move) {
         return;
     }
     const u32 c = side, f = m & 63, t = (m >> 6) & 63;
-    ChessMoveUndo& u = undo[undoCount++];
-    const u64 oldKey = hashKey;
-    u.hashKey = oldKey;
-    u.move = move;
-    u.castle = castle;
-    u.enPassant = enPassant;
-    u.halfMoveClock = halfMoveClock;
-    historyKey[historyCount++] = oldKey;
+    const u64 oldKey = pushUndo(*this, move);
 
     const u64* keys = keysOf(pc, c);
     u64 key = oldKey ^ hashKeySide ^ keys[f] ^ keys[t];
@@ -382,12 +362,7 @@ void ChessBoardNode::unMakeMove(ChessMove move) {
     const u32 c = xside, f = m & 63, t = (m >> 6) & 63;
     side = c;
     xside = c ^ 1;
-    historyCount--;
-    const ChessMoveUndo& u = undo[--undoCount];
-    hashKey = u.hashKey;
-    castle = u.castle;
-    enPassant = u.enPassant;
-    halfMoveClock = u.halfMoveClock;
+    popUndo(*this);
     const u64 both = (1ULL << f) | (1ULL << t);
     bbPiece[c][pc] ^= both;
     bbColor[c] ^= both;
