@@ -18,6 +18,10 @@ cd "$scratch"
 # xboard keeps its settings in the home directory; keep them out of the real one.
 export HOME="$scratch"
 
+# The engine reads vardek.ini from its working folder, this one: its log
+# tells, after a bad ending, whether a line reached it and when it answered.
+printf '[Engine]\nLogFile=%s/vardek.log\n' "$scratch" > vardek.ini
+
 limit=$((120 + games * 180))
 # Debian's fairymax now and then dies of a fault of its own early in a game
 # (a segmentation fault, also with Vardek's earlier builds). A match whose
@@ -26,7 +30,8 @@ limit=$((120 + games * 180))
 for attempt in 1 2 3 4 5; do
     rm -f games.pgn
     timeout "$limit" xvfb-run -a xboard -fcp "$engine" -scp fairymax -mg "$games" \
-        -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true "$@" \
+        -sgf games.pgn -xexit -noGUI -popupExitMessage false -autoCallFlag true \
+        -debug -nameOfDebugFile xboard.debug "$@" \
         >xboard.log 2>&1
     status=$?
     grep -q 'second chess program' xboard.log || break
@@ -77,5 +82,16 @@ awk -F' [|] ' '
   $1 == "1/2-1/2" { d++ }
   END { printf "vardek: +%d =%d -%d\n", w, d, l }
 ' results.txt
-[ "$fail" -eq 0 ] || { echo "---- games.pgn"; cat games.pgn; echo "---- xboard.log (tail)"; tail -30 xboard.log; }
+if [ "$fail" -ne 0 ]; then
+    # What the engine heard and said last, with xboard's millisecond clock:
+    # a stall shows as a gap, a lost line as a command never answered.
+    echo "---- xboard.debug: the last lines to and from the first program"
+    grep -a -E "^[0-9]+ [<>]first" xboard.debug | grep -a -v "<first : [0-9]" | tail -30
+    echo "---- vardek.log: the engine's side of it"
+    grep -a -v " send info " vardek.log 2>/dev/null | tail -20
+    echo "---- games.pgn (the last game's moves)"
+    tail -15 games.pgn
+    echo "---- xboard.log (tail)"
+    grep -v -e "^ALSA" -e "^aplay" xboard.log | tail -10
+fi
 exit "$fail"
