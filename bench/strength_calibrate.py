@@ -31,6 +31,8 @@ OPPONENTS = {
     "phalanx": "python3 %s /usr/games/phalanx" % ADAPTER,
     "glaurung": "/usr/games/glaurung",
 }
+# Options of an opponent: glaurung would take both processors otherwise.
+OPPONENT_OPTIONS = {"glaurung": ["Threads=1"]}
 RESULT = re.compile(r"games (\d+) W (\d+) D (\d+) L (\d+) score ([\d.]+)(?: elo (\S+) \(95%: (\S+) \.\. (\S+)\))?")
 
 
@@ -91,8 +93,8 @@ def main():
     table = {}
     for rung in rungs:
         for opp in opponents:
-            table[rung, opp] = match(args, engine, options(rung), "vardek-%d" % rung, OPPONENTS.get(opp, opp), [],
-                                     opp)
+            table[rung, opp] = match(args, engine, options(rung), "vardek-%d" % rung, OPPONENTS.get(opp, opp),
+                                     OPPONENT_OPTIONS.get(opp, []), opp)
     ladder = []
     if not args.no_ladder:
         for lo, hi in zip(rungs, rungs[1:]):

@@ -98,16 +98,22 @@ u32 ChessBoard::legalMoves(ChessMove* out) {
     return count;
 }
 
-void ChessBoard::clearHash() { table.clear(); }
+// The helpers of the last search may still be writing to the table.
+void ChessBoard::clearHash() {
+    search.stopHelpers();
+    table.clear();
+}
 
 unsigned ChessBoard::hashMegabytes() const { return unsigned((u64(table.size) * sizeof(HashEntry)) >> 20); }
 
 ChessMove ChessBoard::tableMove() {
+    search.stopHelpers();
     HashHit hit;
     return table.probe(node.hashKey, 0, hit) ? hit.move : ChessMove();
 }
 
 int ChessBoard::init(unsigned hashMegabytes) {
+    search.stopHelpers();
     std::memset(static_cast<void*>(node.undo), 0, sizeof node.undo);
     return table.init(hashMegabytes);
 }
@@ -118,5 +124,6 @@ void ChessBoard::free() {
     search.ponderMove = ChessMove();
     if (search.searching) search.stopSearch = STOP_ABORT;
     clearNode();
+    search.stopHelpers();
     table.release();
 }

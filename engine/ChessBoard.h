@@ -191,6 +191,10 @@ public:
     void abandonSearchThread();
     // A search thread has been started and not yet finished.
     bool computerPlayPending() const { return playPending; }
+    // A search's move goes out before its helpers have stopped; this waits
+    // for them. The owner calls it once the move is sent, so that nothing it
+    // does next changes what they still read.
+    void finishHelpers() { search.stopHelpers(); }
 
 private:
     enum class PlayStart { NO_MOVE, BOOK_MOVE, SEARCH };

@@ -43,6 +43,7 @@ void ChessBoard::abandonSearchThread() {
         search.requestStop(STOP_ABORT);
         searchThread.wait();
     }
+    search.stopHelpers();
     if (playPending) {
         playPending = false;
         search.searching = false;

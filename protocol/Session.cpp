@@ -22,6 +22,10 @@ int Session::receive(char* line) {
             if (waiting.size() < waitingCap) waiting.emplace_back(line);
             return 1;
         }
+    } else if (board && !answeredAlone(line)) {
+        // The last search's move went out before its helpers stopped; a line
+        // that may read or change what they share waits for them first.
+        board->finishHelpers();
     }
     return handle(line);
 }

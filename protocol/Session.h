@@ -92,6 +92,9 @@ protected:
     virtual DuringSearch duringSearch(const char* line) = 0;
     // Ends the running search so that a waiting line can act.
     virtual void endSearchForWaitingLine() = 0;
+    // A line answered from the session alone ("isready"), which need not
+    // wait for the last search's helpers to stop.
+    virtual bool answeredAlone(const char* line) const = 0;
     // Handles a prepared line that may act now.
     virtual int handle(char* line) = 0;
     // A thinking line; lineNumber is 0 when the search reports one line only.

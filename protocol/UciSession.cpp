@@ -588,6 +588,10 @@ void UciSession::prepare(char* line) {
     normaliseBlanks(line, startsWith(first, "setoption ") || startsWith(first, "setoption\t") ? "value" : nullptr);
 }
 
+bool UciSession::answeredAlone(const char* line) const {
+    return std::strcmp(line, "isready") == 0 || std::strcmp(line, "stop") == 0 || std::strcmp(line, "ponderhit") == 0;
+}
+
 Session::DuringSearch UciSession::duringSearch(const char* line) {
     // A search that a waiting line ("go", "position") is already ending is
     // no longer the interface's: a "stop" or "ponderhit" behind that line

@@ -33,6 +33,7 @@ public:
 private:
     void prepare(char* line) override;
     DuringSearch duringSearch(const char* line) override;
+    bool answeredAlone(const char* line) const override;
     void endSearchForWaitingLine() override;
     int handle(char* line) override;
     void sendThinking(int lineNumber, int depth, const PLine& line, unsigned long long nodes, double time,

@@ -820,6 +820,8 @@ bool XboardSession::thinkingOnOwnMove() const {
     return board && board->searching() && !board->ponderSearching() && !analyzeMode;
 }
 
+bool XboardSession::answeredAlone(const char* line) const { return startsWith(line, "ping "); }
+
 Session::DuringSearch XboardSession::duringSearch(const char* line) {
     if (is(line, "quit")) return DuringSearch::ACT;
     // "?" moves now in the search that runs now; once a waiting line ("new",

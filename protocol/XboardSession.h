@@ -25,6 +25,7 @@ public:
 private:
     void prepare(char* line) override;
     DuringSearch duringSearch(const char* line) override;
+    bool answeredAlone(const char* line) const override;
     void endSearchForWaitingLine() override;
     int handle(char* line) override;
     void afterSearch() override;

@@ -5,6 +5,14 @@
 #include "common/ThreadPriority.h"
 #include "search/SearchHelpers.h"
 
+namespace {
+// Search threads that run at once, per processor. Beyond a few per processor
+// more threads only take turns, and the scheduler then keeps the threads that
+// answer the interface waiting tens of milliseconds (256 on two processors:
+// "isready" up to 0.7 s), so the helpers past this count are not started.
+constexpr int RUNNING_THREADS_PER_PROCESSOR = 4;
+}  // namespace
+
 HelperWorker::HelperWorker(Search& main) : search(node, silence, main.table) {
     std::memset(static_cast<void*>(&node), 0, sizeof node);
     search.mainWorker = &main;
@@ -29,7 +37,9 @@ u64 Search::totalNodes() const {
 
 void Search::startHelpers() {
     helpersStop = false;
-    for (std::size_t i = 0; i < helpers.size(); i++) {
+    const std::size_t running = std::size_t(RUNNING_THREADS_PER_PROCESSOR * processorCount() - 1);
+    const std::size_t started = helpers.size() < running ? helpers.size() : running;
+    for (std::size_t i = 0; i < started; i++) {
         HelperWorker& h = *helpers[i];
         h.node = node;
         h.search.limits = limits;

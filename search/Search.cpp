@@ -29,6 +29,7 @@ Search::Search(ChessBoardNode& node, SearchEvents& events, HashTable& table)
 Search::~Search() { stopHelpers(); }
 
 void Search::newGame() {
+    stopHelpers();
     limits = SearchLimits();
     timeLimit = 7500;
     pollInterval = SearchParameters::POLL_INTERVAL_NODES;

@@ -186,6 +186,10 @@ public:
 
     // The limits and tables of a new game (the table of positions is the caller's).
     void newGame();
+    // Stops the helpers of the last search and waits until they have: a
+    // search answers without waiting for them, so whatever changes what they
+    // share (the table, the helpers themselves) calls this first.
+    void stopHelpers();
     // Back to the settings of a new engine (one thread, one line, no
     // ceiling), then a new game.
     void restart();
@@ -295,7 +299,6 @@ private:
     // wait for its stop or ponderhit without using the processor.
     void waitForInterface();
     void startHelpers();
-    void stopHelpers();
     // The main worker of a helper (null for the main worker itself).
     const Search* mainWorker = nullptr;
     // Set by the main worker to end its helpers' searches.

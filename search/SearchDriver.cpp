@@ -138,6 +138,7 @@ ChessMove Search::previousMoveOfLine(int line) const {
 }
 
 ChessMove Search::think(int allowedRootMoves) {
+    stopHelpers();
     clearKillerMoves();
     ageHistory();
     table.newSearch();
@@ -176,8 +177,11 @@ ChessMove Search::think(int allowedRootMoves) {
 
     startHelpers();
     deepen(budget.iterations);
-    // The helpers' work is of no use past the last iteration.
-    stopHelpers();
+    // The helpers' work is of no use past the last iteration. They are told
+    // to stop but not waited for: with far more threads than processors the
+    // last of them may need a whole round of the scheduler to see it, and
+    // the move must not wait that long.
+    helpersStop = true;
     if (stopSearch == STOP_NONE && waitsForInterface) waitForInterface();
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
