@@ -138,6 +138,7 @@ ChessMove Search::previousMoveOfLine(int line) const {
 }
 
 ChessMove Search::think(int allowedRootMoves) {
+    accumulators.setNetwork(network);
     clearKillerMoves();
     ageHistory();
     table.newSearch();
