@@ -53,4 +53,29 @@ TEST_F(NetworkOptionsE2E, RefusedFilesKeepThePreviousNetwork) {
     EXPECT_EQ(engine.wait(WAIT_MS), 0);
 }
 
+// xboard sets the same options with "option NAME=VALUE" and tells the user.
+TEST_F(NetworkOptionsE2E, XboardOptionsTellTheUser) {
+    if (nnue::embeddedNetwork()) GTEST_SKIP() << "this build has a network built in";
+    const std::string missing = (dir / "missing.vnn").string(), good = (dir / "good.vnn").string();
+    ASSERT_TRUE(nnue::saveNetwork(*randomNetwork(16, 8), good));
+    ASSERT_TRUE(engine.start(VARDEK_BIN, {}, dir.string()));
+    engine.send("xboard");
+    engine.send("protover 2");
+    ASSERT_TRUE(engine.waitFor("feature setboard=1", WAIT_MS));
+    std::string line;
+    engine.send("option Use NNUE=1");
+    ASSERT_TRUE(engine.waitFor("telluser", WAIT_MS, &line));
+    EXPECT_EQ(line, "telluser Use NNUE: no network loaded (set EvalFile), the hand-crafted evaluation stays");
+    engine.send("option EvalFile=" + missing);
+    ASSERT_TRUE(engine.waitFor("telluser", WAIT_MS, &line));
+    EXPECT_EQ(line, "telluser EvalFile " + missing + " refused: cannot be opened; keeping the hand-crafted evaluation");
+    engine.send("option EvalFile=" + good);
+    ASSERT_TRUE(engine.waitFor("telluser", WAIT_MS, &line));
+    EXPECT_EQ(line, "telluser EvalFile " + good + " loaded, hidden size 16");
+    engine.send("ping 7");
+    EXPECT_TRUE(engine.waitFor("pong 7", WAIT_MS));
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(WAIT_MS), 0);
+}
+
 }  // namespace
