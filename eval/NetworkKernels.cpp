@@ -126,7 +126,7 @@ struct Kernels {
     decltype(&outputScalar) output;
 };
 
-Kernels kernelsFor(SimdLevel level) {
+Kernels kernelsFor([[maybe_unused]] SimdLevel level) {
 #ifdef VARDEK_X86
     if (level == SimdLevel::AVX2) return {level, updateAvx2, addRowAvx2, outputAvx2};
     if (level == SimdLevel::SSE2) return {level, updateSse2, addRowSse2, outputSse2};

@@ -268,7 +268,7 @@ def train(args):
     validation_count = max(1, int(total * args.val_fraction))
     validation_idx, train_idx = order[:validation_count], order[validation_count:]
     epoch_size = min(args.epoch_size or len(train_idx), len(train_idx))
-    validation = batch_tensors(data.take(validation_idx[:args.val_max]), args.lam)
+    validation = data.take(validation_idx[:args.val_max])
 
     model = Network(args.hidden)
     optimizer = torch.optim.Adam(model.parameters(), lr=args.lr)
@@ -307,9 +307,7 @@ def train(args):
             running += loss.item()
             batches += 1
         scheduler.step()
-        model.eval()
-        with torch.no_grad():
-            validation_loss = loss_of(model, *validation).item()
+        validation_loss = validation_loss_of(model, validation, args)
         elapsed = time.time() - started
         print(f"epoch {epoch}/{args.epochs}  train loss {running / max(batches, 1):.6f}  "
               f"validation loss {validation_loss:.6f}  lr {optimizer.param_groups[0]['lr']:.2e}  "
@@ -322,6 +320,17 @@ def train(args):
         torch.save(state, checkpoint_path(args.checkpoint_dir, f"epoch-{epoch}.pt"))
     export(model, args.out)
     print(f"wrote {args.out} (hidden {args.hidden})")
+
+
+def validation_loss_of(model, records, args):
+    """Mean loss over the validation records, a batch at a time."""
+    model.eval()
+    total = 0.0
+    with torch.no_grad():
+        for b in range(0, len(records), args.batch):
+            chunk = records[b:b + args.batch]
+            total += loss_of(model, *batch_tensors(chunk, args.lam)).item() * len(chunk)
+    return total / len(records)
 
 
 def load_checkpoint(path):
