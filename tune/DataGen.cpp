@@ -189,7 +189,7 @@ int playGame(ChessBoard& engine, ScoreEvents& events, const std::string& start, 
 
 // Appends what is pending to the file and flushes it.
 void writePending(std::FILE* f, Pending& pending, bool binary) {
-    if (binary)
+    if (binary && !pending.records.empty())
         std::fwrite(pending.records.data(), TRAINING_RECORD_BYTES, pending.records.size(), f);
     else
         std::fputs(pending.text.c_str(), f);
