@@ -21,6 +21,9 @@
 #include "board/ChessBoardNode.h"
 
 constexpr std::size_t TRAINING_RECORD_BYTES = 32;
+// Byte offsets of the fields.
+constexpr std::size_t RECORD_OCCUPANCY = 0, RECORD_PIECES = 8, RECORD_SCORE = 24, RECORD_RESULT = 26,
+                      RECORD_SIDE = 27, RECORD_PLY = 28;
 constexpr int TRAINING_RECORD_MAX_PIECES = 32;
 constexpr int TRAINING_BLACK_PIECE = 8;
 enum TrainingResult : std::uint8_t { RESULT_LOSS = 0, RESULT_DRAW = 1, RESULT_WIN = 2 };
