@@ -45,6 +45,9 @@ void ChessBoard::startFresh(SearchEvents* sink) {
     allowedRootMoves = 0;
     foundMove = ChessMove();
     tuned = TunedValues{};
+    network.reset();
+    useNetwork = false;
+    search.network = nullptr;
     clearNode();
 }
 
@@ -102,6 +105,15 @@ u32 ChessBoard::legalMoves(ChessMove* out) {
 void ChessBoard::clearHash() {
     search.stopHelpers();
     table.clear();
+}
+
+void ChessBoard::setEvaluation(std::shared_ptr<const nnue::Network> net, bool use) {
+    network = std::move(net);
+    useNetwork = use;
+    const nnue::Network* active = use && network ? network.get() : nullptr;
+    if (active == search.network) return;
+    search.network = active;
+    clearHash();
 }
 
 unsigned ChessBoard::hashMegabytes() const { return unsigned((u64(table.size) * sizeof(HashEntry)) >> 20); }

@@ -38,6 +38,11 @@ public:
     Search search;
     // What this engine plays with ("setvalue"'s values); its search reads it.
     TunedValues tuned;
+    // The neural evaluation: the network this engine has (its weights may be
+    // shared read-only with other engines; null: none) and whether it is
+    // switched on. Set through setEvaluation.
+    std::shared_ptr<const nnue::Network> network;
+    bool useNetwork = false;
     GameRecord game;
     ChessMove inputMove;
     ChessMove lastMove;
@@ -53,6 +58,13 @@ public:
     // (pseudo-legal: the legal ones among them were counted).
     ChessMoveSort moveList[MAX_LIST_MOVES];
     u32 moveListCount = 0;
+
+    // The network and whether to evaluate with it; without a network the
+    // hand-crafted evaluation stays. Only between searches; a change of the
+    // evaluation in use empties the table, whose entries keep evaluations.
+    void setEvaluation(std::shared_ptr<const nnue::Network> net, bool use);
+    // The search evaluates with the network.
+    bool networkInUse() const { return search.network != nullptr; }
 
     // Routes every event, the search's too, to `sink` (nothing is announced when null).
     void setEvents(SearchEvents* sink);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/EmbeddedNetwork.h"
+
 namespace {
 
 constexpr EngineOption OPTIONS[] = {
@@ -30,6 +32,8 @@ constexpr EngineOption OPTIONS[] = {
     {Setting::LIMIT_STRENGTH, OptionType::CHECK, "UCI_LimitStrength", XBOARD_OPTION_COMMAND, nullptr, 0, "", 0, 0},
     {Setting::STRENGTH_ELO, OptionType::SPIN, "UCI_Elo", XBOARD_OPTION_COMMAND, nullptr, STRENGTH_ELO_DEFAULT, "",
      STRENGTH_ELO_MIN, STRENGTH_ELO_MAX},
+    {Setting::USE_NNUE, OptionType::CHECK, "Use NNUE", XBOARD_OPTION_COMMAND, "UseNNUE", 0, "", 0, 0},
+    {Setting::EVAL_FILE, OptionType::STRING, "EvalFile", XBOARD_OPTION_COMMAND, "EvalFile", 0, EMPTY_PATH_TEXT, 0, 0},
 };
 
 }  // namespace
@@ -40,6 +44,16 @@ const EngineOption& engineOption(Setting setting) {
     for (const EngineOption& o : OPTIONS)
         if (o.setting == setting) return o;
     std::abort();  // every setting has its entry
+}
+
+int optionDefaultNumber(const EngineOption& option) {
+    if (option.setting == Setting::USE_NNUE) return nnue::embeddedNetwork() ? 1 : 0;
+    return option.defaultNumber;
+}
+
+const char* optionDefaultText(const EngineOption& option) {
+    if (option.setting == Setting::EVAL_FILE && nnue::embeddedNetwork()) return nnue::embeddedNetworkName();
+    return option.defaultText;
 }
 
 bool EngineOption::xboardOption() const {

@@ -33,6 +33,8 @@ enum class Setting {
     SKILL_LEVEL,    // playing level, full strength at the top
     LIMIT_STRENGTH, // UCI_Elo, not the skill level, sets the level
     STRENGTH_ELO,   // the rating to play at under the strength limit
+    USE_NNUE,       // evaluate with the network instead of the hand-crafted terms
+    EVAL_FILE,      // the network's file (the built-in network's name, or none)
 };
 
 // An xboardCommand of this text: xboard sets the option with CECP's
@@ -78,6 +80,11 @@ struct EngineOption {
     // A number brought into the option's range.
     int clamp(long long value) const { return clampInt(value, min, max); }
 };
+
+// The default an interface is told: the table's, except for the network's
+// options, whose defaults are whether a network is built in and its name.
+int optionDefaultNumber(const EngineOption& option);
+const char* optionDefaultText(const EngineOption& option);
 
 // In the order "uci" announces them.
 std::span<const EngineOption> engineOptions();

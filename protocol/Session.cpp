@@ -8,6 +8,7 @@
 
 Session::Session(const SessionSettings& s) : settings(s) {
     std::snprintf(ownBook, sizeof ownBook, "%s", engineOption(Setting::BOOK_FILE).defaultText);
+    startNetwork();
 }
 
 Session::~Session() { releaseEngine(); }
@@ -146,6 +147,7 @@ std::unique_ptr<ChessBoard> Session::newEngine(const EngineSizing& sizing) {
     if (engine) {
         engine->tuned = settings.tuned;
         engine->setSkillLevel(strength.level());
+        engine->setEvaluation(network, useNetwork);
     }
     return engine;
 }

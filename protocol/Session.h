@@ -80,6 +80,19 @@ public:
     // Skill Level, UCI_LimitStrength and UCI_Elo as last set; every engine
     // the session makes plays at their level.
     StrengthOptions strength;
+    // The neural evaluation every engine of the session gets: the network
+    // (the built-in one until EvalFile names another; null: none), the name
+    // EvalFile shows for it, and Use NNUE.
+    std::shared_ptr<const nnue::Network> network;
+    std::string evalFile;
+    bool useNetwork = false;
+    // EvalFile: loads the network `name` names (the built-in network's name
+    // gives it back; "<empty>" or "" drops the network). A refused file
+    // leaves the previous network. Answers what to tell the user.
+    std::string setEvalFile(const char* name);
+    // Use NNUE; switching it on without a network keeps the hand-crafted
+    // evaluation, and says so.
+    std::string setUseNetwork(bool on);
 
 protected:
     // What a line that arrives during a search does.
@@ -136,6 +149,10 @@ protected:
     // strength options, and the engine plays at the level they now give;
     // false for any other setting.
     bool setStrengthOption(Setting setting, int value);
+    // The built-in network, then vardek.ini's UseNNUE and EvalFile.
+    void startNetwork();
+    // The engine gets the session's network and switch.
+    void applyNetwork();
 
     SessionSettings settings;
     std::unique_ptr<ChessBoard> board;

@@ -379,10 +379,10 @@ void UciSession::printIdentification() const {
                          o.max);
             break;
         case OptionType::CHECK:
-            sendCommandf("option name %s type check default %s", o.uciName, o.defaultNumber ? "true" : "false");
+            sendCommandf("option name %s type check default %s", o.uciName, optionDefaultNumber(o) ? "true" : "false");
             break;
         case OptionType::STRING:
-            sendCommandf("option name %s type string default %s", o.uciName, o.defaultText);
+            sendCommandf("option name %s type string default %s", o.uciName, optionDefaultText(o));
             break;
         case OptionType::BUTTON:
             sendCommandf("option name %s type button", o.uciName);
@@ -466,9 +466,23 @@ int UciSession::apply(Setting setting, const OptionValue& value) {
     case Setting::SKILL_LEVEL:
     case Setting::STRENGTH_ELO: return setStrengthOption(setting, value.number);
     case Setting::LIMIT_STRENGTH: return setStrengthOption(setting, value.flag);
+    case Setting::USE_NNUE: return applyUseNnue(value);
+    case Setting::EVAL_FILE: return applyEvalFile(value);
     case Setting::LOG_FILE: break;  // vardek.ini only, read at start
     }
     return 0;
+}
+
+int UciSession::applyUseNnue(const OptionValue& value) {
+    const std::string message = setUseNetwork(value.flag);
+    if (!message.empty()) sendCommandf("info string %s", message.c_str());
+    return 1;
+}
+
+int UciSession::applyEvalFile(const OptionValue& value) {
+    const std::string message = setEvalFile(value.text);
+    if (!message.empty()) sendCommandf("info string %s", message.c_str());
+    return 1;
 }
 
 int UciSession::applyHash(const OptionValue& value) {

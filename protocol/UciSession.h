@@ -57,6 +57,8 @@ private:
     int applyClearHash(const OptionValue& value);
     int applyMultiPV(const OptionValue& value);
     int applyShowWdl(const OptionValue& value);
+    int applyUseNnue(const OptionValue& value);
+    int applyEvalFile(const OptionValue& value);
     int applySyzygyPath(const OptionValue& value);
     int applyChess960(const OptionValue& value);
 

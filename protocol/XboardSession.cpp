@@ -180,7 +180,9 @@ int XboardSession::runProtover(char* line) {
         if (o.type == OptionType::SPIN)
             sendCommandf("feature option=\"%s -spin %d %d %d\"", o.uciName, o.defaultNumber, o.min, o.max);
         else if (o.type == OptionType::CHECK)
-            sendCommandf("feature option=\"%s -check %d\"", o.uciName, o.defaultNumber);
+            sendCommandf("feature option=\"%s -check %d\"", o.uciName, optionDefaultNumber(o));
+        else if (o.type == OptionType::STRING)
+            sendCommandf("feature option=\"%s -file %s\"", o.uciName, optionDefaultText(o));
     }
     sendCommandf(
         "feature setboard=1 myname=\"Vardek %s %s\" analyze=1 ping=1 draw=0 sigint=0 variants=\"normal,fischerandom\" "
@@ -696,14 +698,29 @@ int XboardSession::runOption(char* line) {
     const std::string name(text, std::size_t(equals - text));
     for (const EngineOption& o : engineOptions()) {
         if (!o.xboardOption() || name != o.uciName) continue;
+        if (o.type == OptionType::STRING) {
+            applyTextOption(o.setting, equals + 1);
+            return 1;
+        }
         errno = 0;
         char* end = nullptr;
         const long long number = std::strtoll(equals + 1, &end, 10);
         if (end == equals + 1 || *end != '\0' || errno == ERANGE) return 1;
         const int value = o.type == OptionType::CHECK ? int(number != 0) : o.clamp(number);
-        setStrengthOption(o.setting, value);
+        if (o.setting == Setting::USE_NNUE)
+            tellUser(setUseNetwork(value != 0));
+        else
+            setStrengthOption(o.setting, value);
     }
     return 1;
+}
+
+void XboardSession::applyTextOption(Setting setting, const char* text) {
+    if (setting == Setting::EVAL_FILE) tellUser(setEvalFile(text));
+}
+
+void XboardSession::tellUser(const std::string& message) {
+    if (!message.empty()) sendCommandf("telluser %s", message.c_str());
 }
 
 // "memory N": the table in megabytes, brought into the Hash option's range.

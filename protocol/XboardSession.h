@@ -89,6 +89,10 @@ private:
     int runCores(char* line);
     int runEgtpath(char* line);
     int runOption(char* line);
+    // "option NAME=TEXT" of a string option.
+    void applyTextOption(Setting setting, const char* text);
+    // A message for the user, when there is one.
+    void tellUser(const std::string& message);
     int runMemory(char* line);
     int runPing(char* line);
     int runSt(char* line);

@@ -11,6 +11,7 @@
 #include "protocol/StartupSettings.h"
 #include "tools/Bench.h"
 #include "tools/EvalTraceTool.h"
+#include "tools/NetworkEvalTool.h"
 #include "common/Log.h"
 #include "tools/Perft.h"
 #include "tools/TablebaseProbeTool.h"
@@ -48,6 +49,7 @@ int runHelp(int, char**) {
     sendCommand("Vardek -divide <depth> -fen \"<fen-string>\"");
     sendCommand("Vardek -buildbook <file.pgn> <file.bin> <depth> <count>");
     sendCommand("Vardek -evaltrace \"<fen-string>\"");
+    sendCommand("Vardek -evalnet <file.vnn> \"<fen-string>\" ...");
     sendCommand("Vardek -evalsuite <filename.epd>");
     sendCommand("Vardek -testsee <filename.epd>");
     sendCommand("Vardek -checkfensuite <filename.epd>");
@@ -79,6 +81,7 @@ int runTestSuite(int argc, char** argv) {
 int runEvalSuite(int, char** argv) { return exitStatus(cmdRunEvalSuite(argv[1])); }
 int runBench(int argc, char** argv) { return cmdBench(argc == 2 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH); }
 int runEvalTrace(int, char** argv) { return exitStatus(cmdEvalTrace(argv[1])); }
+int runEvalNet(int argc, char** argv) { return exitStatus(cmdEvalNet(argv[1], argv + 2, argc - 2)); }
 int runTablebaseProbe(int, char** argv) { return exitStatus(cmdTablebaseProbe(argv[1], argv[2])); }
 int runCheckFenSuite(int, char** argv) { return exitStatus(cmdRunCheckFENSuite(argv[1])); }
 int runTestSee(int, char** argv) { return exitStatus(cmdRunTestSEE(argv[1])); }
@@ -101,6 +104,9 @@ const CommandLineTool tools[] = {
     {"-evalsuite", counts(1), runEvalSuite},
 
     {"-evaltrace", counts(1), runEvalTrace},
+
+    // A network file, then one FEN or more.
+    {"-evalnet", ANY_COUNT & ~counts(0, 1), runEvalNet},
 
     {"-tbprobe", counts(2), runTablebaseProbe},
 

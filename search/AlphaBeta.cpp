@@ -99,7 +99,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     int eval = EVAL_NONE;
     bool improving = false;
     if (!inCheck) {
-        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : evaluate(n, tuned->weights, -INFINITE_SCORE, INFINITE_SCORE, false);
+        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : staticEvaluation(ply, -INFINITE_SCORE, INFINITE_SCORE, false);
         stack[ply].staticEval = eval;
         // A table bound is a better guess than the evaluation when it points the same way.
         if (tableHit && !isMateScore(hit.score) &&
@@ -124,6 +124,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             const int r = SP::NMP_BASE_REDUCTION + depthPlies / SP::NMP_DEPTH_DIVISOR + evalReduction;
             const int nullDepth = depth - r * ONE_PLY;
             n.makeNullMove();
+            noteNullMove(ply + 1);
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = 0;
             const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, ply + 1)
@@ -184,6 +185,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             n.unMakeMove(move);
             continue;
         }
+        noteMove(ply + 1, move);
         const bool givesCheck = n.inCheck();
         if (mayPrune && quiet && !givesCheck) {
             // Late-move pruning: past a count that grows with depth, quiet moves are skipped.

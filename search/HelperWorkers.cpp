@@ -44,6 +44,7 @@ void Search::startHelpers() {
         h.node = node;
         h.search.limits = limits;
         h.search.tuned = tuned;
+        h.search.network = network;
         h.search.nodes = 0;
         h.search.tbHits = 0;
         h.search.tbSettings = tbSettings;
@@ -65,6 +66,7 @@ void Search::stopHelpers() {
 }
 
 void Search::helperThink(int helperNumber) {
+    accumulators.setNetwork(network);
     clearKillerMoves();
     stopSearch = STOP_NONE;
     selDepth = 0;

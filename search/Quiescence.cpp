@@ -38,7 +38,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         order.count = count;
         orderQuiescenceEvasions(list, count);
     } else {
-        standPat = evaluate(n, tuned->weights, alpha, beta, !pvNode);
+        standPat = staticEvaluation(ply, alpha, beta, !pvNode);
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;
@@ -70,6 +70,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
             continue;
         }
         countNode();
+        noteMove(ply + 1, move);
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = n.inCheck() ? 1 : 0;
         int score = -quiescence(ply + 1, -beta, -alpha, pvNode, childChecks);

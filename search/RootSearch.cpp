@@ -32,6 +32,7 @@ int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
         if (moverKingAttacked(n)) {
             list[i].score = -MATE_SCORE;
         } else {
+            noteMove(ply + 1, move);
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = n.inCheck() ? 1 : 0;
             int score = -quiescence(ply + 1, -MATE_SCORE, MATE_SCORE, 1, 0);
@@ -52,7 +53,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     // 1. The root's own state: whether it is in check, and its evaluation for the plies below.
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
-    stack[0].staticEval = inCheck ? EVAL_NONE : evaluate(n, tuned->weights, -INFINITE_SCORE, INFINITE_SCORE, false);
+    stack[0].staticEval = inCheck ? EVAL_NONE : staticEvaluation(0, -INFINITE_SCORE, INFINITE_SCORE, false);
 
     // 2. Every move at once, ordered by a quiescence search each, the last
     // iteration's best first; illegal and excluded ones sink to the end.
@@ -84,6 +85,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
             continue;
         }
         countNode();
+        noteMove(1, move);
         if (sendSearchInfo) events->onSearchRootMove(move, legal + 1);
 
         const bool givesCheck = n.inCheck();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "board/ChessBoardNode.h"
+#include "eval/Accumulator.h"
 #include "search/HashTable.h"
 #include "search/Score.h"
 #include "search/SearchLimits.h"
@@ -98,6 +99,11 @@ public:
     HashTable& table;
     // The engine's weights and margins (its ChessBoard's; helpers share the main worker's).
     const TunedValues* tuned = nullptr;
+    // The network the search evaluates with, the engine's (helpers share the
+    // main worker's); null: the hand-crafted evaluation.
+    const nnue::Network* network = nullptr;
+    // This worker's network accumulators along the line it searches.
+    nnue::AccumulatorStack accumulators;
 
     // ---- tables ----
     ChessMoveOrder moveOrder[MAX_PLY];
@@ -246,6 +252,18 @@ public:
     // expected reply in ponderMove.
     ChessMove think(int allowedRootMoves);
     int quiescence(int ply, int alpha, int beta, bool pvNode, bool checks);
+    // The static evaluation of the node, reached at `ply`: the network's when
+    // the engine has one switched on, else the hand-crafted one (which may
+    // stop at the material when `lazy` and far outside alpha..beta).
+    int staticEvaluation(int ply, int alpha, int beta, bool lazy);
+    // The node was just reached from `ply` - 1 by `move` (or a pass): the
+    // network's accumulators take note.
+    void noteMove(int ply, ChessMove move) {
+        if (network) accumulators.onMove(ply, node, move);
+    }
+    void noteNullMove(int ply) {
+        if (network) accumulators.onNullMove(ply, node);
+    }
     int search(int depth, int alpha, int beta, bool allowNull, int ply);
     int searchRoot(int alpha, int beta, int depth);
     int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);

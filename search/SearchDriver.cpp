@@ -139,6 +139,7 @@ ChessMove Search::previousMoveOfLine(int line) const {
 
 ChessMove Search::think(int allowedRootMoves) {
     stopHelpers();
+    accumulators.setNetwork(network);
     clearKillerMoves();
     ageHistory();
     table.newSearch();

@@ -51,6 +51,17 @@ constexpr int FIFTY_MOVE_PLIES = 100;
 // Ranks (from 0) a pawn reaches one step before promoting: black's and white's seventh.
 inline bool isRankBeforePromotion(int rank) { return rank == 1 || rank == 6; }
 
+// The network's values stay below the tablebase and mate scores.
+constexpr int NETWORK_EVAL_LIMIT = TB_WIN_BOUND - 1;
+
+inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
+    if (network) {
+        const int v = accumulators.evaluate(ply, node);
+        return v > NETWORK_EVAL_LIMIT ? NETWORK_EVAL_LIMIT : v < -NETWORK_EVAL_LIMIT ? -NETWORK_EVAL_LIMIT : v;
+    }
+    return evaluate(node, tuned->weights, alpha, beta, lazy);
+}
+
 inline int historyIndex(ChessMove m) { return int((m.moveInt >> 6) & 511); }
 
 inline double microsecondsSince(const struct timeval& start) {

@@ -38,6 +38,7 @@ TEST(EngineStartE2E, HelpPrintsUsageAndExitsWithZero) {
         "Vardek -divide <depth> -fen \"<fen-string>\"",
         "Vardek -buildbook <file.pgn> <file.bin> <depth> <count>",
         "Vardek -evaltrace \"<fen-string>\"",
+        "Vardek -evalnet <file.vnn> \"<fen-string>\" ...",
         "Vardek -evalsuite <filename.epd>",
         "Vardek -testsee <filename.epd>",
         "Vardek -checkfensuite <filename.epd>",

@@ -11,6 +11,7 @@
 
 #include "board/MoveCoordinates.h"
 #include "engine/ChessBoard.h"
+#include "eval/EmbeddedNetwork.h"
 #include "support/BoardSupport.h"
 #include "support/EngineProcess.h"
 #include "support/ScriptCheck.h"
@@ -147,6 +148,10 @@ TEST(UciE2E, HandshakeListsIdentityAndOptions) {
         "option name Skill Level type spin default 20 min 0 max 20",
         "option name UCI_LimitStrength type check default false",
         "option name UCI_Elo type spin default 1500 min 1000 max 2400",
+        // The network's options default to the built-in network, when there is one.
+        std::string("option name Use NNUE type check default ") + (nnue::embeddedNetwork() ? "true" : "false"),
+        std::string("option name EvalFile type string default ") +
+            (nnue::embeddedNetwork() ? nnue::embeddedNetworkName() : "<empty>"),
         "uciok",
     };
     EXPECT_EQ(s.handshake, expected);

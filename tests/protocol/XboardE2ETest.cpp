@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "eval/EmbeddedNetwork.h"
 #include "support/EngineProcess.h"
 #include "support/ScriptCheck.h"
 
@@ -29,10 +30,14 @@ const char* FEATURE_LINE =
     "feature setboard=1 myname=\"Vardek 1.6.1 64 bits\" analyze=1 ping=1 draw=0 sigint=0 "
     "variants=\"normal,fischerandom\" smp=1 egt=\"syzygy\" done=1 colors=0";
 // Sent before FEATURE_LINE, whose done=1 closes the announcement.
-const char* const OPTION_FEATURES[] = {
+const std::string OPTION_FEATURES[] = {
     "feature option=\"Skill Level -spin 20 0 20\"",
     "feature option=\"UCI_LimitStrength -check 0\"",
     "feature option=\"UCI_Elo -spin 1500 1000 2400\"",
+    // The network's options default to the built-in network, when there is one.
+    std::string("feature option=\"Use NNUE -check ") + (nnue::embeddedNetwork() ? "1" : "0") + "\"",
+    std::string("feature option=\"EvalFile -file ") +
+        (nnue::embeddedNetwork() ? nnue::embeddedNetworkName() : "<empty>") + "\"",
 };
 const char* START_FEN_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
@@ -95,7 +100,7 @@ public:
         if (!engine.readLine(line, WAIT_MS)) return "no banner";
         engine.send("xboard");
         engine.send("protover 2");
-        for (const char* option : OPTION_FEATURES) {
+        for (const std::string& option : OPTION_FEATURES) {
             if (!engine.readLine(line, WAIT_MS)) return "no answer";
             if (line != option) return line;
         }
@@ -170,6 +175,8 @@ TEST(XboardE2E, AnnouncesFeaturesInReplyToProtover) {
                                                OPTION_FEATURES[0],
                                                OPTION_FEATURES[1],
                                                OPTION_FEATURES[2],
+                                               OPTION_FEATURES[3],
+                                               OPTION_FEATURES[4],
                                                FEATURE_LINE,
                                                "pong 3",
                                                "pong 4"};

@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""From self-play to a network and back: vardek-datagen writes a few thousand
+positions, train/train.py trains a tiny network on them (the validation loss
+must fall, and a second run resumes from the checkpoint), and the engine's
+quantized values of the exported file agree with the trainer's float values.
+
+Usage: trainer_check.py <vardek> <vardek-datagen> <train.py>
+Exits 77 (skipped) when this Python has no PyTorch.
+"""
+import re
+import subprocess
+import sys
+import tempfile
+
+try:
+    import torch  # noqa: F401
+except ImportError:
+    print("skipped: /usr/bin/python3 has no torch (apt-get install python3-torch)")
+    sys.exit(77)
+
+VARDEK, DATAGEN, TRAIN = sys.argv[1:4]
+PYTHON = sys.executable
+HIDDEN = 32
+EPOCHS = 5
+# The quantization's rounding of about 800 weights and the integer truncation
+# of the output: a few centipawns, a little more on large values.
+TOLERANCE_CP, TOLERANCE_SHARE = 12, 0.05
+
+FENS = [
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "4k3/8/8/8/8/8/8/4KQ2 b - - 0 1",
+    "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7",
+    "8/8/4k3/8/2P5/4K3/8/8 b - - 0 1",
+]
+
+
+def run(*command):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    if done.returncode != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{done.stdout}\n{done.stderr}")
+    return done.stdout
+
+
+def values(output):
+    return [float(line.split("\t")[0]) for line in output.splitlines() if "\t" in line]
+
+
+with tempfile.TemporaryDirectory() as work:
+    print(run(DATAGEN, "startpos", f"{work}/games", "2", "4", "200", "7", "--binary").strip())
+    data = [f"{work}/games.0.bin", f"{work}/games.1.bin"]
+    common = ["--data", *data, "--out", f"{work}/net.vnn", "--hidden", str(HIDDEN), "--batch", "256",
+              "--lr", "3e-3", "--val-fraction", "0.1", "--checkpoint-dir", f"{work}/ckpt"]
+    log = run(PYTHON, TRAIN, "train", *common, "--epochs", str(EPOCHS))
+    print(log.strip())
+    losses = [float(x) for x in re.findall(r"validation loss ([0-9.]+)", log)]
+    if len(losses) != EPOCHS or not losses[-1] < losses[0]:
+        sys.exit(f"the validation loss did not fall: {losses}")
+    resumed = run(PYTHON, TRAIN, "train", *common, "--epochs", str(EPOCHS + 1))
+    if f"resuming after epoch {EPOCHS}" not in resumed or f"epoch {EPOCHS + 1}/" not in resumed:
+        sys.exit(f"the second run did not resume:\n{resumed}")
+
+    engine = values(run(VARDEK, "-evalnet", f"{work}/net.vnn", *FENS))
+    trainer = values(run(PYTHON, TRAIN, "check", "--checkpoint", f"{work}/ckpt/latest.pt", *FENS))
+    if len(engine) != len(FENS) or len(trainer) != len(FENS):
+        sys.exit(f"missing values: engine {engine}, trainer {trainer}")
+    worst = 0.0
+    for fen, e, t in zip(FENS, engine, trainer):
+        allowed = TOLERANCE_CP + TOLERANCE_SHARE * abs(t)
+        print(f"{fen}: engine {e:.0f}, trainer {t:.2f}")
+        if abs(e - t) > allowed:
+            sys.exit(f"engine and trainer disagree on {fen}: {e} against {t} (allowed {allowed:.1f})")
+        worst = max(worst, abs(e - t))
+    if len(set(engine)) < 3:
+        sys.exit(f"the network's values hardly vary: {engine}")
+    print(f"engine and trainer agree within {worst:.1f} cp on {len(FENS)} positions")
