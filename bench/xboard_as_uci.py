@@ -30,12 +30,21 @@ def out(line):
     sys.stdout.flush()
 
 
+# Some engines (phalanx) write castling as O-O whatever the move format.
+CASTLING = {("O-O", True): "e1g1", ("O-O-O", True): "e1c1", ("O-O", False): "e8g8", ("O-O-O", False): "e8c8"}
+
+
+def coordinate(move, white):
+    return CASTLING.get((move.rstrip("+#").replace("0", "O"), white), move)
+
+
 def read_engine():
     for line in engine.stdout:
         words = line.split()
         if len(words) >= 2 and words[0] == "move":
-            moves_made.append(words[1])
-            out("bestmove " + words[1])
+            move = coordinate(words[1], len(moves_made) % 2 == 0)
+            moves_made.append(move)
+            out("bestmove " + move)
             moved.set()
         elif len(words) >= 5 and words[0].isdigit() and words[1].lstrip("-").isdigit():
             # Thinking: depth score(cp) time(cs) nodes pv...
