@@ -58,15 +58,6 @@ void noteKind(MoveKinds& k, ChessMove m, bool chess960) {
     if (m.capture()) k.captures++;
 }
 
-unsigned legalMoves(ChessBoardNode& node, ChessMove* out) {
-    ChessMoveSort list[MAX_LIST_MOVES];
-    const unsigned n = node.generateMoves(list, node.inCheck());
-    unsigned legal = 0;
-    for (unsigned i = 0; i < n; i++)
-        if (isLegalMove(node, list[i].move)) out[legal++] = list[i].move;
-    return legal;
-}
-
 // A random walk down and up the tree, as a search walks it: the stack is
 // told of every move, asked for values at some plies only (so that updates
 // run over several plies at once), and each value must equal a refresh.
@@ -86,7 +77,7 @@ TEST(Network, IncrementalUpdatesMatchFullRefresh) {
         ASSERT_EQ(stack.evaluate(0, *node), evaluateFull(*net, *node));
         for (int step = 0; step < STEPS; step++) {
             ChessMove moves[MAX_LIST_MOVES];
-            const unsigned count = legalMoves(*node, moves);
+            const unsigned count = listLegalMoves(*node, moves);
             const bool down = count > 0 && int(line.size()) < MAX_WALK_PLY && rng() % 10 < 7;
             if (down) {
                 const int ply = int(line.size()) + 1;
@@ -142,7 +133,7 @@ TEST(Network, UnannouncedMoveIsRefreshedNotMisread) {
     ASSERT_TRUE(node);
     ASSERT_EQ(stack.evaluate(0, *node), evaluateFull(*net, *node));
     ChessMove moves[MAX_LIST_MOVES];
-    ASSERT_GT(legalMoves(*node, moves), 1u);
+    ASSERT_GT(listLegalMoves(*node, moves), 1u);
     node->makeMove(moves[0]);
     stack.onMove(1, *node, moves[0]);
     ASSERT_EQ(stack.evaluate(1, *node), evaluateFull(*net, *node));
