@@ -6,10 +6,10 @@ and Elo with its 95% margin), then the measured gap between neighbouring
 rungs, which should match the UCI_Elo gap (200 +- 75 over 200 games).
 
   bench/strength_calibrate.py [--engine build/vardek] [--elos 1000,1200,...]
-      [--opponents fairymax,phalanx,glaurung] [--games 200] [--tc 5+0.05]
+      [--opponents fairymax,phalanx,glaurung,gnuchess,sjeng] [--games 200] [--tc 5+0.05]
       [--concurrency 1] [--skill]   (--skill: --elos are Skill Levels instead)
 
-fairymax and phalanx speak xboard only: bench/xboard_as_uci.py gives them a
+fairymax, phalanx and sjeng speak xboard only: bench/xboard_as_uci.py gives them a
 UCI face (polyglot adapts UCI engines to xboard, not the other way round), so
 the openings are move lines (testdata/openings.pgn), never FENs. A quick check
 that everything runs: --games 2 --elos 1000 --opponents fairymax.
@@ -30,6 +30,8 @@ OPPONENTS = {
     "fairymax": "python3 %s /usr/games/fairymax" % ADAPTER,
     "phalanx": "python3 %s /usr/games/phalanx" % ADAPTER,
     "glaurung": "/usr/games/glaurung",
+    "gnuchess": "/usr/games/gnuchessu",
+    "sjeng": "python3 %s /usr/games/sjeng" % ADAPTER,
 }
 # Options of an opponent: glaurung would take both processors otherwise.
 OPPONENT_OPTIONS = {"glaurung": ["Threads=1"]}
@@ -72,7 +74,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--engine", default=os.path.join(HERE, "..", "build", "vardek"))
     ap.add_argument("--elos", default="1000,1200,1400,1600,1800,2000,2200,2400")
-    ap.add_argument("--opponents", default="fairymax,phalanx,glaurung")
+    ap.add_argument("--opponents", default="fairymax,phalanx,glaurung,gnuchess,sjeng")
     ap.add_argument("--games", type=int, default=200)
     ap.add_argument("--tc", default="5+0.05")
     ap.add_argument("--concurrency", type=int, default=1)
