@@ -204,8 +204,8 @@ public:
     // A search thread has been started and not yet finished.
     bool computerPlayPending() const { return playPending; }
     // A search's move goes out before its helpers have stopped; this waits
-    // for them. The owner calls it once the move is sent, so that nothing it
-    // does next changes what they still read.
+    // for them. The owner calls it before anything that may read or change
+    // what they share (the table, the weights, the game).
     void finishHelpers() { search.stopHelpers(); }
 
 private:
