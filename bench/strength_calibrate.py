@@ -30,7 +30,8 @@ OPPONENTS = {
     "fairymax": "python3 %s /usr/games/fairymax" % ADAPTER,
     "phalanx": "python3 %s /usr/games/phalanx" % ADAPTER,
     "glaurung": "/usr/games/glaurung",
-    "gnuchess": "/usr/games/gnuchessu",
+    # gnuchessu dies after some 30 games in one process; its xboard mode makes no move in a pipe.
+    "gnuchess": "python3 %s /usr/games/gnuchessu" % os.path.join(HERE, "uci_fresh_per_game.py"),
     "sjeng": "python3 %s /usr/games/sjeng" % ADAPTER,
 }
 # Options of an opponent: glaurung would take both processors otherwise.
