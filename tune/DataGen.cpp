@@ -299,8 +299,10 @@ int main(int rawArgc, char** rawArgv) {
         if (pid < 0) return 1;
         if (pid == 0) {
             const std::string path = outputPath(argv[2], w, options.binary);
-            _exit(runWorker(openings, path, seconds, nodes, seed * 1000003u + unsigned(w), options, network) < 0 ? 1
-                                                                                                              : 0);
+            // Games are deterministic from their seed: a run that appends to a file seeds
+            // itself by what the file holds, so it adds new games, not the old ones again.
+            const unsigned workerSeed = seed * 1000003u + unsigned(w) + unsigned(before[std::size_t(w)]) * 2654435761u;
+            _exit(runWorker(openings, path, seconds, nodes, workerSeed, options, network) < 0 ? 1 : 0);
         }
         children.push_back(pid);
     }

@@ -52,6 +52,13 @@ def values(output):
 with tempfile.TemporaryDirectory() as work:
     print(run(DATAGEN, "startpos", f"{work}/games", "2", "4", "200", "7", "--binary").strip())
     data = [f"{work}/games.0.bin", f"{work}/games.1.bin"]
+    # A second run appends to the files; it must add new games, not replay the first run's.
+    first = open(data[0], "rb").read()
+    run(DATAGEN, "startpos", f"{work}/games", "2", "1", "200", "7", "--binary")
+    added = open(data[0], "rb").read()[len(first):]
+    same = min(len(first), len(added), 64 * 32)  # the first 64 records of each run
+    if not added or added[:same] == first[:same]:
+        sys.exit("the second datagen run added nothing or repeated the first run's games")
     common = ["--data", *data, "--out", f"{work}/net.vnn", "--hidden", str(HIDDEN), "--batch", "256",
               "--lr", "3e-3", "--val-fraction", "0.1", "--checkpoint-dir", f"{work}/ckpt"]
     log = run(PYTHON, TRAIN, "train", *common, "--epochs", str(EPOCHS))
