@@ -1,6 +1,7 @@
 #pragma once
 // The engine object of a command-line tool: created fresh for one run,
-// sized from the configuration file, released at the end.
+// sized from the configuration file, evaluating with the built-in network
+// when there is one, released at the end.
 #include <memory>
 
 class ChessBoard;

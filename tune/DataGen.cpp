@@ -9,13 +9,15 @@
 //     appended to <out-prefix>.<worker>.bin, so that runs add up.
 //
 //   vardek-datagen <openings.epd|startpos> <out-prefix> [workers=2] [seconds=60] [nodes=5000] [seed=1]
-//                  [--binary] [--eval-file <net.vnn>] [--flush <positions>]
+//                  [--binary] [--eval-file <net.vnn> | --hand-crafted] [--flush <positions>]
 //
 // Games start from an opening of the EPD file (or the start position) and a
-// few random plies. --eval-file plays with that network instead of the
-// hand-crafted evaluation. Every --flush positions (1024 by default) the
-// worker appends what it has and flushes it, so an interrupted run loses
-// at most the last chunk. Each worker is a process of its own.
+// few random plies. Games are played with the engine's default evaluation
+// (the built-in network when there is one); --eval-file plays with that
+// network, --hand-crafted with the hand-crafted one. Every --flush
+// positions (1024 by default) the worker appends what it has and flushes
+// it, so an interrupted run loses at most the last chunk. Each worker is a
+// process of its own.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +62,7 @@ constexpr const char* BINARY_SUFFIX = ".bin";
 struct Options {
     bool binary = false;
     std::string evalFile;
+    bool handCrafted = false;  // play with the hand-crafted evaluation even when a network is built in
     int flushPositions = DEFAULT_FLUSH_POSITIONS;
 };
 
@@ -208,7 +211,7 @@ long runWorker(const std::vector<std::string>& openings, const std::string& path
     if (!f) return -1;
     ScoreEvents events;
     std::unique_ptr<ChessBoard> engine = createToolEngine(HASH_MB, &events);
-    if (network) engine->setEvaluation(network, true);
+    if (network || options.handCrafted) engine->setEvaluation(network, network != nullptr);
     std::mt19937 rng(seed);
     const auto start = std::chrono::steady_clock::now();
     long positions = 0;
@@ -251,6 +254,8 @@ int main(int rawArgc, char** rawArgv) {
             options.binary = true;
         } else if (a == "--eval-file" && i + 1 < rawArgc) {
             options.evalFile = rawArgv[++i];
+        } else if (a == "--hand-crafted") {
+            options.handCrafted = true;
         } else if (a == "--flush" && i + 1 < rawArgc) {
             options.flushPositions = std::max(1, std::atoi(rawArgv[++i]));
         } else if (a.rfind("--", 0) == 0) {
@@ -265,7 +270,7 @@ int main(int rawArgc, char** rawArgv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s <openings.epd|startpos> <out-prefix> [workers] [seconds] [nodes] [seed] [--binary] "
-                     "[--eval-file <net.vnn>] [--flush <positions>]\n",
+                     "[--eval-file <net.vnn> | --hand-crafted] [--flush <positions>]\n",
                      rawArgv[0]);
         return 2;
     }
