@@ -2,6 +2,8 @@
 // sides, read from the node's material signature.
 #include "eval/Evaluate.h"
 
+#include "board/PieceSquareTables.h"
+
 namespace {
 
 // The matCount of a position with these counts (kings and queens left out).
@@ -73,4 +75,11 @@ bool evalEndGames(const ChessBoardNode& node, int& score, int& scale) {
     }
     scale = s;
     return false;
+}
+
+int withEndGameKnowledge(const ChessBoardNode& node, int value) {
+    if (node.gamePhase < PHASE_ENDGAME) return value;
+    int drawScore, scale;
+    if (evalEndGames(node, drawScore, scale)) return drawScore;
+    return scale == FULL_SCALE ? value : value * scale / FULL_SCALE;
 }

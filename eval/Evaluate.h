@@ -16,6 +16,11 @@ int evaluate(const ChessBoardNode& node, const EvalWeights& weights, int alpha, 
 // keeps of its score.
 bool evalEndGames(const ChessBoardNode& node, int& score, int& scale);
 
+// Another evaluation's value (the network's, side to move's view) with the
+// same knowledge of endings as `evaluate`: 0 in a drawn one, scaled in one
+// that is hard to win.
+int withEndGameKnowledge(const ChessBoardNode& node, int value);
+
 // The pawn counters of both colours in the node's matCount.
 inline constexpr u64 PAWN_COUNT_FIELDS = 0xf0000000fULL;
 // A single minor piece is worth 325: anything more is not insufficient.

@@ -56,7 +56,9 @@ constexpr int NETWORK_EVAL_LIMIT = TB_WIN_BOUND - 1;
 
 inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
     if (network) {
-        const int v = accumulators.evaluate(ply, node);
+        // Few training positions show the endings that material alone decides;
+        // the hand-crafted knowledge of them holds for the network too.
+        const int v = withEndGameKnowledge(node, accumulators.evaluate(ply, node));
         return v > NETWORK_EVAL_LIMIT ? NETWORK_EVAL_LIMIT : v < -NETWORK_EVAL_LIMIT ? -NETWORK_EVAL_LIMIT : v;
     }
     return evaluate(node, tuned->weights, alpha, beta, lazy);

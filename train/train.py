@@ -17,9 +17,16 @@ move's accumulator first, clipped ReLU to [0, 1], one output. An output of
 
 Target and loss: with the search score s (centipawns) and the result r
 (1 win, 0.5 draw, 0 loss), both for the side to move,
-    target = lambda * sigmoid(s / K) + (1 - lambda) * r,   K = 400,
+    target = lambda * sigmoid(s / K) + (1 - lambda) * r,
 and the prediction is sigmoid(output * OUTPUT_SCALE / K), so the network's
-value in centipawns is on the search's scale. The loss is the mean squared
+value in centipawns is on the search's scale. K is fitted to the data
+(--scale auto, the default): the K for which sigmoid(s / K) best predicts
+the results. With a K that does not fit, the results pull the network's
+values away from the search's scale: fast self-play games are decisive, and
+the first network, trained with K 400, valued a missing rook at -643 where
+the hand-crafted evaluation says -457.
+
+The loss is the mean squared
 error between the two. Adam, a cosine (or step) learning-rate schedule, a
 held-out validation split whose loss is printed every epoch, and a
 checkpoint after every epoch: run the same command again and training
@@ -45,7 +52,11 @@ INPUTS = 768
 QA = 255
 QB = 64
 OUTPUT_SCALE = 400
-K = 400.0
+# The range searched for the fitted K, and the most records it looks at.
+SCALE_MIN, SCALE_MAX = 50.0, 2000.0
+SCALE_SAMPLE = 1000000
+# Scores this large are mates or certain wins; they say nothing about K.
+SCALE_FIT_MAX_SCORE = 3000
 RECORD_BYTES = 32
 MAGIC = b"VDKN"
 FORMAT_VERSION = 1
@@ -131,13 +142,42 @@ def features(board, side):
     return views
 
 
-def batch_tensors(records, lam):
+def batch_tensors(records, lam, scale):
     board, side, score, result = decode(records)
     stm_white = side == WHITE
     score_stm = np.where(stm_white, score, -score)
     result_stm = np.where(stm_white, result, 1.0 - result)
-    target = lam / (1.0 + np.exp(-score_stm / K)) + (1.0 - lam) * result_stm
+    target = lam / (1.0 + np.exp(-score_stm / scale)) + (1.0 - lam) * result_stm
     return features(board, side), torch.from_numpy(target.astype(np.float32)).unsqueeze(1)
+
+
+def fit_scale(score, result):
+    """The K that minimizes the squared error of sigmoid(score / K) against
+    the result (both from one side's view), by golden-section search on log K."""
+    score = np.asarray(score, dtype=np.float64)
+    result = np.asarray(result, dtype=np.float64)
+    keep = np.abs(score) < SCALE_FIT_MAX_SCORE
+    score, result = score[keep], result[keep]
+    if len(score) == 0:
+        return 400.0
+
+    def error(log_k):
+        return np.mean((1.0 / (1.0 + np.exp(-score / math.exp(log_k))) - result) ** 2)
+
+    lo, hi = math.log(SCALE_MIN), math.log(SCALE_MAX)
+    golden = (math.sqrt(5.0) - 1.0) / 2.0
+    a, b = hi - golden * (hi - lo), lo + golden * (hi - lo)
+    ea, eb = error(a), error(b)
+    for _ in range(60):
+        if ea < eb:
+            hi, b, eb = b, a, ea
+            a = hi - golden * (hi - lo)
+            ea = error(a)
+        else:
+            lo, a, ea = a, b, eb
+            b = lo + golden * (hi - lo)
+            eb = error(b)
+    return math.exp((lo + hi) / 2.0)
 
 
 # ---------------------------------------------------------------- network
@@ -168,8 +208,8 @@ class Network(nn.Module):
             self.out.bias.clamp_(-OUTPUT_BIAS_CLIP, OUTPUT_BIAS_CLIP)
 
 
-def loss_of(model, views, target):
-    prediction = torch.sigmoid(model(views) * (OUTPUT_SCALE / K))
+def loss_of(model, views, target, scale):
+    prediction = torch.sigmoid(model(views) * (OUTPUT_SCALE / scale))
     return torch.mean((prediction - target) ** 2)
 
 
@@ -287,7 +327,17 @@ def train(args):
         optimizer.load_state_dict(state["optimizer"])
         scheduler.load_state_dict(state["scheduler"])
         first_epoch = state["epoch"] + 1
+        args.scale = str(state.get("scale", 400.0))
         print(f"resuming after epoch {state['epoch']} from {latest}")
+    if args.scale == "auto":
+        sample = data.take(train_idx[:SCALE_SAMPLE])
+        _, _, score, result = decode(sample)
+        scale = fit_scale(score, result)
+        print(f"scale K {scale:.1f}, fitted to the results of {len(sample)} training positions")
+    else:
+        scale = float(args.scale)
+        print(f"scale K {scale:.1f}")
+    args.scale_value = scale
 
     print(f"{total} positions: {len(train_idx)} training ({epoch_size} an epoch), {validation_count} validation; "
           f"hidden {args.hidden}, lambda {args.lam}, {args.threads} threads")
@@ -298,9 +348,9 @@ def train(args):
         picked = epoch_rng.permutation(train_idx)[:epoch_size]
         running, batches = 0.0, 0
         for b in range(0, epoch_size, args.batch):
-            views, target = batch_tensors(data.take(picked[b:b + args.batch]), args.lam)
+            views, target = batch_tensors(data.take(picked[b:b + args.batch]), args.lam, scale)
             optimizer.zero_grad()
-            loss = loss_of(model, views, target)
+            loss = loss_of(model, views, target, scale)
             loss.backward()
             optimizer.step()
             model.clip()
@@ -314,7 +364,7 @@ def train(args):
               f"{epoch_size / max(elapsed, 1e-9):.0f} positions/s", flush=True)
         state = {"model": model.state_dict(), "optimizer": optimizer.state_dict(),
                  "scheduler": scheduler.state_dict(), "epoch": epoch, "hidden": args.hidden,
-                 "validation_loss": validation_loss}
+                 "validation_loss": validation_loss, "scale": scale}
         torch.save(state, latest + ".tmp")
         os.replace(latest + ".tmp", latest)
         torch.save(state, checkpoint_path(args.checkpoint_dir, f"epoch-{epoch}.pt"))
@@ -329,7 +379,8 @@ def validation_loss_of(model, records, args):
     with torch.no_grad():
         for b in range(0, len(records), args.batch):
             chunk = records[b:b + args.batch]
-            total += loss_of(model, *batch_tensors(chunk, args.lam)).item() * len(chunk)
+            views, target = batch_tensors(chunk, args.lam, args.scale_value)
+            total += loss_of(model, views, target, args.scale_value).item() * len(chunk)
     return total / len(records)
 
 
@@ -354,6 +405,8 @@ def main():
     t.add_argument("--schedule", choices=["cosine", "step"], default="cosine")
     t.add_argument("--step-epochs", type=int, default=10, help="step schedule: epochs between drops")
     t.add_argument("--step-gamma", type=float, default=0.3, help="step schedule: factor of each drop")
+    t.add_argument("--scale", default="auto",
+                   help="K of the sigmoid from centipawns to expected score: a number, or auto (fitted to the data)")
     t.add_argument("--lambda", dest="lam", type=float, default=0.75, help="weight of the score against the result")
     t.add_argument("--val-fraction", type=float, default=0.02)
     t.add_argument("--val-max", type=int, default=200000, help="most validation positions scored per epoch")

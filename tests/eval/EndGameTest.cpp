@@ -115,8 +115,22 @@ TEST(EndGame, MaterialTable) {
                 EXPECT_EQ(score, 12345) << fen << " score is written only for a draw";
                 EXPECT_EQ(scale, row.scale) << fen;
             }
+            // The network's values get the same verdict.
+            for (int value : {1000, -999})
+                EXPECT_EQ(withEndGameKnowledge(b.node(), value), value * row.scale / FULL_SCALE) << fen;
         }
     }
+}
+
+TEST(EndGame, NetworkValuesBeforeTheEndingAreKept) {
+    EvalBoard b;
+    // An opening position.
+    b.load("r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R w KQkq - 0 1");
+    EXPECT_EQ(withEndGameKnowledge(b.node(), 777), 777);
+    // The table leaves queens out: queen and knight against knight has the
+    // knight-against-knight signature, but a queen keeps it out of the endings.
+    b.load("4k3/8/4n3/3q4/8/4N3/8/4K3 w - - 0 1");
+    EXPECT_EQ(withEndGameKnowledge(b.node(), -321), -321);
 }
 
 TEST(EndGame, InsufficientMaterial) {

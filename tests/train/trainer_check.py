@@ -49,6 +49,24 @@ def values(output):
     return [float(line.split("\t")[0]) for line in output.splitlines() if "\t" in line]
 
 
+def check_scale_fit():
+    """The fitted K of results drawn from sigmoid(score / K) is that K."""
+    import importlib.util
+    import numpy as np
+    spec = importlib.util.spec_from_file_location("train", TRAIN)
+    train = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(train)
+    rng = np.random.default_rng(5)
+    for true_k in (150.0, 400.0, 900.0):
+        score = rng.normal(0.0, 400.0, 200000)
+        won = rng.random(len(score)) < 1.0 / (1.0 + np.exp(-score / true_k))
+        fitted = train.fit_scale(score, won.astype(np.float64))
+        if abs(fitted - true_k) > 0.05 * true_k:
+            sys.exit(f"fit_scale gave K {fitted:.1f} for results drawn with K {true_k}")
+    print("fit_scale recovers K 150, 400 and 900 within 5 %")
+
+
+check_scale_fit()
 with tempfile.TemporaryDirectory() as work:
     print(run(DATAGEN, "startpos", f"{work}/games", "2", "4", "200", "7", "--binary").strip())
     data = [f"{work}/games.0.bin", f"{work}/games.1.bin"]
