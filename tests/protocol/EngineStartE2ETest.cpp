@@ -2,6 +2,7 @@
 // lines before a protocol is chosen, end of input, exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,13 @@ TEST(EngineStartE2E, EvalTraceReportsAndFailsOnABadPosition) {
         ASSERT_TRUE(engine.start(program, {"-evaltrace", fen}));
         EXPECT_EQ(engine.wait(TIMEOUT), 0);
         reports[i] = engine.readAll(TIMEOUT);
-        ASSERT_FALSE(reports[i].empty());
-        EXPECT_NE(reports[i].back().find("for black to move"), std::string::npos) << reports[i].back();
+        // The total is the last line, or the one before the network's value when a network is built in.
+        const auto total = std::find_if(reports[i].begin(), reports[i].end(),
+                                        [](const std::string& l) { return l.rfind("evaluation ", 0) == 0; });
+        ASSERT_NE(total, reports[i].end());
+        EXPECT_NE(total->find("for black to move"), std::string::npos) << *total;
+        EXPECT_GE(reports[i].end() - total, 1);
+        EXPECT_LE(reports[i].end() - total, 2);
         i++;
     }
     EXPECT_EQ(reports[0], reports[1]);
