@@ -4,7 +4,7 @@
 Run with Debian's Python, which has PyTorch (CPU):
 
   /usr/bin/python3 train/train.py train --data DIR/*.bin --out net.vnn \
-      [--hidden 256] [--epochs 30] [--checkpoint-dir DIR/ckpt] ...
+      [--hidden 256] [--epochs 30] [--checkpoint-dir DIR/ckpt] [--init old.vnn] ...
   /usr/bin/python3 train/train.py export --checkpoint DIR/ckpt/latest.pt --out net.vnn
   /usr/bin/python3 train/train.py check (--checkpoint C | --net N) FEN [FEN ...]
 
@@ -329,6 +329,15 @@ def train(args):
         first_epoch = state["epoch"] + 1
         args.scale = str(state.get("scale", 400.0))
         print(f"resuming after epoch {state['epoch']} from {latest}")
+    elif args.init:
+        # Data do not outlive a machine, networks do (they are committed): a
+        # new generation can go on from the last network's weights instead of
+        # starting from random ones.
+        start = load_file(args.init)
+        if start.hidden != args.hidden:
+            raise SystemExit(f"{args.init} has hidden size {start.hidden}: use --hidden {start.hidden}")
+        model.load_state_dict(start.state_dict())
+        print(f"starting from the weights of {args.init}")
     if args.scale == "auto":
         sample = data.take(train_idx[:SCALE_SAMPLE])
         _, _, score, result = decode(sample)
@@ -412,6 +421,7 @@ def main():
     t.add_argument("--val-max", type=int, default=200000, help="most validation positions scored per epoch")
     t.add_argument("--checkpoint-dir", default="checkpoints")
     t.add_argument("--fresh", action="store_true", help="ignore the checkpoint directory's last checkpoint")
+    t.add_argument("--init", help="a network file whose weights training starts from (when not resuming)")
     t.add_argument("--threads", type=int, default=2)
     t.add_argument("--seed", type=int, default=1)
     e = commands.add_parser("export", help="a checkpoint to a network file")

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """From self-play to a network and back: vardek-datagen writes a few thousand
 positions, train/train.py trains a tiny network on them (the validation loss
-must fall, and a second run resumes from the checkpoint), and the engine's
-quantized values of the exported file agree with the trainer's float values.
+must fall, and a second run resumes from the checkpoint), the engine's
+quantized values of the exported file agree with the trainer's float values,
+and a run that starts from the file (--init) reads its weights back exactly.
 
 Usage: trainer_check.py <vardek> <vardek-datagen> <train.py>
 Exits 77 (skipped) when this Python has no PyTorch.
@@ -102,3 +103,10 @@ with tempfile.TemporaryDirectory() as work:
     if len(set(engine)) < 3:
         sys.exit(f"the network's values hardly vary: {engine}")
     print(f"engine and trainer agree within {worst:.1f} cp on {len(FENS)} positions")
+
+    # Starting from a network file and training no epoch writes that file again, bit for bit.
+    run(PYTHON, TRAIN, "train", "--data", *data, "--out", f"{work}/again.vnn", "--hidden", str(HIDDEN),
+        "--checkpoint-dir", f"{work}/ckpt-init", "--init", f"{work}/net.vnn", "--epochs", "0")
+    if open(f"{work}/again.vnn", "rb").read() != open(f"{work}/net.vnn", "rb").read():
+        sys.exit("training from a network file with no epoch changed the network")
+    print("a network file read back by --init exports to the same bytes")
