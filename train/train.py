@@ -142,8 +142,21 @@ def features(board, side):
     return views
 
 
-def batch_tensors(records, lam, scale):
+# Square indices with the files reversed (a <-> h): the records keep no
+# castling rights, so a position and its mirror image have the same value.
+FILE_MIRROR = np.arange(64) ^ 7
+
+
+def mirror_files(board):
+    """Boards (N, 64) with the files reversed."""
+    return board[:, FILE_MIRROR]
+
+
+def batch_tensors(records, lam, scale, mirror_rng=None):
     board, side, score, result = decode(records)
+    if mirror_rng is not None:
+        flip = mirror_rng.random(len(board)) < 0.5
+        board[flip] = mirror_files(board[flip])
     stm_white = side == WHITE
     score_stm = np.where(stm_white, score, -score)
     result_stm = np.where(stm_white, result, 1.0 - result)
@@ -357,7 +370,8 @@ def train(args):
         picked = epoch_rng.permutation(train_idx)[:epoch_size]
         running, batches = 0.0, 0
         for b in range(0, epoch_size, args.batch):
-            views, target = batch_tensors(data.take(picked[b:b + args.batch]), args.lam, scale)
+            views, target = batch_tensors(data.take(picked[b:b + args.batch]), args.lam, scale,
+                                          epoch_rng if args.mirror else None)
             optimizer.zero_grad()
             loss = loss_of(model, views, target, scale)
             loss.backward()
@@ -421,6 +435,8 @@ def main():
     t.add_argument("--val-max", type=int, default=200000, help="most validation positions scored per epoch")
     t.add_argument("--checkpoint-dir", default="checkpoints")
     t.add_argument("--fresh", action="store_true", help="ignore the checkpoint directory's last checkpoint")
+    t.add_argument("--mirror", action="store_true",
+                   help="mirror half the training positions left to right (twice the data's variety)")
     t.add_argument("--init", help="a network file whose weights training starts from (when not resuming)")
     t.add_argument("--threads", type=int, default=2)
     t.add_argument("--seed", type=int, default=1)

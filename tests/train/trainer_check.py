@@ -50,13 +50,34 @@ def values(output):
     return [float(line.split("\t")[0]) for line in output.splitlines() if "\t" in line]
 
 
-def check_scale_fit():
-    """The fitted K of results drawn from sigmoid(score / K) is that K."""
+def trainer_module():
     import importlib.util
-    import numpy as np
     spec = importlib.util.spec_from_file_location("train", TRAIN)
     train = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(train)
+    return train
+
+
+def check_mirror():
+    """--mirror's boards are the positions with the files reversed."""
+    import numpy as np
+    train = trainer_module()
+    for fen, mirrored in [
+        ("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w - - 0 1",
+         "r2k3r/1bpqpp1p/1pnp2nb/3NP3/3P2p1/p1Q2N2/PPPBBPPP/R2K3R w - - 0 1"),
+        ("8/8/4k3/8/2P5/4K3/8/8 b - - 0 1", "8/8/3k4/8/5P2/3K4/8/8 b - - 0 1"),
+    ]:
+        board, _ = train.fen_board(fen)
+        expected, _ = train.fen_board(mirrored)
+        if not np.array_equal(train.mirror_files(board[None, :])[0], expected):
+            sys.exit(f"mirror_files of {fen} is not {mirrored}")
+    print("mirror_files reverses the files")
+
+
+def check_scale_fit():
+    """The fitted K of results drawn from sigmoid(score / K) is that K."""
+    import numpy as np
+    train = trainer_module()
     rng = np.random.default_rng(5)
     for true_k in (150.0, 400.0, 900.0):
         score = rng.normal(0.0, 400.0, 200000)
@@ -68,6 +89,7 @@ def check_scale_fit():
 
 
 check_scale_fit()
+check_mirror()
 with tempfile.TemporaryDirectory() as work:
     print(run(DATAGEN, "startpos", f"{work}/games", "2", "4", "200", "7", "--binary").strip())
     data = [f"{work}/games.0.bin", f"{work}/games.1.bin"]
@@ -85,7 +107,8 @@ with tempfile.TemporaryDirectory() as work:
     losses = [float(x) for x in re.findall(r"validation loss ([0-9.]+)", log)]
     if len(losses) != EPOCHS or not losses[-1] < losses[0]:
         sys.exit(f"the validation loss did not fall: {losses}")
-    resumed = run(PYTHON, TRAIN, "train", *common, "--epochs", str(EPOCHS + 1))
+    # The resumed epoch also mirrors half its positions.
+    resumed = run(PYTHON, TRAIN, "train", *common, "--epochs", str(EPOCHS + 1), "--mirror")
     if f"resuming after epoch {EPOCHS}" not in resumed or f"epoch {EPOCHS + 1}/" not in resumed:
         sys.exit(f"the second run did not resume:\n{resumed}")
 
