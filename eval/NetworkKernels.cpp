@@ -40,15 +40,33 @@ i32 outputScalar(const i16* us, const i16* them, const i16* weights, int hidden)
 
 #ifdef VARDEK_X86
 // ---- SSE2: every x86-64 has it ----
-void updateSse2(const i16* src, i16* dst, const i16* const* add, int addCount, const i16* const* sub, int subCount,
-                int hidden) {
+// The rows are fixed in number per move kind (1 and 1 for a quiet move, 1 and
+// 2 for a capture, 2 and 2 for castling): with the counts known at compile
+// time the row pointers stay in registers and the inner loops unroll.
+template <int ADD, int SUB>
+void updateFixedSse2(const i16* src, i16* dst, const i16* const* addRows, const i16* const* subRows, int hidden) {
+    const i16* add[ADD > 0 ? ADD : 1];
+    const i16* sub[SUB > 0 ? SUB : 1];
+    for (int r = 0; r < ADD; r++) add[r] = addRows[r];
+    for (int r = 0; r < SUB; r++) sub[r] = subRows[r];
     for (int i = 0; i < hidden; i += 8) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        for (int r = 0; r < addCount; r++)
+        for (int r = 0; r < ADD; r++)
             v = _mm_add_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(add[r] + i)));
-        for (int r = 0; r < subCount; r++)
+        for (int r = 0; r < SUB; r++)
             v = _mm_sub_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sub[r] + i)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    }
+}
+
+void updateSse2(const i16* src, i16* dst, const i16* const* add, int addCount, const i16* const* sub, int subCount,
+                int hidden) {
+    switch (addCount * (MAX_ROWS_PER_UPDATE + 1) + subCount) {
+    case 0: return updateFixedSse2<0, 0>(src, dst, add, sub, hidden);
+    case 1 * (MAX_ROWS_PER_UPDATE + 1) + 1: return updateFixedSse2<1, 1>(src, dst, add, sub, hidden);
+    case 1 * (MAX_ROWS_PER_UPDATE + 1) + 2: return updateFixedSse2<1, 2>(src, dst, add, sub, hidden);
+    case 2 * (MAX_ROWS_PER_UPDATE + 1) + 2: return updateFixedSse2<2, 2>(src, dst, add, sub, hidden);
+    default: return updateScalar(src, dst, add, addCount, sub, subCount, hidden);
     }
 }
 
@@ -78,15 +96,31 @@ i32 outputSse2(const i16* us, const i16* them, const i16* weights, int hidden) {
 }
 
 // ---- AVX2: chosen at start when the processor has it ----
-__attribute__((target("avx2"))) void updateAvx2(const i16* src, i16* dst, const i16* const* add, int addCount,
-                                                const i16* const* sub, int subCount, int hidden) {
+template <int ADD, int SUB>
+__attribute__((target("avx2"))) void updateFixedAvx2(const i16* src, i16* dst, const i16* const* addRows,
+                                                     const i16* const* subRows, int hidden) {
+    const i16* add[ADD > 0 ? ADD : 1];
+    const i16* sub[SUB > 0 ? SUB : 1];
+    for (int r = 0; r < ADD; r++) add[r] = addRows[r];
+    for (int r = 0; r < SUB; r++) sub[r] = subRows[r];
     for (int i = 0; i < hidden; i += 16) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        for (int r = 0; r < addCount; r++)
+        for (int r = 0; r < ADD; r++)
             v = _mm256_add_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add[r] + i)));
-        for (int r = 0; r < subCount; r++)
+        for (int r = 0; r < SUB; r++)
             v = _mm256_sub_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sub[r] + i)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+    }
+}
+
+__attribute__((target("avx2"))) void updateAvx2(const i16* src, i16* dst, const i16* const* add, int addCount,
+                                                const i16* const* sub, int subCount, int hidden) {
+    switch (addCount * (MAX_ROWS_PER_UPDATE + 1) + subCount) {
+    case 0: return updateFixedAvx2<0, 0>(src, dst, add, sub, hidden);
+    case 1 * (MAX_ROWS_PER_UPDATE + 1) + 1: return updateFixedAvx2<1, 1>(src, dst, add, sub, hidden);
+    case 1 * (MAX_ROWS_PER_UPDATE + 1) + 2: return updateFixedAvx2<1, 2>(src, dst, add, sub, hidden);
+    case 2 * (MAX_ROWS_PER_UPDATE + 1) + 2: return updateFixedAvx2<2, 2>(src, dst, add, sub, hidden);
+    default: return updateScalar(src, dst, add, addCount, sub, subCount, hidden);
     }
 }
 
