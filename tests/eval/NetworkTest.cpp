@@ -58,7 +58,7 @@ void noteKind(MoveKinds& k, ChessMove m, bool chess960) {
     if (m.capture()) k.captures++;
 }
 
-// A random walk down and up the tree, as a search walks it: the stack is
+// A random walk down and up the tree, as a search walks it, on every SIMD path: the stack is
 // told of every move, asked for values at some plies only (so that updates
 // run over several plies at once), and each value must equal a refresh.
 TEST(Network, IncrementalUpdatesMatchFullRefresh) {
@@ -67,53 +67,60 @@ TEST(Network, IncrementalUpdatesMatchFullRefresh) {
     stack.setNetwork(net.get());
     MoveKinds kinds;
     constexpr int STEPS = 600, MAX_WALK_PLY = 24;
-    std::mt19937 rng(2024);
-    for (const char* fen : WALK_STARTS) {
-        SCOPED_TRACE(fen);
-        auto node = nodeFromFen(fen);
-        ASSERT_TRUE(node);
-        stack.invalidate();
-        std::vector<ChessMove> line;  // empty move: a null move
-        ASSERT_EQ(stack.evaluate(0, *node), evaluateFull(*net, *node));
-        for (int step = 0; step < STEPS; step++) {
-            ChessMove moves[MAX_LIST_MOVES];
-            const unsigned count = listLegalMoves(*node, moves);
-            const bool down = count > 0 && int(line.size()) < MAX_WALK_PLY && rng() % 10 < 7;
-            if (down) {
-                const int ply = int(line.size()) + 1;
-                if (!node->inCheck() && rng() % 12 == 0) {
-                    node->makeNullMove();
-                    stack.onNullMove(ply, *node);
-                    line.push_back(ChessMove());
-                    kinds.nulls++;
-                } else {
-                    // Half the time a special move when there is one, or they would be rare.
-                    ChessMove special[MAX_LIST_MOVES];
-                    unsigned specials = 0;
-                    for (unsigned i = 0; i < count; i++)
-                        if (moves[i].castleFlag() || moves[i].enPassantFlag() || moves[i].promotion())
-                            special[specials++] = moves[i];
-                    const ChessMove m =
-                        specials && rng() % 2 ? special[rng() % specials] : moves[rng() % count];
-                    node->makeMove(m);
-                    stack.onMove(ply, *node, m);
-                    line.push_back(m);
-                    noteKind(kinds, m, node->chess960);
+    const SimdLevel original = simdLevel();
+    // Each path has its own update kernels, one per move kind.
+    for (SimdLevel level : {SimdLevel::SCALAR, SimdLevel::SSE2, SimdLevel::AVX2}) {
+        if (!setSimdLevel(level)) continue;  // not this processor
+        SCOPED_TRACE(simdLevelName(level));
+        std::mt19937 rng(2024);
+        for (const char* fen : WALK_STARTS) {
+            SCOPED_TRACE(fen);
+            auto node = nodeFromFen(fen);
+            ASSERT_TRUE(node);
+            stack.invalidate();
+            std::vector<ChessMove> line;  // empty move: a null move
+            ASSERT_EQ(stack.evaluate(0, *node), evaluateFull(*net, *node));
+            for (int step = 0; step < STEPS; step++) {
+                ChessMove moves[MAX_LIST_MOVES];
+                const unsigned count = listLegalMoves(*node, moves);
+                const bool down = count > 0 && int(line.size()) < MAX_WALK_PLY && rng() % 10 < 7;
+                if (down) {
+                    const int ply = int(line.size()) + 1;
+                    if (!node->inCheck() && rng() % 12 == 0) {
+                        node->makeNullMove();
+                        stack.onNullMove(ply, *node);
+                        line.push_back(ChessMove());
+                        kinds.nulls++;
+                    } else {
+                        // Half the time a special move when there is one, or they would be rare.
+                        ChessMove special[MAX_LIST_MOVES];
+                        unsigned specials = 0;
+                        for (unsigned i = 0; i < count; i++)
+                            if (moves[i].castleFlag() || moves[i].enPassantFlag() || moves[i].promotion())
+                                special[specials++] = moves[i];
+                        const ChessMove m =
+                            specials && rng() % 2 ? special[rng() % specials] : moves[rng() % count];
+                        node->makeMove(m);
+                        stack.onMove(ply, *node, m);
+                        line.push_back(m);
+                        noteKind(kinds, m, node->chess960);
+                    }
+                } else if (!line.empty()) {
+                    const ChessMove m = line.back();
+                    line.pop_back();
+                    if (m.isEmpty())
+                        node->unMakeNullMove();
+                    else
+                        node->unMakeMove(m);
                 }
-            } else if (!line.empty()) {
-                const ChessMove m = line.back();
-                line.pop_back();
-                if (m.isEmpty())
-                    node->unMakeNullMove();
-                else
-                    node->unMakeMove(m);
-            }
-            if (rng() % 3 == 0) {
-                const int ply = int(line.size());
-                ASSERT_EQ(stack.evaluate(ply, *node), evaluateFull(*net, *node)) << "ply " << ply << " step " << step;
+                if (rng() % 3 == 0) {
+                    const int ply = int(line.size());
+                    ASSERT_EQ(stack.evaluate(ply, *node), evaluateFull(*net, *node)) << "ply " << ply << " step " << step;
+                }
             }
         }
     }
+    setSimdLevel(original);
     EXPECT_GT(kinds.castles, 0);
     EXPECT_GT(kinds.castles960, 0);
     EXPECT_GT(kinds.enPassants, 0);
