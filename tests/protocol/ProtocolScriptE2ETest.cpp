@@ -77,12 +77,16 @@ void runScript(const Script& s, bool uci) {
 
 const char* const QGD = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1";
 
+// A GUI starts the clock only once the engine has answered uci; a sanitized
+// build takes most of a second to set up its tables before that answer.
+const char* const UCIOK = "? uciok 20000";
+
 TEST(ProtocolScriptE2E, Uci) {
     const Script scripts[] = {
         {"a depth with the clock: the clock still holds",
-         {"> uci", "> position startpos", "> go wtime 1000 btime 1000 depth 30", "? bestmove 900"}},
+         {"> uci", UCIOK, "> position startpos", "> go wtime 1000 btime 1000 depth 30", "? bestmove 900"}},
         {"nodes and movetime with the clock",
-         {"> uci", "> position startpos", "> go wtime 100000 btime 100000 movetime 200", "? bestmove 1500",
+         {"> uci", UCIOK, "> position startpos", "> go wtime 100000 btime 100000 movetime 200", "? bestmove 1500",
           "> go wtime 100000 btime 100000 nodes 2000", "? bestmove 1500"}},
         {"searchmoves restricts the root",
          {"> uci", "> position startpos", "> go depth 5 searchmoves a2a3 h2h3", "? bestmove a2a3|bestmove h2h3 20000",
@@ -113,10 +117,10 @@ TEST(ProtocolScriptE2E, Uci) {
         // A fresh engine answers the second go in some 0.5 s; a 30 s
         // increment left over from the first would make it 5 s.
         {"each go takes only the limits it carries",
-         {"> uci", "> position startpos", "> go wtime 10000 btime 10000 winc 30000 binc 30000", "? bestmove 8000",
+         {"> uci", UCIOK, "> position startpos", "> go wtime 10000 btime 10000 winc 30000 binc 30000", "? bestmove 8000",
           "> position startpos", "> go wtime 10000 btime 10000", "? bestmove 2000"}},
         {"without its own clock the side to move moves at once",
-         {"> uci", "> position startpos moves e2e4", "> go wtime 60000", "? bestmove 1000",
+         {"> uci", UCIOK, "> position startpos moves e2e4", "> go wtime 60000", "? bestmove 1000",
           "> position startpos", "> go btime 60000 binc 0", "? bestmove 1000"}},
         {"go mate without a mate that short waits for stop",
          // A slow build may need seconds to see the mate in two; either king move gives it.
@@ -128,7 +132,7 @@ TEST(ProtocolScriptE2E, Uci) {
         // readyok comes at once; the option waits for the search's end and
         // applies to the next search, never lost.
         {"an option set during a search applies to the next one, and isready answers at once",
-         {"> uci", "> position startpos", "> go infinite", "~ 300", "> setoption name MultiPV value 2", "> isready",
+         {"> uci", UCIOK, "> position startpos", "> go infinite", "~ 300", "> setoption name MultiPV value 2", "> isready",
           "? readyok 1000", "> stop", "? bestmove 2000", "> go depth 3", "? info multipv 2 5000",
           "? bestmove 5000"}},
         {"the first line may have blanks around the word",
