@@ -51,6 +51,29 @@ DecodedRecord decodeTrainingRecord(const TrainingRecord& record) {
     return d;
 }
 
+std::string recordFen(const DecodedRecord& record) {
+    static const char letters[] = " PNBRQK";
+    std::string fen;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int file = 0; file < 8; file++) {
+            const int code = record.board[rank * 8 + file];
+            if (code == 0) {
+                empty++;
+                continue;
+            }
+            if (empty) fen += char('0' + empty);
+            empty = 0;
+            const char letter = letters[code < 0 ? -code : code];
+            fen += code < 0 ? char(letter - 'A' + 'a') : letter;
+        }
+        if (empty) fen += char('0' + empty);
+        if (rank) fen += '/';
+    }
+    fen += record.side == WHITE ? " w - - 0 1" : " b - - 0 1";
+    return fen;
+}
+
 std::vector<TrainingRecord> readTrainingRecords(const std::string& path, std::size_t& trailingBytes) {
     std::vector<TrainingRecord> records;
     trailingBytes = 0;

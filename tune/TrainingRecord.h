@@ -49,6 +49,10 @@ struct DecodedRecord {
 };
 DecodedRecord decodeTrainingRecord(const TrainingRecord& record);
 
+// The record's position as a FEN; a record keeps no castling or en-passant
+// rights and no move counters, so those fields are "- - 0 1".
+std::string recordFen(const DecodedRecord& record);
+
 // Every whole record of the file; `trailingBytes` is set to the size of a
 // partial record at the end (an interrupted write), which is skipped.
 std::vector<TrainingRecord> readTrainingRecords(const std::string& path, std::size_t& trailingBytes);

@@ -6,6 +6,7 @@
 #include "eval/EvalTrace.h"
 #include "eval/Evaluate.h"
 #include "search/WinDrawLoss.h"
+#include "tune/TrainingRecord.h"
 #include "tests/support/BoardSupport.h"
 
 TuningSet::TuningSet(const EvalWeights& at) : weights(at) {
@@ -48,6 +49,16 @@ bool TuningSet::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) return false;
     auto node = newNode();
+    if (path.ends_with(".bin")) {
+        std::size_t trailing = 0;  // a partial last record: an interrupted run, skipped
+        for (const TrainingRecord& r : readTrainingRecords(path, trailing)) {
+            const DecodedRecord d = decodeTrainingRecord(r);
+            // The record's result is 0, 1, 2 for loss, draw, win; a line's is 0, 0.5, 1.
+            const char* result = d.whiteResult == RESULT_WIN ? "1" : d.whiteResult == RESULT_DRAW ? "0.5" : "0";
+            add(*node, recordFen(d) + " | " + result + " | " + std::to_string(d.whiteScore));
+        }
+        return true;
+    }
     std::string line;
     while (std::getline(in, line))
         if (!line.empty()) add(*node, line);

@@ -38,7 +38,9 @@ struct TuningSet {
     // The piece-square sums come from the node's tables: weights other than
     // the defaults need initPieceSquareTables(at) before positions are added.
     explicit TuningSet(const EvalWeights& at = defaultEvalWeights);
-    // Reads "<fen> | <result> | <score>" lines; returns false when the file cannot be opened.
+    // Reads "<fen> | <result> | <score>" lines, or the binary records of
+    // vardek-datagen --binary from a file named *.bin; returns false when the
+    // file cannot be opened.
     bool load(const std::string& path);
     // One line; false (and counted as skipped) when it is no position the evaluation scores.
     bool add(ChessBoardNode& node, const std::string& line);

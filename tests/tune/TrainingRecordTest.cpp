@@ -39,6 +39,24 @@ TEST(TrainingRecord, FieldsRoundTrip) {
     }
 }
 
+// The FEN of a record is its position: board and side as encoded, the
+// rights and counters it does not keep left out.
+TEST(TrainingRecord, FenOfARecordIsItsPosition) {
+    const char* const fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b - - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "7k/8/8/8/8/8/8/K7 b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        auto node = nodeFromFen(fen);
+        ASSERT_TRUE(node) << fen;
+        TrainingRecord r;
+        ASSERT_TRUE(encodeTrainingRecord(*node, 0, RESULT_DRAW, 0, r));
+        EXPECT_EQ(recordFen(decodeTrainingRecord(r)), fen);
+    }
+}
+
 TEST(TrainingRecord, PartialTrailingRecordIsSkipped) {
     const std::string path = (std::filesystem::path(testing::TempDir()) / "vardek-records.bin").string();
     auto node = nodeFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "eval/EvalTrace.h"
 #include "eval/Evaluate.h"
 #include "tests/support/BoardSupport.h"
+#include "tune/TrainingRecord.h"
 #include "tune/Tuner.h"
 
 namespace {
@@ -45,6 +48,41 @@ TEST(TuningData, PositionsReadAsTheEvaluationScoresThem) {
         EXPECT_NEAR(modelEvaluation(set, p, w), trace.white, 1.0) << line;
         EXPECT_TRUE(p.result == 0.0f || p.result == 0.5f || p.result == 1.0f) << line;
         EXPECT_GT(p.material, 0);
+    }
+}
+
+// The generator's binary records read as its text lines: the sample written
+// as records gives the same positions, scores and results.
+TEST(TuningData, BinaryRecordsReadAsTheirTextLines) {
+    const std::string sample = std::string(VARDEK_TEST_DATA) + "/tuning-sample.txt";
+    const std::string path = (std::filesystem::path(testing::TempDir()) / "vardek-tuning-sample.bin").string();
+    {
+        std::ifstream in(sample);
+        std::ofstream out(path, std::ios::binary);
+        auto node = newNode();
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t bar = line.find('|');
+            if (bar == std::string::npos || !setupFromFen(*node, line.substr(0, bar).c_str())) continue;
+            const size_t bar2 = line.find('|', bar + 1);
+            const double result = std::strtod(line.c_str() + bar + 1, nullptr);
+            TrainingRecord r;
+            ASSERT_TRUE(encodeTrainingRecord(*node, std::atoi(line.c_str() + bar2 + 1), int(result * 2), 0, r));
+            out.write(reinterpret_cast<const char*>(r.bytes), TRAINING_RECORD_BYTES);
+        }
+    }
+    TuningSet text, binary;
+    ASSERT_TRUE(text.load(sample));
+    ASSERT_TRUE(binary.load(path));
+    std::filesystem::remove(path);
+    ASSERT_EQ(binary.positions.size(), text.positions.size());
+    for (size_t i = 0; i < text.positions.size(); i++) {
+        const TuningPosition &a = text.positions[i], &b = binary.positions[i];
+        EXPECT_EQ(b.result, a.result) << i;
+        EXPECT_EQ(b.searchScore, a.searchScore) << i;
+        EXPECT_EQ(b.material, a.material) << i;
+        EXPECT_EQ(b.mid, a.mid) << i;
+        EXPECT_EQ(b.end, a.end) << i;
     }
 }
 
