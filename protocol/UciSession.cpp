@@ -770,7 +770,8 @@ void UciSession::sendThinking(int lineNumber, int depth, const PLine& line, unsi
         return;
     }
     // The root's material: the search reports between root moves, with the root on the board.
-    const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node));
+    const WinDrawLoss wdl = winDrawLoss(line.moves[0].score, materialUnits(board->node),
+                                        board->useNetwork ? NETWORK_OUTCOMES : HAND_CRAFTED_OUTCOMES);
     sendUciThinking(lineNumber, depth, line, nodes, time, selDepth, bound, &wdl, &board->node, tbHits);
 }
 

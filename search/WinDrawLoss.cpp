@@ -7,10 +7,6 @@
 
 namespace {
 
-// P(win) = sigmoid((score - a) / b), P(loss) = sigmoid((-score - a) / b), with
-// a = A0 + A1 * m and b = B0 + B1 * m for m = material / 78.
-constexpr double A0 = 173.89, A1 = -164.49;
-constexpr double B0 = 89.38, B1 = -16.37;
 constexpr double MATERIAL_FULL = 78.0;
 // Keeps P(win) + P(loss) at most 1 and the curve from turning into a step.
 constexpr double A_MIN = 0.0, B_MIN = 10.0;
@@ -18,6 +14,10 @@ constexpr double A_MIN = 0.0, B_MIN = 10.0;
 double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
 }  // namespace
+
+const WinDrawLossModel HAND_CRAFTED_OUTCOMES = {173.89, -164.49, 89.38, -16.37};
+// Fitted to 2.45 M positions of network 0c's own games at 5000 nodes a move.
+const WinDrawLossModel NETWORK_OUTCOMES = {372.86, -343.07, 180.35, 5.42};
 
 int materialUnits(const ChessBoardNode& node) {
     static const int units[8] = {0, 1, 3, 3, 5, 9, 0, 0};
@@ -27,11 +27,11 @@ int materialUnits(const ChessBoardNode& node) {
     return m;
 }
 
-WinDrawLoss winDrawLoss(int score, int material) {
+WinDrawLoss winDrawLoss(int score, int material, const WinDrawLossModel& model) {
     if (score >= MATE_BOUND) return {1000, 0, 0};
     if (score <= -MATE_BOUND) return {0, 0, 1000};
     const double m = (material > MATERIAL_FULL ? MATERIAL_FULL : material) / MATERIAL_FULL;
-    const double a = std::fmax(A0 + A1 * m, A_MIN), b = std::fmax(B0 + B1 * m, B_MIN);
+    const double a = std::fmax(model.a0 + model.a1 * m, A_MIN), b = std::fmax(model.b0 + model.b1 * m, B_MIN);
     WinDrawLoss r;
     r.win = int(std::lround(1000.0 * sigmoid((score - a) / b)));
     r.loss = int(std::lround(1000.0 * sigmoid((-score - a) / b)));
