@@ -15,8 +15,9 @@ double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
 }  // namespace
 
-const WinDrawLossModel HAND_CRAFTED_OUTCOMES = {173.89, -164.49, 89.38, -16.37};
-// Fitted to 2.45 M positions of network 0c's own games at 5000 nodes a move.
+// Each fitted to its evaluation's own games at 5000 nodes a move: the
+// hand-crafted one to 2.64 M positions, the network's to 2.45 M of network 0c.
+const WinDrawLossModel HAND_CRAFTED_OUTCOMES = {256.51, -230.45, 123.33, 78.18};
 const WinDrawLossModel NETWORK_OUTCOMES = {372.86, -343.07, 180.35, 5.42};
 
 int materialUnits(const ChessBoardNode& node) {
