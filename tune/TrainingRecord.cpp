@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "board/BitCount.h"
+#include "board/FenString.h"
 
 bool encodeTrainingRecord(const ChessBoardNode& node, int whiteScore, int whiteResult, int ply, TrainingRecord& out) {
     std::memset(out.bytes, 0, sizeof out.bytes);
@@ -52,25 +53,8 @@ DecodedRecord decodeTrainingRecord(const TrainingRecord& record) {
 }
 
 std::string recordFen(const DecodedRecord& record) {
-    static const char letters[] = " PNBRQK";
-    std::string fen;
-    for (int rank = 7; rank >= 0; rank--) {
-        int empty = 0;
-        for (int file = 0; file < 8; file++) {
-            const int code = record.board[rank * 8 + file];
-            if (code == 0) {
-                empty++;
-                continue;
-            }
-            if (empty) fen += char('0' + empty);
-            empty = 0;
-            const char letter = letters[code < 0 ? -code : code];
-            fen += code < 0 ? char(letter - 'A' + 'a') : letter;
-        }
-        if (empty) fen += char('0' + empty);
-        if (rank) fen += '/';
-    }
-    fen += record.side == WHITE ? " w - - 0 1" : " b - - 0 1";
+    char fen[FEN_BUFFER_SIZE];
+    getFENString(fen, reinterpret_cast<const char*>(record.board), record.side, 0, 0, 1, 0);
     return fen;
 }
 
