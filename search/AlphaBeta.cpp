@@ -114,12 +114,12 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     if (!pvNode && !inCheck && !isMateScore(beta)) {
         // 4. Reverse futility (static null move): far enough above beta, stand.
         if (depthPlies <= SP::RFP_MAX_DEPTH &&
-            eval - SP::RFP_MARGIN_PER_PLY * (depthPlies - (improving ? 1 : 0)) >= beta)
+            eval - tuned->margins.reverseFutilityPerPly * (depthPlies - (improving ? 1 : 0)) >= beta)
             return eval;
 
         // 5. Null move: pass; if the opponent still cannot reach beta, cut.
         if (allowNull && eval >= beta && depthPlies >= SP::NMP_MIN_DEPTH && n.phaseMaterial[n.side] != 0) {
-            int evalReduction = (eval - beta) / SP::NMP_EVAL_STEP;
+            int evalReduction = (eval - beta) / tuned->margins.nullMoveEvalStep;
             if (evalReduction > SP::NMP_MAX_EVAL_REDUCTION) evalReduction = SP::NMP_MAX_EVAL_REDUCTION;
             const int r = SP::NMP_BASE_REDUCTION + depthPlies / SP::NMP_DEPTH_DIVISOR + evalReduction;
             const int nullDepth = depth - r * ONE_PLY;

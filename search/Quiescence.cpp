@@ -57,7 +57,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         if (stopSearch != STOP_NONE) return alpha;
         const ChessMove move = list[i].move;
         if (deltaPrune && move.promotion() == 0 &&
-            standPat + PieceCaptureValue[move.capture()] + SearchParameters::DELTA_MARGIN <= alpha)
+            standPat + PieceCaptureValue[move.capture()] + tuned->margins.delta <= alpha)
             continue;
         // 4. A capture that may lose material is skipped when the exchange loses.
         if (!evasions && list[i].score <= SearchParameters::SCORE_DOUBTFUL_CAPTURE &&

@@ -8,16 +8,15 @@
 
 namespace SearchParameters {
 
-// Reverse futility (static null move): the evaluation beats beta by this
-// much per ply of depth left.
+// Reverse futility (static null move): the evaluation beats beta by the
+// engine's SearchMargins::reverseFutilityPerPly (below) per ply of depth left.
 inline constexpr int RFP_MAX_DEPTH = 8;
-inline constexpr int RFP_MARGIN_PER_PLY = 75;
 
-// Null move: reduction R = base + depth / divisor + (eval - beta) / margin step (capped).
+// Null move: reduction R = base + depth / divisor + (eval - beta) / the
+// engine's SearchMargins::nullMoveEvalStep (capped).
 inline constexpr int NMP_MIN_DEPTH = 2;
 inline constexpr int NMP_BASE_REDUCTION = 3;
 inline constexpr int NMP_DEPTH_DIVISOR = 3;
-inline constexpr int NMP_EVAL_STEP = 200;
 inline constexpr int NMP_MAX_EVAL_REDUCTION = 3;
 
 // Late-move pruning: quiet moves beyond (base + depth^2) / (2 - improving) are skipped.
@@ -55,8 +54,8 @@ inline constexpr int HISTORY_BONUS_PER_PLY = 64;
 // count, but the new position soon overrules them.
 inline constexpr int HISTORY_AGING_DIVISOR = 2;
 
-// Quiescence: a capture that cannot lift the score to alpha even with this margin is skipped.
-inline constexpr int DELTA_MARGIN = 200;
+// Quiescence: a capture that cannot lift the score to alpha even with the
+// engine's SearchMargins::delta (below) is skipped.
 // Delta pruning stops after the middlegame: with little material left, a
 // capture's positional swing can matter more than the margin allows.
 inline constexpr int DELTA_PRUNING_LAST_PHASE = PHASE_MIDDLEGAME;
@@ -101,14 +100,26 @@ inline constexpr i32 POLL_MIN_NODES = 1000;
 
 }  // namespace SearchParameters
 
-// The margins of one engine's search that a tuning script may set: entries 1
-// to 3 of the futility margins are the tuning hook's "futility1" to "futility3".
+// The margins of one engine's search that a tuning script may set, in
+// centipawns of the evaluation in use: they were fitted to the hand-crafted
+// evaluation's scale, and a network's may differ. The tuning hook's names:
+// "futility1" to "futility3" (entries 1 to 3 of the futility margins),
+// "rfpmargin", "nullevalstep" and "deltamargin".
 struct SearchMargins {
     i32 futility[SearchParameters::FUTILITY_MAX_DEPTH + 1];
+    i32 reverseFutilityPerPly;
+    // A divisor: the tuning hook keeps it at 1 or more.
+    i32 nullMoveEvalStep;
+    i32 delta;
 };
 
-// 100 + 90 cp a ply.
-inline constexpr SearchMargins DEFAULT_SEARCH_MARGINS = {{100, 190, 280, 370, 460, 550, 640, 730}};
+// Futility 100 + 90 cp a ply.
+inline constexpr SearchMargins DEFAULT_SEARCH_MARGINS = {
+    .futility = {100, 190, 280, 370, 460, 550, 640, 730},
+    .reverseFutilityPerPly = 75,
+    .nullMoveEvalStep = 200,
+    .delta = 200,
+};
 
 // What one engine plays with that a tuning script may set before a match:
 // its evaluation weights and its search margins, from the defaults. The

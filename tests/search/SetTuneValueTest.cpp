@@ -20,6 +20,9 @@ TEST(TuneValues, InitialValuesAreTheDefaults) {
     const i32 futility[] = {100, 190, 280, 370, 460, 550, 640, 730};
     ASSERT_EQ(sizeof futility, sizeof values.margins.futility);
     EXPECT_EQ(std::memcmp(values.margins.futility, futility, sizeof futility), 0);
+    EXPECT_EQ(values.margins.reverseFutilityPerPly, 75);
+    EXPECT_EQ(values.margins.nullMoveEvalStep, 200);
+    EXPECT_EQ(values.margins.delta, 200);
     // A new engine starts from them.
     const ChessBoard engine;
     EXPECT_TRUE(same(engine.tuned, values));
@@ -38,6 +41,8 @@ TEST(TuneValues, NamesSetTheirWeightsTruncatedTowardZero) {
         {"futility1", [](TunedValues& v) -> i32* { return v.margins.futility + 1; }, 1},
         {"futility2", [](TunedValues& v) -> i32* { return v.margins.futility + 2; }, 1},
         {"futility3", [](TunedValues& v) -> i32* { return v.margins.futility + 3; }, 1},
+        {"rfpmargin", [](TunedValues& v) -> i32* { return &v.margins.reverseFutilityPerPly; }, 1},
+        {"deltamargin", [](TunedValues& v) -> i32* { return &v.margins.delta; }, 1},
     };
     for (const auto& n : names) {
         for (float value : {15.9f, -3.7f}) {
@@ -69,11 +74,24 @@ TEST(TuneValues, HugeValuesAreHeldAtTheLimit) {
     EXPECT_EQ(values.margins.futility[1], -TUNE_VALUE_LIMIT);
 }
 
+// The null move's step divides: below 1 it is held at 1.
+TEST(TuneValues, NullMoveEvalStepStaysPositive) {
+    const struct {
+        float value;
+        i32 stored;
+    } cases[] = {{150.7f, 150}, {1.0f, 1}, {0.5f, 1}, {0.0f, 1}, {-3.7f, 1}, {-1e30f, 1}};
+    for (const auto& c : cases) {
+        TunedValues values;
+        setTuneValue(values, "nullevalstep", c.value);
+        EXPECT_EQ(values.margins.nullMoveEvalStep, c.stored) << c.value;
+    }
+}
+
 // An engine's values reach its own search, and no other engine's: the
 // engine with the defaults searches alongside as it does alone.
-TEST(TuneValues, FutilityMarginsReachTheirEngineOnly) {
+TEST(TuneValues, SearchMarginsReachTheirEngineOnly) {
     // Nodes of the same fixed-depth search with the margins as they are and
-    // with margins that let futility prune every late quiet move it may.
+    // with each margin set to the extreme that prunes (or reduces) the most.
     const char* const fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
     auto nodesToDepth = [](RecordingBoard& b) {
         searchToDepth(b, 7);
@@ -81,10 +99,22 @@ TEST(TuneValues, FutilityMarginsReachTheirEngineOnly) {
     };
     auto plain = makeBoard(fen);
     const unsigned long long asSet = nodesToDepth(*plain);
-    auto pruning = makeBoard(fen);
-    for (const char* name : {"futility1", "futility2", "futility3"})
-        setTuneValue(pruning->tuned, name, -float(TUNE_VALUE_LIMIT));
-    EXPECT_LT(nodesToDepth(*pruning), asSet);
+    const struct {
+        const char* names[3];
+        float value;
+    } extremes[] = {
+        {{"futility1", "futility2", "futility3"}, -float(TUNE_VALUE_LIMIT)},
+        {{"rfpmargin"}, -float(TUNE_VALUE_LIMIT)},
+        {{"nullevalstep"}, 1.0f},
+        {{"deltamargin"}, -float(TUNE_VALUE_LIMIT)},
+    };
+    for (const auto& e : extremes) {
+        SCOPED_TRACE(e.names[0]);
+        auto pruning = makeBoard(fen);
+        for (const char* name : e.names)
+            if (name) setTuneValue(pruning->tuned, name, e.value);
+        EXPECT_LT(nodesToDepth(*pruning), asSet);
+    }
     auto again = makeBoard(fen);
     EXPECT_EQ(nodesToDepth(*again), asSet);
 }
