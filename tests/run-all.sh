@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES="cmake g++ libgtest-dev xboard polyglot xvfb xauth fairymax pgn-extract groff-base man-db fathom libfathom-dev stockfish"
+PACKAGES="cmake g++ libgtest-dev xboard polyglot xvfb xauth fairymax pgn-extract groff-base man-db fathom libfathom-dev stockfish python3-torch"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
