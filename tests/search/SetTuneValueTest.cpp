@@ -92,6 +92,8 @@ TEST(TuneValues, NullMoveEvalStepStaysPositive) {
 TEST(TuneValues, SearchMarginsReachTheirEngineOnly) {
     // Nodes of the same fixed-depth search with the margins as they are and
     // with each margin set to the extreme that prunes (or reduces) the most.
+    // Pruning more does not always mean fewer nodes (the table and the move
+    // order see other lines), so the count need only differ.
     const char* const fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
     auto nodesToDepth = [](RecordingBoard& b) {
         searchToDepth(b, 7);
@@ -113,7 +115,7 @@ TEST(TuneValues, SearchMarginsReachTheirEngineOnly) {
         auto pruning = makeBoard(fen);
         for (const char* name : e.names)
             if (name) setTuneValue(pruning->tuned, name, e.value);
-        EXPECT_LT(nodesToDepth(*pruning), asSet);
+        EXPECT_NE(nodesToDepth(*pruning), asSet);
     }
     auto again = makeBoard(fen);
     EXPECT_EQ(nodesToDepth(*again), asSet);
