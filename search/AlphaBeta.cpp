@@ -165,11 +165,15 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     int quietCount = 0;
     ChessMoveSort current;
     int stage;
+    // 6b. Continuation history: quiet moves are judged after the opponent's
+    // last move and the mover's own as well as by piece and square.
+    const QuietRows rows = quietRows();
 
     while ((stage = getNextMove(order, current, ply)) != STAGE_DONE) {
         if (stopSearch != STOP_NONE) return 0;
         const ChessMove move = current.move;
         const bool quiet = move.capture() == 0 && move.promotion() == 0;
+        const int moveHistory = quiet ? quietHistory(rows, move) : 0;
 
         // 7. Pruning of late moves, once a line that escapes mate is known.
         const bool mayPrune = !inCheck && bestScore > -MATE_BOUND && n.phaseMaterial[n.side] != 0;
@@ -216,7 +220,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             if (!improving) r++;
             if (givesCheck || inCheck) r--;
             if (isKillerScore(current.score)) r--;
-            if (quiet) r -= historyScore[n.xside][historyIndex(move)] / SP::LMR_HISTORY_PER_PLY;
+            r -= moveHistory / SP::LMR_HISTORY_PER_PLY;
             const int maxR = newDepth / ONE_PLY - 1;
             if (r > maxR) r = maxR;
             if (r < 0) r = 0;

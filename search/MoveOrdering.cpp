@@ -7,9 +7,13 @@
 namespace {
 
 constexpr int SCORE_HASH_MOVE = 100000;
-constexpr int SCORE_QUIET = 4000;
+// Quiet moves score this plus their history, the plain one and two
+// continuations, each within +-HISTORY_MAX.
+constexpr int QUIET_HISTORY_MAX = (1 + ContinuationHistory::PLIES_BACK) * SearchParameters::HISTORY_MAX;
+constexpr int SCORE_QUIET = -10000;
 // Above every history score, below the killers.
-constexpr int SCORE_COUNTER_MOVE = SCORE_QUIET + SearchParameters::HISTORY_MAX + 1;
+constexpr int SCORE_COUNTER_MOVE = SCORE_QUIET + QUIET_HISTORY_MAX + 1;
+static_assert(SCORE_COUNTER_MOVE < SCORE_KILLER_1, "the killers come before the counter move");
 // Postponed captures fill the list from the top; the slots below this one stay
 // free for the quiet moves generated later (no position has more than 218
 // legal moves). A capture that finds no free slot is simply tried at once.
@@ -52,9 +56,10 @@ void Search::ageHistory() {
 namespace {
 
 // Pulls the entry toward +-HISTORY_MAX: big scores move less, so none runs away.
-inline void gravity(i32& h, int bonus) {
+template <typename Entry>
+inline void gravity(Entry& h, int bonus) {
     const int magnitude = bonus < 0 ? -bonus : bonus;
-    h += bonus - h * magnitude / SearchParameters::HISTORY_MAX;
+    h = Entry(h + bonus - h * magnitude / SearchParameters::HISTORY_MAX);
 }
 
 }  // namespace
@@ -65,10 +70,16 @@ void Search::updateQuietStats(ChessMove best, const ChessMove* tried, int triedC
     int bonus = SearchParameters::HISTORY_BONUS_PER_PLY_SQUARED * plies * plies +
                 SearchParameters::HISTORY_BONUS_PER_PLY * plies;
     if (bonus > SearchParameters::HISTORY_BONUS_MAX) bonus = SearchParameters::HISTORY_BONUS_MAX;
-    i32* hist = historyScore[node.side];
-    gravity(hist[historyIndex(best)], bonus);
+    const QuietRows rows = quietRows();
+    auto reward = [&](ChessMove m, int b) {
+        const int i = historyIndex(m);
+        gravity(rows.history[i], b);
+        for (i16* f : rows.follow)
+            if (f) gravity(f[i], b);
+    };
+    reward(best, bonus);
     for (int i = 0; i < triedCount; i++)
-        if (tried[i] != best) gravity(hist[historyIndex(tried[i])], -bonus);
+        if (tried[i] != best) reward(tried[i], -bonus);
     const ChessMove previous = previousMove();
     if (!previous.isEmpty()) counterMoves[node.xside][historyIndex(previous)] = best;
 }
@@ -87,7 +98,7 @@ void Search::orderMovesCaptures(ChessMoveSort* list, unsigned count) {
 }
 
 void Search::orderMoves(ChessMoveSort* list, unsigned count, int ply) {
-    const i32* hist = historyScore[node.side];
+    const QuietRows rows = quietRows();
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
         if (isTactical(m))
@@ -97,7 +108,7 @@ void Search::orderMoves(ChessMoveSort* list, unsigned count, int ply) {
         else if (m == killerMoves[ply][1])
             list[i].score = SCORE_KILLER_1;
         else
-            list[i].score = SCORE_QUIET + hist[historyIndex(m)];
+            list[i].score = SCORE_QUIET + quietHistory(rows, m);
     }
     sortMoves(list, count);
 }
@@ -119,10 +130,10 @@ void Search::orderQuiescenceCaptures(ChessMoveSort* list, unsigned count) {
 }
 
 void Search::orderQuiescenceEvasions(ChessMoveSort* list, unsigned count) {
-    const i32* hist = historyScore[node.side];
+    const QuietRows rows = quietRows();
     for (unsigned i = 0; i < count; i++) {
         ChessMove m = list[i].move;
-        list[i].score = isTactical(m) ? tacticalScore(m) : SCORE_QUIET + hist[historyIndex(m)];
+        list[i].score = isTactical(m) ? tacticalScore(m) : SCORE_QUIET + quietHistory(rows, m);
     }
     sortMoves(list, count);
 }
@@ -191,14 +202,14 @@ int Search::getNextMove(ChessMoveOrder& order, ChessMoveSort& out, int ply) {
                 order.index = MAX_LIST_MOVES - 1;
                 break;
             }
-            const i32* hist = historyScore[node.side];
+            const QuietRows rows = quietRows();
             const ChessMove previous = previousMove();
             const ChessMove counter =
                 previous.isEmpty() ? ChessMove() : counterMoves[node.xside][historyIndex(previous)];
             ChessMoveSort* fresh = moves + order.count;
             for (unsigned i = 0; i < n; i++)
                 fresh[i].score = fresh[i].move == counter ? SCORE_COUNTER_MOVE
-                                                          : SCORE_QUIET + hist[historyIndex(fresh[i].move)];
+                                                          : SCORE_QUIET + quietHistory(rows, fresh[i].move);
             order.count += n;
             order.stage = STAGE_QUIETS;
             [[fallthrough]];

@@ -21,6 +21,7 @@
 
 #include "board/ChessBoardNode.h"
 #include "eval/Accumulator.h"
+#include "search/ContinuationHistory.h"
 #include "search/HashTable.h"
 #include "search/Score.h"
 #include "search/SearchLimits.h"
@@ -115,6 +116,16 @@ public:
     i32 historyScore[2][512];
     // The quiet reply that last refuted a move, by the side and historyIndex of that move.
     ChessMove counterMoves[2][512];
+    // Quiet-move history after the moves one and two plies before.
+    ContinuationHistory continuation;
+    // What a node's quiet moves are judged by: the side to move's plain
+    // history and the continuation rows of its two earlier moves (null
+    // where there was none).
+    struct QuietRows {
+        i32* history;
+        i16* follow[ContinuationHistory::PLIES_BACK];
+    };
+    QuietRows quietRows();
     // What each ply of the current line knows about itself.
     struct StackEntry {
         i32 staticEval;

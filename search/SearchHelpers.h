@@ -66,6 +66,24 @@ inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
 
 inline int historyIndex(ChessMove m) { return int((m.moveInt >> 6) & 511); }
 
+inline Search::QuietRows Search::quietRows() {
+    QuietRows rows{historyScore[node.side], {}};
+    for (int back = 1; back <= ContinuationHistory::PLIES_BACK; back++)
+        rows.follow[back - 1] = node.undoCount >= unsigned(back)
+                                    ? continuation.row(back, int(node.side), node.undo[node.undoCount - back].move)
+                                    : nullptr;
+    return rows;
+}
+
+// A quiet move's history: its plain one and its continuations' together.
+inline int quietHistory(const Search::QuietRows& rows, ChessMove m) {
+    const int i = historyIndex(m);
+    int h = rows.history[i];
+    for (const i16* f : rows.follow)
+        if (f) h += f[i];
+    return h;
+}
+
 inline double microsecondsSince(const struct timeval& start) {
     struct timeval now;
     gettimeofday(&now, nullptr);

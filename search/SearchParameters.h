@@ -40,8 +40,9 @@ inline constexpr int LMR_MIN_DEPTH = 3;
 // principal-variation nodes the second as well, where a wrong order costs most.
 inline constexpr int LMR_FULL_DEPTH_MOVES = 1;
 inline constexpr int LMR_FULL_DEPTH_MOVES_PV = 2;
-// History points worth one ply less (or more) of reduction.
-inline constexpr int LMR_HISTORY_PER_PLY = 8192;
+// Points of a quiet move's history (plain and continuations together) worth
+// one ply less (or more) of reduction.
+inline constexpr int LMR_HISTORY_PER_PLY = 16384;
 
 // History: updates pull each entry toward +-HISTORY_MAX ("gravity").
 inline constexpr int HISTORY_MAX = 16384;

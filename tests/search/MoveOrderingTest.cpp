@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "search/SearchHelpers.h"
 #include "tests/search/SearchTestSupport.h"
 
 namespace {
@@ -233,4 +234,89 @@ TEST(MovePicker, SortAndSwapBest) {
     EXPECT_EQ(list[0].move.moveInt, 2u);
     Search::sortMoves(list, 5);
     for (int i = 1; i < 5; i++) EXPECT_GE(list[i - 1].score, list[i].score);
+}
+
+namespace {
+
+// Plays `moves` (coordinates, "0000" a pass) on the board and its search's copy.
+void playLine(RecordingBoard& b, std::initializer_list<const char*> moves) {
+    for (const char* m : moves) {
+        if (std::strcmp(m, "0000") == 0)
+            b.node.makeNullMove();
+        else
+            b.node.makeMove(findMove(b, m));
+    }
+    b.searchNode = b.node;
+}
+
+}  // namespace
+
+TEST(MovePicker, ContinuationHistoryLearnsRepliesToTheLastTwoMoves) {
+    // Each case: the line played, the cutoff move and the moves tried before
+    // it, and the earlier moves whose rows must learn it (one and two plies back).
+    struct Case {
+        std::initializer_list<const char*> line;
+        const char* best;
+        const char* tried;
+        int mover;
+        const char* oneBack;   // null: a pass, nothing learnt one ply back
+        const char* twoBack;   // null: none
+    };
+    const Case cases[] = {
+        {{"e2e4"}, "g8f6", "a7a6", BLACK, "e2e4", nullptr},
+        {{"e2e4", "c7c5"}, "g1f3", "a2a3", WHITE, "c7c5", "e2e4"},
+        {{"e2e4", "0000"}, "d2d4", "a2a3", WHITE, nullptr, "e2e4"},
+    };
+    for (const Case& c : cases) {
+        auto b = makeBoard();
+        playLine(*b, c.line);
+        b->search.continuation.clear();
+        const ChessMove best = findMove(*b, c.best), tried = findMove(*b, c.tried);
+        const ChessMove list[] = {tried, best};
+        b->search.updateQuietStats(best, list, 2, 8 * ONE_PLY, 4);
+        auto rowEntry = [&](int back, ChessMove m) {
+            if (b->node.undoCount < unsigned(back)) return 0;
+            const ChessMove earlier = b->node.undo[b->node.undoCount - back].move;
+            i16* row = b->search.continuation.row(back, c.mover, earlier);
+            return row ? int(row[historyIndex(m)]) : 0;
+        };
+        for (int back : {1, 2}) {
+            const bool learns = (back == 1 ? c.oneBack : c.twoBack) != nullptr;
+            EXPECT_EQ(rowEntry(back, best) > 0, learns) << c.best << " back " << back;
+            EXPECT_EQ(rowEntry(back, tried) < 0, learns) << c.tried << " back " << back;
+            if (learns) {
+                EXPECT_EQ(rowEntry(back, best), -rowEntry(back, tried));
+            }
+        }
+        // Another earlier move's row learnt nothing.
+        i16* other = b->search.continuation.row(1, c.mover, ChessMove::make(0, 30, KNIGHT));
+        EXPECT_EQ(other[historyIndex(best)], 0);
+        // Unlike the plain history, the rows keep their values from one search to the next.
+        if (c.oneBack) {
+            const int before = rowEntry(1, best);
+            b->search.ageHistory();
+            EXPECT_EQ(rowEntry(1, best), before);
+        }
+    }
+}
+
+TEST(MovePicker, AContinuationOutranksThePlainHistory) {
+    // After 1. e4, a7a6 is liked as a reply to e4 alone; g8f6 is liked a
+    // little more everywhere, less than the continuation and history of a6 together.
+    auto b = makeBoard();
+    playLine(*b, {"e2e4"});
+    std::memset(b->search.historyScore, 0, sizeof b->search.historyScore);
+    b->search.continuation.clear();
+    const ChessMove a6 = findMove(*b, "a7a6"), f6 = findMove(*b, "g8f6");
+    b->search.historyScore[BLACK][historyIndex(f6)] = 6000;
+    b->search.historyScore[BLACK][historyIndex(a6)] = 1000;
+    b->search.continuation.row(1, BLACK, b->node.undo[0].move)[historyIndex(a6)] = 9000;
+    auto picked = pickAll(*b, ChessMove());
+    std::vector<Picked> quiets;
+    for (auto& p : picked)
+        if (p.stage == STAGE_QUIETS) quiets.push_back(p);
+    ASSERT_EQ(quiets.size(), 20u);
+    EXPECT_EQ(quiets[0].entry.move, a6);
+    EXPECT_EQ(quiets[1].entry.move, f6);
+    EXPECT_EQ(quietHistory(b->search.quietRows(), a6), 10000);
 }
