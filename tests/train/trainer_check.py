@@ -2,7 +2,9 @@
 """From self-play to a network and back: vardek-datagen writes a few thousand
 positions, train/train.py trains a tiny network on them (the validation loss
 must fall, and a second run resumes from the checkpoint), the engine's
-quantized values of the exported file agree with the trainer's float values,
+quantized values of the exported file agree with the float model of the
+file's own weights (within the output's truncation) and with the trainer's
+float values (within what quantizing moved them),
 and a run that starts from the file (--init) reads its weights back exactly.
 
 Usage: trainer_check.py <vardek> <vardek-datagen> <train.py>
@@ -23,9 +25,13 @@ VARDEK, DATAGEN, TRAIN = sys.argv[1:4]
 PYTHON = sys.executable
 HIDDEN = 32
 EPOCHS = 5
-# The quantization's rounding of about 800 weights and the integer truncation
-# of the output: a few centipawns, a little more on large values.
-TOLERANCE_CP, TOLERANCE_SHARE = 12, 0.05
+# The engine's integer sums equal the float model of the file's own weights
+# up to the truncation of the output to whole centipawns.
+INTEGER_TOLERANCE_CP = 1.5
+# What rounding the trainer's weights into the file may move a value: usually
+# a few centipawns, seen up to 20 on a tiny, briefly trained network; a wrong
+# scale or layout in the export moves it by hundreds.
+QUANTIZATION_TOLERANCE_CP, QUANTIZATION_TOLERANCE_SHARE = 40, 0.10
 
 FENS = [
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -114,18 +120,21 @@ with tempfile.TemporaryDirectory() as work:
 
     engine = values(run(VARDEK, "-evalnet", f"{work}/net.vnn", *FENS))
     trainer = values(run(PYTHON, TRAIN, "check", "--checkpoint", f"{work}/ckpt/latest.pt", *FENS))
-    if len(engine) != len(FENS) or len(trainer) != len(FENS):
-        sys.exit(f"missing values: engine {engine}, trainer {trainer}")
+    exported = values(run(PYTHON, TRAIN, "check", "--net", f"{work}/net.vnn", *FENS))
+    if len(engine) != len(FENS) or len(trainer) != len(FENS) or len(exported) != len(FENS):
+        sys.exit(f"missing values: engine {engine}, trainer {trainer}, exported {exported}")
     worst = 0.0
-    for fen, e, t in zip(FENS, engine, trainer):
-        allowed = TOLERANCE_CP + TOLERANCE_SHARE * abs(t)
-        print(f"{fen}: engine {e:.0f}, trainer {t:.2f}")
-        if abs(e - t) > allowed:
-            sys.exit(f"engine and trainer disagree on {fen}: {e} against {t} (allowed {allowed:.1f})")
+    for fen, e, t, q in zip(FENS, engine, trainer, exported):
+        print(f"{fen}: engine {e:.0f}, file's weights {q:.2f}, trainer {t:.2f}")
+        if abs(e - q) > INTEGER_TOLERANCE_CP:
+            sys.exit(f"engine and the file's float model disagree on {fen}: {e} against {q:.2f}")
+        allowed = QUANTIZATION_TOLERANCE_CP + QUANTIZATION_TOLERANCE_SHARE * abs(t)
+        if abs(q - t) > allowed:
+            sys.exit(f"quantizing moved {fen} from {t:.2f} to {q:.2f} (allowed {allowed:.1f})")
         worst = max(worst, abs(e - t))
     if len(set(engine)) < 3:
         sys.exit(f"the network's values hardly vary: {engine}")
-    print(f"engine and trainer agree within {worst:.1f} cp on {len(FENS)} positions")
+    print(f"engine and trainer agree within {worst:.1f} cp on {len(FENS)} positions (the file's float model within {INTEGER_TOLERANCE_CP})")
 
     # Starting from a network file and training no epoch writes that file again, bit for bit.
     run(PYTHON, TRAIN, "train", "--data", *data, "--out", f"{work}/again.vnn", "--hidden", str(HIDDEN),
