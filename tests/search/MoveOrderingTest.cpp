@@ -55,6 +55,14 @@ std::vector<std::string> perftFens() {
     return fens;
 }
 
+// The moves of the quiet stage, in the order the picker hands them out.
+std::vector<Picked> quietsPicked(ChessBoard& b) {
+    std::vector<Picked> quiets;
+    for (const Picked& p : pickAll(b, ChessMove()))
+        if (p.stage == STAGE_QUIETS) quiets.push_back(p);
+    return quiets;
+}
+
 int indexOf(const std::vector<Picked>& picked, ChessMove m) {
     for (size_t i = 0; i < picked.size(); i++)
         if (picked[i].entry.move == m) return int(i);
@@ -212,10 +220,7 @@ TEST(MovePicker, QuietsComeBestFirstWithTheCounterMoveAhead) {
     b->search.historyScore[BLACK][(disliked.moveInt >> 6) & 511] = -5000;
     const ChessMove e4 = b->search.previousMove();
     b->search.counterMoves[WHITE][(e4.moveInt >> 6) & 511] = counter;
-    auto picked = pickAll(*b, ChessMove());
-    std::vector<Picked> quiets;
-    for (auto& p : picked)
-        if (p.stage == STAGE_QUIETS) quiets.push_back(p);
+    const std::vector<Picked> quiets = quietsPicked(*b);
     ASSERT_EQ(quiets.size(), 20u);
     EXPECT_EQ(quiets[0].entry.move, counter);
     EXPECT_EQ(quiets[1].entry.move, liked);
@@ -311,10 +316,7 @@ TEST(MovePicker, AContinuationOutranksThePlainHistory) {
     b->search.historyScore[BLACK][historyIndex(f6)] = 6000;
     b->search.historyScore[BLACK][historyIndex(a6)] = 1000;
     b->search.continuation.row(1, BLACK, b->node.undo[0].move)[historyIndex(a6)] = 9000;
-    auto picked = pickAll(*b, ChessMove());
-    std::vector<Picked> quiets;
-    for (auto& p : picked)
-        if (p.stage == STAGE_QUIETS) quiets.push_back(p);
+    const std::vector<Picked> quiets = quietsPicked(*b);
     ASSERT_EQ(quiets.size(), 20u);
     EXPECT_EQ(quiets[0].entry.move, a6);
     EXPECT_EQ(quiets[1].entry.move, f6);
