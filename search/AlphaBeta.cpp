@@ -1,6 +1,5 @@
 // Interior nodes of the principal-variation search.
-#include <cmath>
-
+#include "search/LateMoveReduction.h"
 #include "search/SearchHelpers.h"
 #include "search/SearchParameters.h"
 #include "search/Tablebases.h"
@@ -10,30 +9,11 @@ namespace SP = SearchParameters;
 namespace {
 
 constexpr int MAX_QUIETS_TRIED = 64;
-constexpr int LMR_TABLE_SIZE = 64;
-
-// Reductions in plies, by depth in plies and by the move's number.
-struct ReductionTable {
-    int plies[LMR_TABLE_SIZE][LMR_TABLE_SIZE];
-    ReductionTable() {
-        for (int d = 0; d < LMR_TABLE_SIZE; d++)
-            for (int m = 0; m < LMR_TABLE_SIZE; m++)
-                plies[d][m] = d == 0 || m == 0 ? 0
-                                               : int(SP::LMR_BASE + std::log(double(d)) * std::log(double(m)) /
-                                                                        SP::LMR_DIVISOR);
-    }
-    int operator()(int depthPlies, int moveNumber) const {
-        return plies[depthPlies < LMR_TABLE_SIZE ? depthPlies : LMR_TABLE_SIZE - 1]
-                    [moveNumber < LMR_TABLE_SIZE ? moveNumber : LMR_TABLE_SIZE - 1];
-    }
-};
-const ReductionTable lmrReduction;
-
 inline bool isMateScore(int score) { return score >= MATE_BOUND || score <= -MATE_BOUND; }
 
 }  // namespace
 
-int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
+int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
 
@@ -127,7 +107,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
             noteNullMove(ply + 1);
             ChessMoveUndo& child = n.undo[n.undoCount];
             child.inCheck = 0;
-            const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, ply + 1)
+            const int score = nullDepth >= ONE_PLY ? -search(nullDepth, -beta, 1 - beta, false, !cutNode, ply + 1)
                                                    : -quiescence(ply + 1, -beta, 1 - beta, false, false);
             n.unMakeNullMove();
             // A stopped search returns made-up scores; none may reach the table.
@@ -146,7 +126,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     // 6. Internal iterative deepening: a principal line without a move to try first finds one.
     if (hashMove.isEmpty() && pvNode && !inCheck && depthPlies >= SP::IID_MIN_DEPTH) {
         const ChessMoveUndo saved = self;
-        search(depth - SP::IID_REDUCTION * ONE_PLY, alpha, beta, true, ply);
+        search(depth - SP::IID_REDUCTION * ONE_PLY, alpha, beta, true, cutNode, ply);
         self = saved;
         HashHit shallow;
         hashMove = table.probe(key, ply, shallow) ? shallow.move : emptyMove;
@@ -154,6 +134,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
     }
 
     killerMoves[ply + 1][0] = killerMoves[ply + 1][1] = ChessMove();
+    const bool tableCapture = !hashMove.isEmpty() && hashMove.capture() != 0;
 
     ChessMoveOrder& order = moveOrder[ply];
     order.stage = inCheck ? STAGE_EVASION_HASH_MOVE : STAGE_HASH_MOVE;
@@ -211,19 +192,22 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
         }
         const int newDepth = depth - ONE_PLY + ext;
 
-        // The late-move reduction this move would get, in plies.
+        // 8b. Node types: the late-move reduction this move would get, in
+        // plies, is a ply more at an expected cut node and for a quiet move
+        // where the table move is a capture.
         int r = 0;
         if (moveCount >= (pvNode ? SP::LMR_FULL_DEPTH_MOVES_PV : SP::LMR_FULL_DEPTH_MOVES) &&
             depthPlies >= SP::LMR_MIN_DEPTH && (quiet || stage == STAGE_BAD_CAPTURES)) {
-            r = lmrReduction(depthPlies, moveCount + 1);
-            if (pvNode) r--;
-            if (!improving) r++;
-            if (givesCheck || inCheck) r--;
-            if (isKillerScore(current.score)) r--;
-            r -= moveHistory / SP::LMR_HISTORY_PER_PLY;
-            const int maxR = newDepth / ONE_PLY - 1;
-            if (r > maxR) r = maxR;
-            if (r < 0) r = 0;
+            r = lateMoveReduction({.depthPlies = depthPlies,
+                                   .moveNumber = moveCount + 1,
+                                   .newDepthPlies = newDepth / ONE_PLY,
+                                   .pvNode = pvNode,
+                                   .cutNode = cutNode,
+                                   .improving = improving,
+                                   .checks = givesCheck || inCheck,
+                                   .killer = isKillerScore(current.score),
+                                   .tableCaptureQuiet = quiet && tableCapture,
+                                   .history = moveHistory});
         }
 
         // 9. Futility: a quiet move at a shallow reduced depth cannot lift a low evaluation to alpha.
@@ -237,21 +221,25 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, int ply) {
 
         int score;
         if (moveCount == 0) {
-            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
+            // The first move keeps the line: a principal one stays one, and
+            // below a cut node it is the expected refutation's all node.
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, !pvNode && !cutNode, ply + 1)
                                         : -quiescence(ply + 1, -beta, -alpha, pvNode, true);
         } else {
             // 10. Late-move reduction, then the full depth on a fail high, then the full window.
             const int reducedDepth = newDepth - r * ONE_PLY;
+            // A later move's null-window search expects a cutoff below it,
+            // unless it is the full-depth search of an expected cut node's move.
             if (reducedDepth >= ONE_PLY)
-                score = -search(reducedDepth, -alpha - 1, -alpha, true, ply + 1);
+                score = -search(reducedDepth, -alpha - 1, -alpha, true, r > 0 || !cutNode, ply + 1);
             else
                 score = -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             if (score > alpha && r > 0) {
-                score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, ply + 1)
+                score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, !cutNode, ply + 1)
                                             : -quiescence(ply + 1, -alpha - 1, -alpha, false, true);
             }
             if (pvNode && score > alpha && score < beta) {
-                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, ply + 1)
+                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, false, ply + 1)
                                             : -quiescence(ply + 1, -beta, -alpha, true, true);
             }
         }

@@ -104,12 +104,12 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         // window, searched again with the full one when they beat alpha.
         int score;
         if (legal == 0) {
-            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1) : -quiescence(1, -beta, -alpha, 1, 1);
+            score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, false, 1) : -quiescence(1, -beta, -alpha, 1, 1);
         } else {
-            score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, 1, 1)
+            score = newDepth >= ONE_PLY ? -search(newDepth, -alpha - 1, -alpha, true, true, 1)
                                   : -quiescence(1, -alpha - 1, -alpha, 0, 1);
             if (score > alpha && score < beta) {
-                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, 1, 1)
+                score = newDepth >= ONE_PLY ? -search(newDepth, -beta, -alpha, true, false, 1)
                                       : -quiescence(1, -beta, -alpha, 1, 1);
             }
         }

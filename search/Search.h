@@ -275,7 +275,8 @@ public:
     void noteNullMove(int ply) {
         if (network) accumulators.onNullMove(ply, node);
     }
-    int search(int depth, int alpha, int beta, bool allowNull, int ply);
+    // An interior node; `cutNode`: a null-window node expected to fail high.
+    int search(int depth, int alpha, int beta, bool allowNull, bool cutNode, int ply);
     int searchRoot(int alpha, int beta, int depth);
     int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
     void installLastPV(int depth);

@@ -43,6 +43,10 @@ inline constexpr int LMR_FULL_DEPTH_MOVES_PV = 2;
 // Points of a quiet move's history (plain and continuations together) worth
 // one ply less (or more) of reduction.
 inline constexpr int LMR_HISTORY_PER_PLY = 16384;
+// Plies more for a late move at an expected cut node, and for a quiet move
+// where the table move is a capture.
+inline constexpr int LMR_CUT_NODE_PLIES = 1;
+inline constexpr int LMR_TABLE_CAPTURE_PLIES = 1;
 
 // History: updates pull each entry toward +-HISTORY_MAX ("gravity").
 inline constexpr int HISTORY_MAX = 16384;

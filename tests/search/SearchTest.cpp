@@ -24,7 +24,7 @@ int searchNode(RecordingBoard& b, int depth, int inCheck = 0) {
     self.inCheck = u8(inCheck);
     b.search.stopSearch = 0;
     b.search.limits.mode = SearchMode::DEPTH;
-    return b.search.search(depth, -INFINITE_SCORE, INFINITE_SCORE, 1, 1);
+    return b.search.search(depth, -INFINITE_SCORE, INFINITE_SCORE, true, false, 1);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ TEST(Search, NullMoveCutoffKeepsMateScoresOut) {
     // Deep enough that the evaluation's margin alone (reverse futility) does
     // not cut, and that the reduced search after the pass sees the mate.
     b->table.clear();
-    const int score = b->search.search(12 * ONE_PLY, beta - 1, beta, 1, 1);
+    const int score = b->search.search(12 * ONE_PLY, beta - 1, beta, true, true, 1);
     EXPECT_EQ(score, beta);
     HashHit hit;
     ASSERT_TRUE(b->table.probe(key, 1, hit));
