@@ -8,12 +8,12 @@
 // `earlier` and `move` historyIndex values (piece and destination square).
 #include "board/ChessMove.h"
 #include "board/ChessTypes.h"
+#include "search/HistoryIndex.h"
 
 class ContinuationHistory {
 public:
     // Plies back that count: the opponent's last move and the mover's own.
     static constexpr int PLIES_BACK = 2;
-    static constexpr int MOVE_INDICES = 512;
 
     // The entries are not aged between searches: gravity bounds them, and
     // halving a table this size would cost a few milliseconds a move.
@@ -23,9 +23,9 @@ public:
     // game's first moves).
     i16* row(int back, int side, ChessMove earlier) {
         if (earlier.isEmpty()) return nullptr;
-        return table[back - 1][side][(earlier.moveInt >> 6) & (MOVE_INDICES - 1)];
+        return table[back - 1][side][historyIndex(earlier)];
     }
 
 private:
-    i16 table[PLIES_BACK][2][MOVE_INDICES][MOVE_INDICES];
+    i16 table[PLIES_BACK][2][HISTORY_INDICES][HISTORY_INDICES];
 };

@@ -22,6 +22,7 @@
 #include "board/ChessBoardNode.h"
 #include "eval/Accumulator.h"
 #include "search/ContinuationHistory.h"
+#include "search/HistoryIndex.h"
 #include "search/HashTable.h"
 #include "search/Score.h"
 #include "search/SearchLimits.h"
@@ -113,9 +114,9 @@ public:
     ChessMoveSort rootMoves[MAX_LIST_MOVES];
     ChessMove killerMoves[MAX_PLY][2];
     // Quiet-move history by side, moving piece and destination (historyIndex).
-    i32 historyScore[2][512];
+    i32 historyScore[2][HISTORY_INDICES];
     // The quiet reply that last refuted a move, by the side and historyIndex of that move.
-    ChessMove counterMoves[2][512];
+    ChessMove counterMoves[2][HISTORY_INDICES];
     // Quiet-move history after the moves one and two plies before.
     ContinuationHistory continuation;
     // What a node's quiet moves are judged by: the side to move's plain

@@ -64,8 +64,6 @@ inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
     return evaluate(node, tuned->weights, alpha, beta, lazy);
 }
 
-inline int historyIndex(ChessMove m) { return int((m.moveInt >> 6) & 511); }
-
 inline Search::QuietRows Search::quietRows() {
     QuietRows rows{historyScore[node.side], {}};
     for (int back = 1; back <= ContinuationHistory::PLIES_BACK; back++)
