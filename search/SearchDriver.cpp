@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "search/AspirationWindow.h"
 #include "search/SearchHelpers.h"
 #include "search/SearchParameters.h"
 
@@ -253,47 +254,24 @@ bool Search::searchIteration(int depth) {
 }
 
 bool Search::aspirationSearch(int line, int depth) {
-    const int previous = multiPVScore[line].previous;
-    int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-    int delta = SP::ASPIRATION_DELTA;
-    if (depth >= SP::ASPIRATION_MIN_DEPTH) {
-        alpha = previous - delta > -INFINITE_SCORE ? previous - delta : -INFINITE_SCORE;
-        beta = previous + delta < INFINITE_SCORE ? previous + delta : INFINITE_SCORE;
-    }
+    AspirationWindow window(depth, multiPVScore[line].previous);
     for (;;) {
         pvLine[0].clear();
         if (sendSearchInfo) events->onSendInfoDepth(depth);
         struct timeval t0;
         gettimeofday(&t0, nullptr);
-        const int score = searchRoot(alpha, beta, ONE_PLY * depth);
+        const int score = searchRoot(window.alpha, window.beta, ONE_PLY * depth);
         deepening.elapsed += microsecondsSince(t0);
         if (stopSearch != STOP_NONE) return false;
         if (deepening.elapsed > SP::SEARCH_INFO_AFTER_US) sendSearchInfo = true;
-        int bound;
-        if (score <= alpha) {
-            // Fail low: the window widens downwards, fully past the largest step.
-            alpha -= delta;
-            delta *= 2;
-            if (delta > SP::ASPIRATION_MAX_DELTA || alpha < -INFINITE_SCORE) alpha = -INFINITE_SCORE;
-            bound = HASH_UPPER;
-        } else if (score >= beta) {
-            beta += delta;
-            delta *= 2;
-            if (delta > SP::ASPIRATION_MAX_DELTA || beta > INFINITE_SCORE) beta = INFINITE_SCORE;
-            bound = HASH_LOWER;
-            if (line == 0 && pvLine[0].count != 0) {
-                failHighLine = pvLine[0];
-                deepening.failedHigh = true;
-            }
-        } else {
+        const int bound = window.widen(score);
+        if (bound == HASH_EXACT) {
             multiPVScore[line].current = score;
             return true;
         }
-        // A mate score has no neighbourhood worth a window.
-        if (std::abs(score) >= MATE_BOUND) {
-            alpha = -INFINITE_SCORE;
-            beta = INFINITE_SCORE;
-            delta = SP::ASPIRATION_MAX_DELTA + 1;
+        if (bound == HASH_LOWER && line == 0 && pvLine[0].count != 0) {
+            failHighLine = pvLine[0];
+            deepening.failedHigh = true;
         }
         if (sendSearchInfo || testSuiteMode) reportBound(line, depth, score, bound);
     }
