@@ -13,6 +13,19 @@ inline bool isMateScore(int score) { return score >= MATE_BOUND || score <= -MAT
 
 }  // namespace
 
+Search::SingularVerdict Search::singularity(int depth, int beta, int ply, const HashHit& hit, bool pvNode, bool cutNode) {
+    const int depthPlies = depth / ONE_PLY;
+    const int singularBeta = hit.score - SP::SINGULAR_MARGIN_PER_PLY * depthPlies;
+    stack[ply].excludedMove = hit.move;
+    const int score = search((depthPlies - 1) / 2 * ONE_PLY, singularBeta - 1, singularBeta, false, cutNode, ply);
+    stack[ply].excludedMove = ChessMove();
+    if (score < singularBeta) return {ONE_PLY, false, 0};
+    // Principal-variation nodes search on, to keep their line.
+    if (!pvNode && singularBeta >= beta) return {0, true, singularBeta};
+    if (hit.score >= beta) return {-ONE_PLY, false, 0};
+    return {};
+}
+
 int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
@@ -37,6 +50,11 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     const bool pvNode = beta - alpha > 1;
     const bool inCheck = self.inCheck != 0;
     const int depthPlies = depth / ONE_PLY;
+    // Set while a singularity test searches this node without its table move:
+    // that search proves nothing about the node itself, so it takes no
+    // cutoff from the table, prunes nothing before its moves and stores nothing.
+    const ChessMove excluded = stack[ply].excludedMove;
+    const bool singularTest = !excluded.isEmpty();
 
     // 2. Table probe; principal-variation nodes take no cutoff, to keep their line.
     const u64 key = n.hashKey;
@@ -45,7 +63,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     const bool tableHit = table.probe(key, ply, hit);
     if (tableHit) {
         hashMove = hit.move;
-        if (!pvNode && hit.depth >= depth &&
+        if (!pvNode && !singularTest && hit.depth >= depth &&
             (hit.bound == HASH_EXACT || (hit.bound == HASH_UPPER && hit.score <= alpha) ||
              (hit.bound == HASH_LOWER && hit.score >= beta)))
             return hit.score;
@@ -55,7 +73,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     // bounds the window ends the node; a principal-variation node keeps
     // searching for its line within what the tables allow.
     int tbFloor = -INFINITE_SCORE, tbCeiling = INFINITE_SCORE;
-    if (tbPieces != 0 && n.halfMoveClock == 0 && n.castle == 0 && depth >= tbSettings.probeDepth * ONE_PLY &&
+    if (tbPieces != 0 && !singularTest && n.halfMoveClock == 0 && n.castle == 0 && depth >= tbSettings.probeDepth * ONE_PLY &&
         popCount(n.bbOccupied) <= tbPieces) {
         const Tablebases::Wdl wdl = Tablebases::probeWdl(n);
         if (wdl != Tablebases::Wdl::FAILED) {
@@ -91,7 +109,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         stack[ply].staticEval = EVAL_NONE;
     }
 
-    if (!pvNode && !inCheck && !isMateScore(beta)) {
+    if (!pvNode && !inCheck && !singularTest && !isMateScore(beta)) {
         // 4. Reverse futility (static null move): far enough above beta, stand.
         if (depthPlies <= SP::RFP_MAX_DEPTH &&
             eval - tuned->margins.reverseFutilityPerPly * (depthPlies - (improving ? 1 : 0)) >= beta)
@@ -133,6 +151,22 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         pvLine[ply].clear();
     }
 
+    // 6a. Singular extension: when the table move's lower bound is deep
+    // enough and every other move fails below it by a margin, searched a bit
+    // more than half as deep, the table move is the node's only good one and
+    // gets a ply more. When even the others beat beta, several moves refute
+    // the node (multi-cut); when only the table move's bound does, it gets
+    // a ply less, as the node does not hang on it.
+    int singularExtension = 0;
+    if (!singularTest && tableHit && !hit.move.isEmpty() && hit.move == hashMove && depthPlies >= SP::SINGULAR_MIN_DEPTH &&
+        hit.bound != HASH_UPPER && hit.depth >= depth - SP::SINGULAR_TABLE_DEPTH_LAG * ONE_PLY &&
+        !isMateScore(hit.score) && ply < SP::SINGULAR_MAX_PLY_PER_ROOT_PLY * (rootDepth / ONE_PLY)) {
+        const SingularVerdict verdict = singularity(depth, beta, ply, hit, pvNode, cutNode);
+        if (stopSearch != STOP_NONE) return 0;
+        if (verdict.multiCut) return verdict.cutScore;
+        singularExtension = verdict.extension;
+    }
+
     killerMoves[ply + 1][0] = killerMoves[ply + 1][1] = ChessMove();
     const bool tableCapture = !hashMove.isEmpty() && hashMove.capture() != 0;
 
@@ -153,6 +187,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     while ((stage = getNextMove(order, current, ply)) != STAGE_DONE) {
         if (stopSearch != STOP_NONE) return 0;
         const ChessMove move = current.move;
+        if (singularTest && move == excluded) continue;
         const bool quiet = move.capture() == 0 && move.promotion() == 0;
         const int moveHistory = quiet ? quietHistory(rows, move) : 0;
 
@@ -184,12 +219,14 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         ChessMoveUndo& child = n.undo[n.undoCount];
         child.inCheck = givesCheck ? 1 : 0;
 
-        // 8. Extensions: checks and pawns reaching the seventh rank.
+        // 8. Extensions: checks and pawns reaching the seventh rank; the
+        // table move's singularity test overrules them.
         int ext = givesCheck ? ONE_PLY : 0;
         if (move.piece() == PAWN) {
             int rank = squareRank(int(move.to()));
             if (isRankBeforePromotion(rank)) ext = ONE_PLY;
         }
+        if (singularExtension != 0 && move == hashMove) ext = singularExtension;
         const int newDepth = depth - ONE_PLY + ext;
 
         // 8b. Node types: the late-move reduction this move would get, in
@@ -250,7 +287,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         if (score > bestScore) bestScore = score;
         if (score > alpha) {
             if (score >= beta) {
-                table.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                if (!singularTest) table.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
                 if (quiet && !inCheck) updateQuietStats(move, quietsTried, quietCount, depth, ply);
                 return score;
             }
@@ -263,8 +300,11 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
 
     if (moveCount == 0) {
         pvLine[ply].clear();
+        // Without its table move a node may have none: that move is singular.
+        if (singularTest) return alpha;
         return inCheck ? ply - MATE_SCORE : DRAW_SCORE;
     }
+    if (singularTest) return alpha;
     // No move beat the tables' win: it is what the node is worth at least.
     if (bound == HASH_UPPER && tbFloor != -INFINITE_SCORE && alpha == tbFloor) bound = HASH_LOWER;
     if (alpha > tbCeiling) alpha = tbCeiling;

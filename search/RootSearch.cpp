@@ -49,6 +49,7 @@ int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
 int Search::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
     forcedMove = NOT_FORCED;
+    rootDepth = depth;
     const bool inCheck = n.inCheck();
     // 1. The root's own state: whether it is in check, and its evaluation for the plies below.
     ChessMoveUndo& self = n.undo[n.undoCount];

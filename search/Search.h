@@ -130,6 +130,8 @@ public:
     // What each ply of the current line knows about itself.
     struct StackEntry {
         i32 staticEval;
+        // The table move that a singularity test searches the node without.
+        ChessMove excludedMove;
     };
     StackEntry stack[MAX_PLY + 1];
 
@@ -152,6 +154,8 @@ public:
     struct timeval startTime {};
     i32 pollCounter = 0;
     i32 selDepth = 0;
+    // The depth of the root search that runs, in search units.
+    i32 rootDepth = 0;
     // Nodes this worker searched since its search began. Written by its own
     // thread only (relaxed, a plain add), read by the main worker for limits and reports.
     std::atomic<u64> nodes{0};
@@ -278,6 +282,16 @@ public:
     }
     // An interior node; `cutNode`: a null-window node expected to fail high.
     int search(int depth, int alpha, int beta, bool allowNull, bool cutNode, int ply);
+    // What a singularity test found of the node's table move (hit.move, with
+    // a lower bound hit.score) at `ply`, searched as a cut node when `cutNode`:
+    // its extension in search units, or that the other moves beat beta too
+    // and the node fails high with cutScore.
+    struct SingularVerdict {
+        int extension = 0;
+        bool multiCut = false;
+        int cutScore = 0;
+    };
+    SingularVerdict singularity(int depth, int beta, int ply, const HashHit& hit, bool pvNode, bool cutNode);
     int searchRoot(int alpha, int beta, int depth);
     int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
     void installLastPV(int depth);

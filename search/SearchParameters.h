@@ -74,6 +74,16 @@ inline constexpr int SCORE_DOUBTFUL_CAPTURE = 2000;
 inline constexpr int IID_MIN_DEPTH = 6;
 inline constexpr int IID_REDUCTION = 2;
 
+// Singular extension: from this depth on, a table move whose lower bound is
+// at most LAG plies shallower is tested against the others, searched
+// (depth - 1) / 2 plies deep below its score less MARGIN_PER_PLY a ply of
+// depth. Below the root no line is tested deeper than MAX_PLY_PER_ROOT_PLY
+// times the root's depth, so extensions cannot pile up without end.
+inline constexpr int SINGULAR_MIN_DEPTH = 8;
+inline constexpr int SINGULAR_TABLE_DEPTH_LAG = 3;
+inline constexpr int SINGULAR_MARGIN_PER_PLY = 2;
+inline constexpr int SINGULAR_MAX_PLY_PER_ROOT_PLY = 2;
+
 // Aspiration windows: from this depth on, a root search looks only this far
 // around the last iteration's score (scores settle by then); each fail
 // doubles the step, and past the largest one the window opens fully.
