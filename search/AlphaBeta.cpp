@@ -26,6 +26,14 @@ Search::SingularVerdict Search::singularity(int depth, int beta, int ply, const 
     return {};
 }
 
+void Search::updateCorrection(int depthPlies, int rawEval, int eval, int score, int bound) {
+    // Tablebase and mate scores say nothing about the evaluation's bias.
+    if (score >= TB_WIN_BOUND || score <= -TB_WIN_BOUND) return;
+    // A bound on the wrong side of the evaluation does not say it was off.
+    if ((bound == HASH_LOWER && score <= eval) || (bound == HASH_UPPER && score >= eval)) return;
+    correction.update(node, depthPlies, rawEval, score);
+}
+
 int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode, int ply) {
     ChessBoardNode& n = node;
     pvLine[ply].clear();
@@ -94,10 +102,14 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     }
 
     // 3. Static evaluation, and whether it improves on our last turn.
+    // The table keeps the raw evaluation; the correction history's bias is
+    // added afresh, as it may have moved since.
+    int rawEval = EVAL_NONE;
     int eval = EVAL_NONE;
     bool improving = false;
     if (!inCheck) {
-        eval = tableHit && hit.eval != EVAL_NONE ? hit.eval : staticEvaluation(ply, -INFINITE_SCORE, INFINITE_SCORE, false);
+        rawEval = tableHit && hit.eval != EVAL_NONE ? hit.eval : staticEvaluation(ply, -INFINITE_SCORE, INFINITE_SCORE, false);
+        eval = correctedEvaluation(rawEval);
         stack[ply].staticEval = eval;
         // A table bound is a better guess than the evaluation when it points the same way.
         if (tableHit && !isMateScore(hit.score) &&
@@ -133,7 +145,7 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
             if (score >= beta) {
                 // Passing proves no mate: in zugzwang no real move reproduces one.
                 const int bounded = score >= MATE_BOUND ? beta : score;
-                table.store(key, emptyMove, bounded, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                table.store(key, emptyMove, bounded, depth, HASH_LOWER, ply, rawEval);
                 return bounded;
             }
         }
@@ -287,7 +299,10 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         if (score > bestScore) bestScore = score;
         if (score > alpha) {
             if (score >= beta) {
-                if (!singularTest) table.store(key, move, score, depth, HASH_LOWER, ply, stack[ply].staticEval);
+                if (!singularTest) {
+                    table.store(key, move, score, depth, HASH_LOWER, ply, rawEval);
+                    if (quiet && !inCheck) updateCorrection(depthPlies, rawEval, stack[ply].staticEval, score, HASH_LOWER);
+                }
                 if (quiet && !inCheck) updateQuietStats(move, quietsTried, quietCount, depth, ply);
                 return score;
             }
@@ -308,6 +323,9 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     // No move beat the tables' win: it is what the node is worth at least.
     if (bound == HASH_UPPER && tbFloor != -INFINITE_SCORE && alpha == tbFloor) bound = HASH_LOWER;
     if (alpha > tbCeiling) alpha = tbCeiling;
-    table.store(key, pvLine[ply].moves[0].move, alpha, depth, bound, ply, stack[ply].staticEval);
+    const ChessMove best = pvLine[ply].moves[0].move;
+    table.store(key, best, alpha, depth, bound, ply, rawEval);
+    if (!inCheck && (bound == HASH_UPPER || (best.capture() == 0 && best.promotion() == 0)))
+        updateCorrection(depthPlies, rawEval, stack[ply].staticEval, alpha, bound);
     return alpha;
 }

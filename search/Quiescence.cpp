@@ -38,7 +38,7 @@ int Search::quiescence(int ply, int alpha, int beta, bool pvNode, bool checks) {
         order.count = count;
         orderQuiescenceEvasions(list, count);
     } else {
-        standPat = staticEvaluation(ply, alpha, beta, !pvNode);
+        standPat = correctedEvaluation(staticEvaluation(ply, alpha, beta, !pvNode));
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             alpha = standPat;

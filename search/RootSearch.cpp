@@ -54,7 +54,8 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     // 1. The root's own state: whether it is in check, and its evaluation for the plies below.
     ChessMoveUndo& self = n.undo[n.undoCount];
     self.inCheck = inCheck ? 1 : 0;
-    stack[0].staticEval = inCheck ? EVAL_NONE : staticEvaluation(0, -INFINITE_SCORE, INFINITE_SCORE, false);
+    stack[0].staticEval =
+        inCheck ? EVAL_NONE : correctedEvaluation(staticEvaluation(0, -INFINITE_SCORE, INFINITE_SCORE, false));
 
     // 2. Every move at once, ordered by a quiescence search each, the last
     // iteration's best first; illegal and excluded ones sink to the end.

@@ -18,6 +18,7 @@ Search::Search(ChessBoardNode& node, SearchEvents& events, HashTable& table)
     std::memset(static_cast<void*>(historyScore), 0, sizeof historyScore);
     std::memset(static_cast<void*>(counterMoves), 0, sizeof counterMoves);
     continuation.clear();
+    correction.clear();
     std::memset(static_cast<void*>(stack), 0, sizeof stack);
     std::memset(static_cast<void*>(excludedMoves), 0, sizeof excludedMoves);
     std::memset(static_cast<void*>(multiPVScore), 0, sizeof multiPVScore);
@@ -45,6 +46,7 @@ void Search::newGame() {
     std::memset(historyScore, 0, sizeof historyScore);
     std::memset(static_cast<void*>(counterMoves), 0, sizeof counterMoves);
     continuation.clear();
+    correction.clear();
     for (auto& h : helpers) h->search.newGame();
 }
 

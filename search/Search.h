@@ -22,8 +22,9 @@
 #include "board/ChessBoardNode.h"
 #include "eval/Accumulator.h"
 #include "search/ContinuationHistory.h"
-#include "search/HistoryIndex.h"
+#include "search/CorrectionHistory.h"
 #include "search/HashTable.h"
+#include "search/HistoryIndex.h"
 #include "search/Score.h"
 #include "search/SearchLimits.h"
 #include "search/SearchParameters.h"
@@ -127,6 +128,8 @@ public:
         i16* follow[ContinuationHistory::PLIES_BACK];
     };
     QuietRows quietRows();
+    // The evaluation's bias by pawn structure, as this worker's searches found it.
+    CorrectionHistory correction;
     // What each ply of the current line knows about itself.
     struct StackEntry {
         i32 staticEval;
@@ -272,6 +275,9 @@ public:
     // the engine has one switched on, else the hand-crafted one (which may
     // stop at the material when `lazy` and far outside alpha..beta).
     int staticEvaluation(int ply, int alpha, int beta, bool lazy);
+    // A static evaluation `raw` of the node with the correction history's
+    // bias added, still below the tablebase and mate scores.
+    int correctedEvaluation(int raw) const;
     // The node was just reached from `ply` - 1 by `move` (or a pass): the
     // network's accumulators take note.
     void noteMove(int ply, ChessMove move) {
@@ -292,6 +298,11 @@ public:
         int cutScore = 0;
     };
     SingularVerdict singularity(int depth, int beta, int ply, const HashHit& hit, bool pvNode, bool cutNode);
+    // A search `depthPlies` deep at the node (not in check, its best move
+    // quiet) proved `score` as a HashBound `bound`, where the evaluation said
+    // `rawEval` and with its correction `eval`: where the bound shows the
+    // corrected value was off, the correction history learns from it.
+    void updateCorrection(int depthPlies, int rawEval, int eval, int score, int bound);
     int searchRoot(int alpha, int beta, int depth);
     int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
     void installLastPV(int depth);

@@ -51,7 +51,8 @@ constexpr int FIFTY_MOVE_PLIES = 100;
 // Ranks (from 0) a pawn reaches one step before promoting: black's and white's seventh.
 inline bool isRankBeforePromotion(int rank) { return rank == 1 || rank == 6; }
 
-// The network's values stay below the tablebase and mate scores.
+// The network's values, and every corrected evaluation, stay below the
+// tablebase and mate scores.
 constexpr int NETWORK_EVAL_LIMIT = TB_WIN_BOUND - 1;
 
 inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
@@ -62,6 +63,11 @@ inline int Search::staticEvaluation(int ply, int alpha, int beta, bool lazy) {
         return v > NETWORK_EVAL_LIMIT ? NETWORK_EVAL_LIMIT : v < -NETWORK_EVAL_LIMIT ? -NETWORK_EVAL_LIMIT : v;
     }
     return evaluate(node, tuned->weights, alpha, beta, lazy);
+}
+
+inline int Search::correctedEvaluation(int raw) const {
+    const int v = correction.corrected(node, raw);
+    return v > NETWORK_EVAL_LIMIT ? NETWORK_EVAL_LIMIT : v < -NETWORK_EVAL_LIMIT ? -NETWORK_EVAL_LIMIT : v;
 }
 
 inline Search::QuietRows Search::quietRows() {
