@@ -102,8 +102,9 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
     }
 
     // 3. Static evaluation, and whether it improves on our last turn.
-    // The table keeps the raw evaluation; the correction history's bias is
-    // added afresh, as it may have moved since.
+    // 3a. Correction history: the evaluation gets the bias that searches of
+    // nodes with the same pawns and pieces found. The table keeps the raw
+    // evaluation and the bias is added afresh, as it may have moved since.
     int rawEval = EVAL_NONE;
     int eval = EVAL_NONE;
     bool improving = false;

@@ -1,25 +1,33 @@
 #pragma once
-// Correction history by pawn structure: how far searches of nodes with the
-// same pawns came out above or below their static evaluation. The
-// evaluation misjudges some structures the same way in every position that
-// has them (a blockade, a weak complex); the search learns that bias as it
-// goes and adds it to the evaluation of the next node with those pawns.
+// Correction history: how far searches came out above or below their static
+// evaluation, kept by the parts of a position the evaluation tends to
+// misjudge the same way wherever they occur: the pawn structure (a blockade,
+// a weak complex), and each side's pieces on their squares (a badly placed
+// piece, an attack the network underrates). The search learns these biases
+// as it goes and adds them to the evaluation of the next node that has
+// those parts.
 #include "board/ChessBoardNode.h"
 #include "search/SearchParameters.h"
 
 class CorrectionHistory {
 public:
+    // What a position's entries are chosen by, one table each.
+    enum Part { PAWNS, WHITE_PIECES, BLACK_PIECES, PARTS };
+
     void clear();
-    // The static evaluation `raw` of node `n` (side to move's view), corrected.
+    // The static evaluation `raw` of node `n` (side to move's view), with
+    // the sum of its entries added, at most CORRECTION_LIMIT_CP either way.
     int corrected(const ChessBoardNode& n, int raw) const;
     // A search `depthPlies` deep at node `n` proved `score` (side to move's
-    // view) where the evaluation said `raw`: the entry moves toward the
-    // difference, the more the deeper the search.
+    // view) where the evaluation said `raw`: every entry of the node moves
+    // by a share of what the corrected value missed, the more the deeper the
+    // search.
     void update(const ChessBoardNode& n, int depthPlies, int raw, int score);
-    // The entry of `n`, in CORRECTION_GRAIN units of a centipawn.
-    int entry(const ChessBoardNode& n) const { return entries[n.side][slot(n)]; }
+    // The node's entry in one table, in CORRECTION_GRAIN units of a centipawn.
+    int entry(const ChessBoardNode& n, Part part) const { return entries[part][n.side][slot(n, part)]; }
 
 private:
-    static unsigned slot(const ChessBoardNode& n);
-    i16 entries[2][SearchParameters::CORRECTION_ENTRIES];
+    static unsigned slot(const ChessBoardNode& n, Part part);
+    // By part, side to move and slot.
+    i16 entries[PARTS][2][SearchParameters::CORRECTION_ENTRIES];
 };

@@ -83,10 +83,13 @@ inline constexpr int SINGULAR_MIN_DEPTH = 8;
 inline constexpr int SINGULAR_TABLE_DEPTH_LAG = 3;
 inline constexpr int SINGULAR_MARGIN_PER_PLY = 2;
 inline constexpr int SINGULAR_MAX_PLY_PER_ROOT_PLY = 2;
-// Correction history (CorrectionHistory.h): entries per side, kept in
-// 1/GRAIN centipawns and within +-LIMIT_CP; a search of d plies moves its
-// entry (d + 1) / WEIGHT_SCALE of the way toward its result, at most
-// MAX_WEIGHT / WEIGHT_SCALE, so one deep search outweighs many shallow ones.
+
+// Correction history (CorrectionHistory.h): entries per table and side,
+// kept in 1/GRAIN centipawns; each entry, and the sum of a node's entries
+// that corrects its evaluation, stays within +-LIMIT_CP. A search of d plies
+// moves each of its node's entries by (d + 1) / WEIGHT_SCALE of what the
+// corrected value missed (at most LIMIT_CP), and by at most MAX_WEIGHT /
+// WEIGHT_SCALE of it, so one deep search outweighs many shallow ones.
 inline constexpr int CORRECTION_ENTRIES = 16384;
 inline constexpr int CORRECTION_GRAIN = 256;
 inline constexpr int CORRECTION_LIMIT_CP = 64;

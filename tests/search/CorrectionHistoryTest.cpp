@@ -1,5 +1,5 @@
 // The correction history: what one search teaches it, how far it may move,
-// which nodes share an entry, and the bounds the search lets it learn from.
+// which nodes share an entry of which table, and the bounds the search lets it learn from.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,8 +18,10 @@ const char* const ITALIAN = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/
 const char* const ITALIAN_TRADED = "r4rk1/ppp2ppp/3p4/4p3/4P3/3P4/PPP2PPP/R4RK1 w - - 0 7";
 // The same pieces and pawns, black to move.
 const char* const ITALIAN_BLACK = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 7";
-// One pawn moved.
-const char* const ITALIAN_H3 = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N1P/PPP2PP1/R1BQ1RK1 b - - 0 7";
+// The same pawns and white pieces, Black's knight from c6 gone.
+const char* const ITALIAN_NO_C6 = "r1bq1rk1/ppp2ppp/3p1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7";
+// One pawn moved, the pieces as they were.
+const char* const ITALIAN_H3_WHITE = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N1P/PPP2PP1/R1BQ1RK1 w - - 0 7";
 
 struct Tables {
     std::unique_ptr<CorrectionHistory> history = std::make_unique<CorrectionHistory>();
@@ -28,7 +30,7 @@ struct Tables {
 
 }  // namespace
 
-TEST(CorrectionHistory, OneSearchMovesTheEntryByItsDepthsWeight) {
+TEST(CorrectionHistory, OneSearchMovesEveryEntryByItsDepthsWeight) {
     struct Case {
         int depthPlies, raw, score;
     };
@@ -50,8 +52,11 @@ TEST(CorrectionHistory, OneSearchMovesTheEntryByItsDepthsWeight) {
         if (diff < -SP::CORRECTION_LIMIT_CP) diff = -SP::CORRECTION_LIMIT_CP;
         const int weight = std::min(c.depthPlies + 1, SP::CORRECTION_MAX_WEIGHT);
         const int expected = diff * SP::CORRECTION_GRAIN * weight / SP::CORRECTION_WEIGHT_SCALE;
-        EXPECT_EQ(t.history->entry(*node), expected) << "depth " << c.depthPlies << " diff " << diff;
-        EXPECT_EQ(t.history->corrected(*node, c.raw), c.raw + expected / SP::CORRECTION_GRAIN);
+        for (int part = 0; part < CorrectionHistory::PARTS; part++)
+            EXPECT_EQ(t.history->entry(*node, CorrectionHistory::Part(part)), expected)
+                << "depth " << c.depthPlies << " diff " << diff << " table " << part;
+        EXPECT_EQ(t.history->corrected(*node, c.raw),
+                  c.raw + CorrectionHistory::PARTS * expected / SP::CORRECTION_GRAIN);
     }
 }
 
@@ -62,21 +67,37 @@ TEST(CorrectionHistory, RepeatedResultsConvergeWithinTheLimit) {
         for (int i = 0; i < 2000; i++) t.history->update(*node, 20, 10, 10 + target);
         const int want = std::max(-SP::CORRECTION_LIMIT_CP, std::min(SP::CORRECTION_LIMIT_CP, target));
         EXPECT_NEAR(t.history->corrected(*node, 10) - 10, want, 1) << target;
-        EXPECT_LE(std::abs(t.history->entry(*node)), SP::CORRECTION_LIMIT_CP * SP::CORRECTION_GRAIN);
+        for (int part = 0; part < CorrectionHistory::PARTS; part++)
+            EXPECT_LE(std::abs(t.history->entry(*node, CorrectionHistory::Part(part))),
+                      SP::CORRECTION_LIMIT_CP * SP::CORRECTION_GRAIN);
     }
 }
 
-TEST(CorrectionHistory, AnEntryBelongsToOnePawnStructureAndSide) {
+TEST(CorrectionHistory, EntriesBelongToThePawnsOrOneSidesPiecesAndTheSideToMove) {
+    struct Case {
+        const char* fen;
+        bool pawns, white, black;  // which of the Italian's entries it shares
+    };
+    const Case cases[] = {
+        {ITALIAN, true, true, true},
+        {ITALIAN_TRADED, true, false, false},
+        {ITALIAN_NO_C6, true, true, false},
+        {ITALIAN_H3_WHITE, false, true, true},
+        {ITALIAN_BLACK, false, false, false},  // the other side to move has its own
+    };
     Tables t;
     auto italian = nodeFromFen(ITALIAN);
-    auto traded = nodeFromFen(ITALIAN_TRADED);
-    auto black = nodeFromFen(ITALIAN_BLACK);
-    auto h3 = nodeFromFen(ITALIAN_H3);
     t.history->update(*italian, 15, 0, 64);
-    EXPECT_EQ(t.history->corrected(*italian, 0), 4);
-    EXPECT_EQ(t.history->corrected(*traded, 0), 4) << "the same pawns share the entry";
-    EXPECT_EQ(t.history->corrected(*black, 0), 0) << "the other side to move has its own";
-    EXPECT_EQ(t.history->corrected(*h3, 0), 0) << "another structure has its own";
+    const int learned = t.history->entry(*italian, CorrectionHistory::PAWNS);
+    ASSERT_NE(learned, 0);
+    for (const Case& c : cases) {
+        auto node = nodeFromFen(c.fen);
+        EXPECT_EQ(t.history->entry(*node, CorrectionHistory::PAWNS), c.pawns ? learned : 0) << c.fen;
+        EXPECT_EQ(t.history->entry(*node, CorrectionHistory::WHITE_PIECES), c.white ? learned : 0) << c.fen;
+        EXPECT_EQ(t.history->entry(*node, CorrectionHistory::BLACK_PIECES), c.black ? learned : 0) << c.fen;
+        const int shared = int(c.pawns) + int(c.white) + int(c.black);
+        EXPECT_EQ(t.history->corrected(*node, 0), shared * learned / SP::CORRECTION_GRAIN) << c.fen;
+    }
     t.history->clear();
     EXPECT_EQ(t.history->corrected(*italian, 0), 0);
 }
@@ -102,9 +123,9 @@ TEST(CorrectionHistory, TheSearchLearnsOnlyFromBoundsThatShowTheEvaluationOff) {
     for (const Case& c : cases) {
         s.correction.clear();
         s.updateCorrection(10, 0, 0, c.score, c.bound);
-        EXPECT_EQ(s.correction.entry(s.node) != 0, c.learns) << c.score << " bound " << c.bound;
+        EXPECT_EQ(s.correction.entry(s.node, CorrectionHistory::PAWNS) != 0, c.learns) << c.score << " bound " << c.bound;
         if (c.learns) {
-            EXPECT_EQ(s.correction.entry(s.node) > 0, c.score > 0);
+            EXPECT_EQ(s.correction.entry(s.node, CorrectionHistory::PAWNS) > 0, c.score > 0);
         }
     }
     // A search then evaluates the node with the correction added, within the static limits.
