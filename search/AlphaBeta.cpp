@@ -209,6 +209,11 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         if (mayPrune && !quiet && depthPlies <= SP::SEE_MAX_DEPTH && stage == STAGE_BAD_CAPTURES &&
             staticExchangeEvaluation(move) < -SP::SEE_CAPTURE_PER_PLY * depthPlies)
             continue;
+        // 7b. History pruning: a late quiet move, not a killer, that keeps
+        // failing elsewhere is not tried at low depth.
+        if (mayPrune && quiet && moveCount != 0 && !isKillerScore(current.score) &&
+            historyPrunes(depthPlies, moveHistory))
+            continue;
         // SEE pruning of quiet moves that lose material; checks are spared below.
         const bool quietLoses = mayPrune && quiet && depthPlies <= SP::SEE_MAX_DEPTH &&
                                 staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies;

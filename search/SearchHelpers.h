@@ -9,6 +9,7 @@
 #include "board/Zobrist.h"
 #include "eval/Evaluate.h"
 #include "search/Search.h"
+#include "search/SearchParameters.h"
 
 // One earlier occurrence of the position with the same side to move, inside
 // the reversible part of the history, counts as a draw.
@@ -43,6 +44,14 @@ inline int tacticalScore(ChessMove m) {
 // A capture that may lose material: worth asking the exchange evaluation.
 inline bool isLosingCandidate(ChessMove m) {
     return PieceCaptureValue[m.capture()] < PieceCaptureValue[m.piece()];
+}
+
+// History pruning: at `depthPlies` of depth, a quiet move with this history
+// (plain and continuations together) has failed so often elsewhere that it
+// is not tried.
+inline bool historyPrunes(int depthPlies, int history) {
+    return depthPlies <= SearchParameters::HISTORY_PRUNING_MAX_DEPTH &&
+           history < -SearchParameters::HISTORY_PRUNING_PER_PLY * depthPlies;
 }
 
 // Half moves without a capture or a pawn move after which the game is drawn.

@@ -48,6 +48,11 @@ inline constexpr int LMR_HISTORY_PER_PLY = 16384;
 inline constexpr int LMR_CUT_NODE_PLIES = 1;
 inline constexpr int LMR_TABLE_CAPTURE_PLIES = 1;
 
+// History pruning (historyPrunes): up to this depth, quiet moves whose
+// history is below -PER_PLY per ply of depth are not tried.
+inline constexpr int HISTORY_PRUNING_MAX_DEPTH = 3;
+inline constexpr int HISTORY_PRUNING_PER_PLY = 4096;
+
 // History: updates pull each entry toward +-HISTORY_MAX ("gravity").
 inline constexpr int HISTORY_MAX = 16384;
 inline constexpr int HISTORY_BONUS_MAX = 1600;
