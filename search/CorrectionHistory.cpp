@@ -35,20 +35,33 @@ unsigned CorrectionHistory::slot(const ChessBoardNode& n, Part part) {
     return unsigned(k * 0xBF58476D1CE4E5B9ull >> 40) & (SP::CORRECTION_ENTRIES - 1);
 }
 
-int CorrectionHistory::corrected(const ChessBoardNode& n, int raw) const {
+int CorrectionHistory::correction(const ChessBoardNode& n, const unsigned (&slots)[PARTS]) const {
     int sum = 0;
-    for (int part = 0; part < PARTS; part++) sum += entry(n, Part(part));
-    return raw + clampTo(sum / SP::CORRECTION_GRAIN, SP::CORRECTION_LIMIT_CP);
+    for (int part = 0; part < PARTS; part++) sum += entries[part][n.side][slots[part]];
+    return clampTo(sum / SP::CORRECTION_GRAIN, SP::CORRECTION_LIMIT_CP);
+}
+
+void CorrectionHistory::slotsOf(const ChessBoardNode& n, unsigned (&slots)[PARTS]) {
+    for (int part = 0; part < PARTS; part++) slots[part] = slot(n, Part(part));
+}
+
+int CorrectionHistory::corrected(const ChessBoardNode& n, int raw) const {
+    unsigned slots[PARTS];
+    slotsOf(n, slots);
+    return raw + correction(n, slots);
 }
 
 void CorrectionHistory::update(const ChessBoardNode& n, int depthPlies, int raw, int score) {
+    // The slots are taken once for both the read and the write.
+    unsigned slots[PARTS];
+    slotsOf(n, slots);
     const int limit = SP::CORRECTION_LIMIT_CP * SP::CORRECTION_GRAIN;
-    const int missed = clampTo((score - corrected(n, raw)) * SP::CORRECTION_GRAIN, limit);
+    const int missed = clampTo((score - raw - correction(n, slots)) * SP::CORRECTION_GRAIN, limit);
     int weight = depthPlies + 1;
     if (weight > SP::CORRECTION_MAX_WEIGHT) weight = SP::CORRECTION_MAX_WEIGHT;
     const int step = missed * weight / SP::CORRECTION_WEIGHT_SCALE;
     for (int part = 0; part < PARTS; part++) {
-        i16& e = entries[part][n.side][slot(n, Part(part))];
+        i16& e = entries[part][n.side][slots[part]];
         e = i16(clampTo(e + step, limit));
     }
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     static unsigned slot(const ChessBoardNode& n, Part part);
+    static void slotsOf(const ChessBoardNode& n, unsigned (&slots)[PARTS]);
+    // The sum of the entries at `slots`, in centipawns, within the limit.
+    int correction(const ChessBoardNode& n, const unsigned (&slots)[PARTS]) const;
     // By part, side to move and slot.
     i16 entries[PARTS][2][SearchParameters::CORRECTION_ENTRIES];
 };
