@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/ThreadPriority.h"
+#include "search/AspirationWindow.h"
 #include "search/SearchHelpers.h"
 
 namespace {
@@ -39,6 +40,11 @@ void Search::startHelpers() {
     helpersStop = false;
     const std::size_t running = std::size_t(RUNNING_THREADS_PER_PROCESSOR * processorCount() - 1);
     const std::size_t started = helpers.size() < running ? helpers.size() : running;
+    // A helper that is not started must not offer an earlier search's line.
+    for (auto& h : helpers) {
+        std::lock_guard<std::mutex> lock(h->search.helperResultMutex);
+        h->search.helperResult.depth = 0;
+    }
     for (std::size_t i = 0; i < started; i++) {
         HelperWorker& h = *helpers[i];
         h.node = node;
@@ -73,13 +79,48 @@ void Search::helperThink(int helperNumber) {
     excludedCount = 0;
     sendSearchInfo = false;
     lastPV.clear();
-    // Every other helper starts a ply deeper, so that the workers spread over
-    // two depths instead of all searching the same tree in step.
+    // 1. Depths: every other helper starts a ply deeper, so that the workers
+    // spread over two depths instead of all searching the same tree in step.
+    // 2. Helpers' aspiration windows: each keeps its own, around its own last score.
+    int previous = 0;
     for (int depth = 1 + (helperNumber & 1); depth < MAX_PLY - 1; depth++) {
-        pvLine[0].clear();
-        searchRoot(-INFINITE_SCORE, INFINITE_SCORE, ONE_PLY * depth);
+        AspirationWindow window(depth, previous);
+        int score;
+        do {
+            pvLine[0].clear();
+            score = searchRoot(window.alpha, window.beta, ONE_PLY * depth);
+        } while (stopSearch == STOP_NONE && window.widen(score) != HASH_EXACT);
         if (stopSearch != STOP_NONE) break;
+        previous = score;
+        if (pvLine[0].count == 0) continue;
         // The root tries this line's move first in the next iteration.
-        if (pvLine[0].count != 0) lastPV = pvLine[0];
+        lastPV = pvLine[0];
+        // 3. A deeper helper's line: each completed iteration is offered to
+        // the main worker (adoptDeeperHelpersLine).
+        std::lock_guard<std::mutex> lock(helperResultMutex);
+        helperResult.depth = depth;
+        helperResult.line = pvLine[0];
     }
+}
+
+void Search::adoptDeeperHelpersLine() {
+    const bool timeDecides =
+        limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.mode == SearchMode::INFINITE;
+    if (!timeDecides || deepening.lines != 1 || deepening.weakened || deepening.bestMove.isEmpty()) return;
+    IterationOffer best{deepening.completedDepth, deepening.bestScore};
+    HelperResult taken;
+    for (auto& h : helpers) {
+        // A helper may still be finishing an iteration: its line is read
+        // under its lock, and what it finds later is not waited for.
+        std::lock_guard<std::mutex> lock(h->search.helperResultMutex);
+        const HelperResult& r = h->search.helperResult;
+        if (r.line.count == 0) continue;
+        const IterationOffer offer{r.depth, r.line.moves[0].score};
+        if (!takesOver(best, offer)) continue;
+        best = offer;
+        taken = r;
+    }
+    if (taken.line.count == 0) return;
+    takeLine(taken.line);
+    reportLine(0, taken.depth, taken.line, HASH_EXACT);
 }

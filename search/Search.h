@@ -308,6 +308,14 @@ public:
     void installLastPV(int depth);
     // A helper worker's search of the same root, until the main worker stops it.
     void helperThink(int helperNumber);
+    // A helper's last completed iteration: its depth in plies (0: none yet)
+    // and its line, for the main worker to weigh against its own.
+    struct HelperResult {
+        int depth = 0;
+        PLine line;
+    };
+    std::mutex helperResultMutex;
+    HelperResult helperResult;
 
 private:
     // What the iterations of one think() share.
@@ -319,6 +327,8 @@ private:
         bool multiLineReport = false;
         bool failedHigh = false;  // the iteration's first line failed high (failHighLine)
         int mateIterations = 0;   // completed iterations of a clock search that scored a mate
+        int completedDepth = 0;   // plies of the last completed iteration
+        int bestScore = 0;        // the score of the line the search plays, as searched
         bool weakened = false;    // the skill level picks the move among the lines
     };
     Deepening deepening;
@@ -350,6 +360,9 @@ private:
     void reportBound(int line, int depth, int score, int bound);
     // `pv` becomes the line the search plays and ponders on.
     void takeLine(const PLine& pv);
+    // When time decided the depth: a helper's completed iteration deeper
+    // than the main worker's, and scoring no worse, gives the line played.
+    void adoptDeeperHelpersLine();
     ChessMove previousMoveOfLine(int line) const;
     // The search is over but the interface has not asked for the move yet:
     // wait for its stop or ponderhit without using the processor.

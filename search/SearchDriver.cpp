@@ -125,6 +125,7 @@ void Search::reportLine(int line, int depth, PLine& pv, int bound) {
 
 void Search::takeLine(const PLine& pv) {
     deepening.bestMove = pv.moves[0].move;
+    deepening.bestScore = pv.moves[0].score;
     ponderMove = pv.count >= 2 ? pv.moves[1].move : emptyMove;
     lastPV = withTablebaseScore(pv, tbRootScore);
 }
@@ -184,6 +185,7 @@ ChessMove Search::think(int allowedRootMoves) {
     // last of them may need a whole round of the scheduler to see it, and
     // the move must not wait that long.
     helpersStop = true;
+    adoptDeeperHelpersLine();
     if (stopSearch == STOP_NONE && waitsForInterface) waitForInterface();
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
@@ -201,6 +203,7 @@ void Search::deepen(int maxDepth) {
     for (int depth = 1; depth <= maxDepth && stopSearch == STOP_NONE; depth++) {
         if (nodeCeiling > 0 && i64(totalNodes()) >= nodeCeiling) break;
         if (!searchIteration(depth)) break;
+        deepening.completedDepth = depth;
         if (deepening.weakened) {
             skillLineCount = deepening.lines;
             for (int line = 0; line < skillLineCount; line++) skillLines[line] = multiPVLines[line];

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "board/MoveCoordinates.h"
+#include "search/HelperWorkers.h"
 #include "tests/search/SearchTestSupport.h"
 
 namespace {
@@ -232,4 +233,41 @@ TEST(ThreadedSearch, TwoEnginesSearchSideBySideExactlyAsEachAlone) {
     EXPECT_EQ((SearchOutcome{a->lastMove, a->searchedNodes()}), aloneA);
     EXPECT_EQ((SearchOutcome{b->lastMove, b->searchedNodes()}), aloneB);
     EXPECT_NE(&a->table, &b->table);
+}
+
+// A helper's iteration is played only where it went deeper and found no less.
+TEST(ThreadedSearch, AHelpersLineTakesOverOnlyWhenDeeperAndNoWorse) {
+    struct Case {
+        IterationOffer current, offer;
+        bool takes;
+    } cases[] = {
+        {{12, 30}, {13, 30}, true},
+        {{12, 30}, {14, 80}, true},
+        {{12, 30}, {13, 29}, false},
+        {{12, 30}, {12, 90}, false},
+        {{12, 30}, {11, 90}, false},
+        {{0, 0}, {1, -50}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(takesOver(c.current, c.offer), c.takes)
+            << c.current.depth << "/" << c.current.score << " vs " << c.offer.depth << "/" << c.offer.score;
+}
+
+// Whichever worker's line is played, the last line reported is that line:
+// a GUI shows the line the engine stands behind.
+TEST(ThreadedSearch, TimedSearchesWithHelpersReportTheLineTheyPlay) {
+    const char* const positions[] = {MIDDLEGAME, "r2q1rk1/pp1bbppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R1BQ1RK1 w - - 4 9",
+                                     "8/5pk1/6p1/3P4/5P1P/r5P1/5K2/1R6 b - - 0 40"};
+    for (const char* fen : positions) {
+        auto b = makeBoard(fen);
+        b->search.setThreads(3);
+        b->search.limits.setMode(SearchMode::MOVETIME);
+        b->search.limits.moveTime = 300000;
+        std::future<void> found = startSearch(*b, false);
+        ASSERT_EQ(found.wait_for(std::chrono::seconds(10)), std::future_status::ready) << fen;
+        b->finishComputerPlay();
+        ASSERT_FALSE(b->thinks.empty()) << fen;
+        EXPECT_EQ(b->lastMove, b->thinks.back().first) << fen;
+        EXPECT_TRUE(isLegalIn(fen, b->lastMove)) << fen;
+    }
 }
