@@ -1,5 +1,6 @@
 #include "search/HelperWorkers.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "common/ThreadPriority.h"
@@ -107,6 +108,8 @@ void Search::adoptDeeperHelpersLine() {
     const bool timeDecides =
         limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.mode == SearchMode::INFINITE;
     if (!timeDecides || deepening.lines != 1 || deepening.weakened || deepening.bestMove.isEmpty()) return;
+    // A proven mate ended the search by its own verdict, not the clock.
+    if (std::abs(deepening.bestScore) >= MATE_BOUND) return;
     IterationOffer best{deepening.completedDepth, deepening.bestScore};
     HelperResult taken;
     for (auto& h : helpers) {

@@ -208,18 +208,22 @@ TEST(SearchResultsE2E, AnalysisAndPonderingWaitForTheInterface) {
     }
 }
 
-// A timed search stops deepening once it has proven a mate within its depth.
+// A timed search stops deepening once it has proven a mate within its depth;
+// with helpers too, whose deeper lines must not replace the proven one.
 TEST(SearchResultsE2E, ProvenMateEndsATimedSearch) {
-    Uci u;
-    ASSERT_TRUE(u.ok);
-    u.send(BACK_RANK_MATE);
-    u.send("go movetime 3000");
-    std::vector<std::string> seen = u.until("bestmove");
-    EXPECT_EQ(bestmoveOf(seen), "d1d8");
-    int deepest = 0;
-    for (const std::string& l : seen)
-        if (startsWith(l, "info depth ")) deepest = std::max(deepest, std::stoi(field(l, "depth")));
-    EXPECT_EQ(deepest, 1);
+    for (const char* threads : {"1", "2"}) {
+        Uci u;
+        ASSERT_TRUE(u.ok);
+        u.send(std::string("setoption name Threads value ") + threads);
+        u.send(BACK_RANK_MATE);
+        u.send("go movetime 3000");
+        std::vector<std::string> seen = u.until("bestmove");
+        EXPECT_EQ(bestmoveOf(seen), "d1d8") << threads;
+        int deepest = 0;
+        for (const std::string& l : seen)
+            if (startsWith(l, "info depth ")) deepest = std::max(deepest, std::stoi(field(l, "depth")));
+        EXPECT_EQ(deepest, 1) << threads;
+    }
 }
 
 // Processor time the child has used, in clock ticks.
