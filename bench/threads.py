@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Threads against one thread, measured in the same run.
 
-usage: python3 bench/threads.py <path to vardek> [depth] [threads]
+usage: python3 bench/threads.py <path to vardek> [depth] [threads] [rounds]
 
-- time to depth: the bench positions searched to a fixed depth with N threads
-  and with 1, alternately; prints each ratio and their median (wall times).
+- time to depth: each position searched to a fixed depth with N threads and
+  with 1, alternately, `rounds` times over (default 1); prints each ratio, then
+  their geometric mean, their median and the ratio of the summed times (wall
+  times). A lazy-SMP search's time to a fixed depth swings from one run to the
+  next by which thread's table entries land first, so one ratio says little:
+  the geometric mean of many is the figure to quote.
 - processor use: `go movetime 5000` with N threads, process CPU time / wall time.
 - latency: the worst of 100 `isready` answers and of 100 `stop`s during an
   N-thread analysis (milliseconds from the line sent to the answer read).
 """
+import math
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -24,6 +30,18 @@ POSITIONS = [
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
 ]
+MIDDLEGAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "middlegames.epd")
+
+
+def positions():
+    """The positions above, then those of middlegames.epd not among them."""
+    fens = list(POSITIONS)
+    with open(MIDDLEGAMES) as f:
+        for line in f:
+            fen = " ".join(line.split()[:6])
+            if fen and fen not in fens:
+                fens.append(fen)
+    return fens
 
 
 class Engine:
@@ -109,16 +127,21 @@ def main():
     path = sys.argv[1]
     depth = int(sys.argv[2]) if len(sys.argv) > 2 else 12
     threads = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     ratios = []
-    for fen in POSITIONS:
-        one = time_to_depth(path, 1, fen, depth)
-        many = time_to_depth(path, threads, fen, depth)
-        ratios.append(many / one)
-        print(f"depth {depth}: 1 thread {one:7.3f} s, {threads} threads {many:7.3f} s, ratio {many / one:.2f}  {fen}")
-    ratios.sort()
-    n = len(ratios)
-    median = ratios[n // 2] if n % 2 else (ratios[n // 2 - 1] + ratios[n // 2]) / 2
-    print(f"time to depth {depth}, {threads} threads / 1 thread: median ratio {median:.2f}")
+    total_one = total_many = 0.0
+    for _ in range(rounds):
+        for fen in positions():
+            one = time_to_depth(path, 1, fen, depth)
+            many = time_to_depth(path, threads, fen, depth)
+            ratios.append(many / one)
+            total_one += one
+            total_many += many
+            print(f"depth {depth}: 1 thread {one:7.3f} s, {threads} threads {many:7.3f} s, ratio {many / one:.2f}  {fen}")
+    geomean = math.exp(sum(math.log(r) for r in ratios) / len(ratios))
+    print(f"time to depth {depth}, {threads} threads / 1 thread over {len(ratios)} searches: "
+          f"geometric mean {geomean:.2f}, median {statistics.median(ratios):.2f}, "
+          f"summed times {total_many / total_one:.2f}")
     print(f"processor use during go movetime 5000 with {threads} threads: {cpu_use(path, threads):.2f} (CPU time / wall time)")
     ready, stop = latencies(path, threads)
     print(f"worst of 100 during a {threads}-thread analysis: isready {ready:.1f} ms, stop {stop:.1f} ms")
