@@ -80,6 +80,7 @@ void Search::helperThink(int helperNumber) {
     excludedCount = 0;
     sendSearchInfo = false;
     lastPV.clear();
+    rootOrderKept = false;
     // 1. Depths: every other helper starts a ply deeper, so that the workers
     // spread over two depths instead of all searching the same tree in step.
     // 2. Helpers' aspiration windows: each keeps its own, around its own last score.

@@ -24,10 +24,7 @@ int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
     unsigned legal = 0;
     for (unsigned i = 0; i < count; i++) {
         const ChessMove move = list[i].move;
-        if (rootMoveSkipped(move)) {
-            list[i].score = -MATE_SCORE;
-            continue;
-        }
+        // Moves skipped now stay in the list: other lines may search them.
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             list[i].score = -MATE_SCORE;
@@ -46,6 +43,23 @@ int Search::orderRootMoves(ChessMoveSort* list, unsigned count, int ply) {
     return int(legal);
 }
 
+void Search::reorderRootMoves(ChessMoveSort* list, unsigned count, ChessMove best) {
+    // Insertion sort, stable: equal node counts keep their order.
+    for (unsigned i = 1; i < count; i++) {
+        const ChessMoveSort e = list[i];
+        const u64 effort = rootMoveNodes[i];
+        unsigned j = i;
+        for (; j > 0 && list[j - 1].move != best &&
+               (e.move == best || rootMoveNodes[j - 1] < effort);
+             j--) {
+            list[j] = list[j - 1];
+            rootMoveNodes[j] = rootMoveNodes[j - 1];
+        }
+        list[j] = e;
+        rootMoveNodes[j] = effort;
+    }
+}
+
 int Search::searchRoot(int alpha, int beta, int depth) {
     ChessBoardNode& n = node;
     forcedMove = NOT_FORCED;
@@ -57,19 +71,26 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     stack[0].staticEval =
         inCheck ? EVAL_NONE : correctedEvaluation(staticEvaluation(0, -INFINITE_SCORE, INFINITE_SCORE, false));
 
-    // 2. Every move at once, ordered by a quiescence search each, the last
-    // iteration's best first; illegal and excluded ones sink to the end.
+    // 2. Root order kept: built once a search, every move at once, ordered by
+    // a quiescence search each with the last iteration's best first (illegal
+    // ones sink to the end; excluded ones stay, for the lines that search
+    // them). After that, each first-line search reorders it: its best move
+    // first, the others by the nodes their trees took (reorderRootMoves).
     ChessMoveOrder& order = moveOrder[0];
     ChessMoveSort* list = order.moves;
-    unsigned count;
-    if (inCheck) {
-        count = n.generateKingEvasion(list);
-    } else {
-        count = n.generateMovesC(list);
-        count += n.generateMovesNC(list + count);
+    if (!rootOrderKept) {
+        unsigned generated;
+        if (inCheck) {
+            generated = n.generateKingEvasion(list);
+        } else {
+            generated = n.generateMovesC(list);
+            generated += n.generateMovesNC(list + generated);
+        }
+        order.count = generated ? unsigned(orderRootMoves(list, generated, 0)) : 0;
+        rootOrderKept = true;
     }
-    if (count) count = unsigned(orderRootMoves(list, count, 0));
-    order.count = count;
+    const unsigned count = order.count;
+    for (unsigned i = 0; i < count; i++) rootMoveNodes[i] = 0;
 
     pvLine[0].clear();
     int bound = HASH_UPPER;
@@ -81,6 +102,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         // 3. The moves the root may choose, legal ones only.
         const ChessMove move = list[i].move;
         if (rootMoveSkipped(move)) continue;
+        const u64 nodesBefore = nodes.load(std::memory_order_relaxed);
         n.makeMove(move);
         if (moverKingAttacked(n)) {
             n.unMakeMove(move);
@@ -117,6 +139,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         }
         n.unMakeMove(move);
         if (stopSearch != STOP_NONE) return 0;
+        rootMoveNodes[i] = nodes.load(std::memory_order_relaxed) - nodesBefore;
 
         // 6. A better move extends the root line; one past beta cuts.
         if (score <= alpha) {
@@ -127,6 +150,7 @@ int Search::searchRoot(int alpha, int beta, int depth) {
         if (score >= beta) {
             table.store(key, move, score, depth, HASH_LOWER, 0);
             if (move.capture() == 0 && move.promotion() == 0 && !inCheck) updateKillerMoves(move, 0);
+            if (excludedCount == 0) reorderRootMoves(list, count, move);
             return score;
         }
         bound = HASH_EXACT;
@@ -142,6 +166,9 @@ int Search::searchRoot(int alpha, int beta, int depth) {
     }
     if (legal == 1) forcedMove = FORCED_ONLY_MOVE;
     table.store(key, pvLine[0].moves[0].move, alpha, depth, bound, 0);
+    // The other lines' searches skip the first line's moves: only the first
+    // line's effort orders the root.
+    if (excludedCount == 0) reorderRootMoves(list, count, pvLine[0].count ? pvLine[0].moves[0].move : emptyMove);
     return alpha;
 }
 

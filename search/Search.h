@@ -112,6 +112,12 @@ public:
     ChessMoveOrder moveOrder[MAX_PLY];
     PLine pvLine[MAX_PLY];
     u32 rootMoveCount = 0;
+    // The root's move order (moveOrder[0]) is built once a search, by a
+    // quiescence search of each move, and then kept: after each first-line
+    // root search the best move goes first and the others follow by the
+    // nodes their trees took.
+    bool rootOrderKept = false;
+    u64 rootMoveNodes[MAX_LIST_MOVES];
     ChessMoveSort rootMoves[MAX_LIST_MOVES];
     ChessMove killerMoves[MAX_PLY][2];
     // Quiet-move history by side, moving piece and destination (historyIndex).
@@ -305,6 +311,8 @@ public:
     void updateCorrection(int depthPlies, int rawEval, int eval, int score, int bound);
     int searchRoot(int alpha, int beta, int depth);
     int orderRootMoves(ChessMoveSort* list, unsigned count, int ply);
+    // Best move first, then by the nodes of the last root search.
+    void reorderRootMoves(ChessMoveSort* list, unsigned count, ChessMove best);
     void installLastPV(int depth);
     // A helper worker's search of the same root, until the main worker stops it.
     void helperThink(int helperNumber);

@@ -158,6 +158,7 @@ ChessMove Search::think(int allowedRootMoves) {
     ponderMove = emptyMove;
     lastPV.clear();
     pvLine[0].clear();
+    rootOrderKept = false;
     selDepth = 0;
     searchCount++;
 

@@ -18,7 +18,7 @@ void lineOf(ChessBoard& b, PLine& line, const std::vector<const char*>& moves) {
 
 }  // namespace
 
-TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
+TEST(RootSearch, OrderingPutsThePreviousBestFirstAndKeepsTheExcluded) {
     auto b = makeBoard("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     ChessMove blunder = findMove(*b, "c4f7");  // loses the bishop
     ChessMove castle = findMove(*b, "e1g1");
@@ -33,11 +33,12 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
     unsigned count = b->node.generateMovesC(list);
     count += b->node.generateMovesNC(list + count);
     int legal = b->search.orderRootMoves(list, count, 0);
-    EXPECT_EQ(legal, int(count) - 1);
+    // Every move is legal here; the excluded one keeps its place for the
+    // lines that may search it.
+    EXPECT_EQ(legal, int(count));
     EXPECT_EQ(list[0].move, blunder);
     EXPECT_EQ(list[0].score, 100000);
-    EXPECT_EQ(list[count - 1].move, castle);
-    EXPECT_EQ(list[count - 1].score, -32000);
+    EXPECT_GT(list[count - 1].score, -MATE_BOUND);
     for (unsigned i = 1; i < count; i++) EXPECT_GE(list[i - 1].score, list[i].score);
 
     // The root search skips the excluded move and numbers the others from 1.
@@ -50,6 +51,37 @@ TEST(RootSearch, OrderingPutsThePreviousBestFirstAndExcludedLast) {
         EXPECT_NE(b->rootMoveEvents[i].first, castle);
     }
     EXPECT_NE(b->search.pvLine[0].moves[0].move, castle);
+}
+
+TEST(RootSearch, KeptOrderBestFirstThenByNodes) {
+    auto b = makeBoard("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    Search& s = b->search;
+    s.limits.mode = SearchMode::DEPTH;
+    s.stopSearch = 0;
+    s.sendSearchInfo = 1;
+    s.rootOrderKept = false;
+    s.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 6 * ONE_PLY);
+    ASSERT_TRUE(s.rootOrderKept);
+    const unsigned count = s.moveOrder[0].count;
+    ASSERT_GT(count, 20u);
+    EXPECT_EQ(s.moveOrder[0].moves[0].move, s.pvLine[0].moves[0].move);
+    for (unsigned i = 2; i < count; i++) EXPECT_GE(s.rootMoveNodes[i - 1], s.rootMoveNodes[i]) << i;
+    EXPECT_GT(s.rootMoveNodes[1], s.rootMoveNodes[count - 1]);
+
+    // The next root search takes the moves in that order, without building it again.
+    std::vector<ChessMove> order;
+    for (unsigned i = 0; i < count; i++) order.push_back(s.moveOrder[0].moves[i].move);
+    b->rootMoveEvents.clear();
+    s.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 7 * ONE_PLY);
+    ASSERT_EQ(b->rootMoveEvents.size(), count);
+    for (unsigned i = 0; i < count; i++) EXPECT_EQ(b->rootMoveEvents[i].first, order[i]) << i;
+
+    // A later line's search, without the best move, leaves the order as it is.
+    for (unsigned i = 0; i < count; i++) order[i] = s.moveOrder[0].moves[i].move;
+    s.excludedCount = 1;
+    s.excludedMoves[0] = order[0];
+    s.searchRoot(-INFINITE_SCORE, INFINITE_SCORE, 6 * ONE_PLY);
+    for (unsigned i = 0; i < count; i++) EXPECT_EQ(s.moveOrder[0].moves[i].move, order[i]) << i;
 }
 
 TEST(RootSearch, ForcedMoveAndFailHigh) {
