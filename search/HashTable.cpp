@@ -13,9 +13,14 @@ void* (*HashTable::allocate)(size_t bytes) = HashTable::allocateZeroed;
 namespace {
 
 constexpr unsigned MAX_MEGABYTES = 4096;
-// The largest block glibc's allocator may serve from its heap rather than map
-// afresh (its dynamic mmap threshold never exceeds this on 64-bit systems).
-constexpr u64 FRESH_PAGES_MIN_BYTES = u64(32) << 20;
+// Tables up to this size are zeroed in place when cleared, larger ones are
+// swapped for fresh pages. Fresh pages are faulted in during the search, a
+// page at a time, and with several threads those faults queue on each other
+// in the kernel: a 64 MB table cost two threads a fifth of their time to
+// depth. Mapping a gigabyte's pages when the table is made takes some 0.4 s
+// and zeroing them again for a new game some 20 ms; beyond that size the
+// wait for the table would be felt.
+constexpr u64 ZEROED_IN_PLACE_MAX_BYTES = u64(1) << 30;
 constexpr u64 ENTRIES_PER_MEGABYTE = 65536;
 
 void* allocateEntries(u64 count, HashEntry*& aligned) {
@@ -140,6 +145,7 @@ int HashTable::init(unsigned megabytes) {
         entries = aligned;
         size = u32(p * ENTRIES_PER_MEGABYTE);
         mask = size - 1;
+        faultInPages();
         return 1;
     }
 
@@ -164,18 +170,22 @@ int HashTable::init(unsigned megabytes) {
         clear();
     }
     mask = size - 1;
+    if (memory) faultInPages();
     std::fprintf(stderr, "Hash table : using %u entries\n", size);
     return 0;
 }
 
+bool HashTable::zeroedInPlace() const { return u64(size) * sizeof(HashEntry) <= ZEROED_IN_PLACE_MAX_BYTES; }
+
+void HashTable::faultInPages() {
+    if (zeroedInPlace()) std::memset(static_cast<void*>(entries), 0, size_t(size) * sizeof(HashEntry));
+}
+
 void HashTable::clear() {
     if (!entries) return;
-    // A large table is swapped for fresh zeroed pages rather than written
-    // over: a new game with a big table then starts at once. Only a block
-    // the allocator maps on its own comes as fresh pages; a smaller one is
-    // recycled from the heap and zeroed by calloc, which costs more than
-    // zeroing the pages already in hand (the bench clears 16 MB 16 times).
-    if (memory && u64(size) * sizeof(HashEntry) > FRESH_PAGES_MIN_BYTES) {
+    // A very large table is swapped for fresh zeroed pages rather than
+    // written over: a new game then starts at once.
+    if (memory && !zeroedInPlace()) {
         HashEntry* aligned = nullptr;
         if (void* block = allocateEntries(size, aligned)) {
             std::free(memory);

@@ -46,8 +46,9 @@ public:
     HashTable& operator=(const HashTable&) = delete;
 
     // Where the block comes from; tests swap in a failing allocator.
-    // Must return zeroed memory: a fresh table is not cleared again, so a
-    // large one costs nothing until its pages are used.
+    // Must return zeroed memory. A table that is zeroedInPlace has its pages
+    // written at once all the same, so that no search faults them in; a
+    // larger one costs nothing until its pages are used.
     static void* (*allocate)(size_t bytes);
     static void* allocateZeroed(size_t bytes);
 
@@ -58,6 +59,8 @@ public:
     bool hasSize(unsigned megabytes) const;
     void clear();
     void release();
+    // Small enough to be cleared by writing zeros over it (HashTable.cpp).
+    bool zeroedInPlace() const;
 
     // Entries share a cache line in buckets; a position may sit in any entry of its bucket.
     static constexpr u32 BUCKET_ENTRIES = 4;
@@ -85,6 +88,9 @@ public:
     void store(u64 key, ChessMove move, int score, int depth, int bound, int ply, int eval = EVAL_NONE);
 
 private:
+    // Writes the table's pages, if it is zeroedInPlace, so that the kernel
+    // maps them now and not at the search's first touch.
+    void faultInPages();
     // Last resort when not even one megabyte can be had: a search must never
     // run without a table, so a small one of the table's own stands in.
     static constexpr u32 FALLBACK_ENTRIES = 4096;
