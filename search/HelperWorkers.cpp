@@ -39,6 +39,7 @@ u64 Search::totalNodes() const {
 
 void Search::startHelpers() {
     helpersStop = false;
+    deepestHelperIteration = 0;
     const std::size_t running = std::size_t(RUNNING_THREADS_PER_PROCESSOR * processorCount() - 1);
     const std::size_t started = helpers.size() < running ? helpers.size() : running;
     // A helper that is not started must not offer an earlier search's line.
@@ -50,6 +51,7 @@ void Search::startHelpers() {
         HelperWorker& h = *helpers[i];
         h.node = node;
         h.search.limits = limits;
+        h.search.depthGoal = depthGoal;
         h.search.tuned = tuned;
         h.search.network = network;
         h.search.nodes = 0;
@@ -85,7 +87,7 @@ void Search::helperThink(int helperNumber) {
     // spread over two depths instead of all searching the same tree in step.
     // 2. Helpers' aspiration windows: each keeps its own, around its own last score.
     int previous = 0;
-    for (int depth = 1 + (helperNumber & 1); depth < MAX_PLY - 1; depth++) {
+    for (int depth = 1 + (helperNumber & 1); depth <= depthGoal; depth++) {
         AspirationWindow window(depth, previous);
         int score;
         do {
@@ -99,18 +101,23 @@ void Search::helperThink(int helperNumber) {
         lastPV = pvLine[0];
         // 3. A deeper helper's line: each completed iteration is offered to
         // the main worker (adoptDeeperHelpersLine).
-        std::lock_guard<std::mutex> lock(helperResultMutex);
-        helperResult.depth = depth;
-        helperResult.line = pvLine[0];
+        {
+            std::lock_guard<std::mutex> lock(helperResultMutex);
+            helperResult.depth = depth;
+            helperResult.line = pvLine[0];
+        }
+        // 4. The depth asked for, reached by a helper first, ends the search.
+        i32 deepest = mainWorker->deepestHelperIteration.load(std::memory_order_relaxed);
+        while (deepest < depth && !mainWorker->deepestHelperIteration.compare_exchange_weak(deepest, depth)) {}
     }
 }
 
 void Search::adoptDeeperHelpersLine() {
+    if (!helpersLineUsable) return;
+    // A proven mate ended the search by its own verdict, not the clock.
+    if (!deepening.bestMove.isEmpty() && std::abs(deepening.bestScore) >= MATE_BOUND) return;
     const bool timeDecides =
         limits.mode == SearchMode::CLOCK || limits.mode == SearchMode::MOVETIME || limits.mode == SearchMode::INFINITE;
-    if (!timeDecides || deepening.lines != 1 || deepening.weakened || deepening.bestMove.isEmpty()) return;
-    // A proven mate ended the search by its own verdict, not the clock.
-    if (std::abs(deepening.bestScore) >= MATE_BOUND) return;
     IterationOffer best{deepening.completedDepth, deepening.bestScore};
     HelperResult taken;
     for (auto& h : helpers) {
@@ -118,13 +125,17 @@ void Search::adoptDeeperHelpersLine() {
         // under its lock, and what it finds later is not waited for.
         std::lock_guard<std::mutex> lock(h->search.helperResultMutex);
         const HelperResult& r = h->search.helperResult;
-        if (r.line.count == 0) continue;
+        if (r.depth == 0) continue;
         const IterationOffer offer{r.depth, r.line.moves[0].score};
-        if (!takesOver(best, offer)) continue;
+        // The depth asked for, which the main worker did not complete, is
+        // the search's answer whatever it scores.
+        const bool reachesGoal = offer.depth >= depthGoal && best.depth < depthGoal;
+        const bool deeperInTime = timeDecides && !deepening.bestMove.isEmpty() && takesOver(best, offer);
+        if (!reachesGoal && !deeperInTime) continue;
         best = offer;
         taken = r;
     }
-    if (taken.line.count == 0) return;
+    if (taken.depth == 0) return;
     takeLine(taken.line);
     reportLine(0, taken.depth, taken.line, HASH_EXACT);
 }

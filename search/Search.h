@@ -368,8 +368,9 @@ private:
     void reportBound(int line, int depth, int score, int bound);
     // `pv` becomes the line the search plays and ponders on.
     void takeLine(const PLine& pv);
-    // When time decided the depth: a helper's completed iteration deeper
-    // than the main worker's, and scoring no worse, gives the line played.
+    // A helper's completed iteration deeper than the main worker's gives
+    // the line played: when time decided the depth and it scores no worse,
+    // and always when it reached the depth asked for, which ended the search.
     void adoptDeeperHelpersLine();
     ChessMove previousMoveOfLine(int line) const;
     // The search is over but the interface has not asked for the move yet:
@@ -377,7 +378,15 @@ private:
     void waitForInterface();
     void startHelpers();
     // The main worker of a helper (null for the main worker itself).
-    const Search* mainWorker = nullptr;
+    Search* mainWorker = nullptr;
+    // The deepest iteration the search may complete, in plies (the depth
+    // asked for or a cap; MAX_PLY - 1 when time decides).
+    i32 depthGoal = MAX_PLY - 1;
+    // Whether a helper's line may be played at all: one line, full strength.
+    bool helpersLineUsable = false;
+    // The deepest iteration any helper completed in this search, in plies:
+    // one that reached depthGoal ends the main worker's search too.
+    std::atomic<i32> deepestHelperIteration{0};
     // Set by the main worker to end its helpers' searches.
     std::atomic<bool> helpersStop{false};
     std::vector<std::unique_ptr<HelperWorker>> helpers;

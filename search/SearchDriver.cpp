@@ -179,6 +179,8 @@ ChessMove Search::think(int allowedRootMoves) {
     // Infinite and ponder searches belong to the interface: they end on its word only.
     const bool waitsForInterface = limits.mode == SearchMode::INFINITE || ponderSearch;
 
+    depthGoal = budget.iterations;
+    helpersLineUsable = lines == 1 && !weakened;
     startHelpers();
     deepen(budget.iterations);
     // The helpers' work is of no use past the last iteration. They are told

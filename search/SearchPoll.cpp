@@ -26,6 +26,11 @@ int Search::checkSearchTime() {
             stopSearch = STOP_PLAY;
             return 0;
         }
+        // A helper completed the depth asked for: its line is the answer.
+        if (helpersLineUsable && deepestHelperIteration.load(std::memory_order_relaxed) >= depthGoal) {
+            stopSearch = STOP_PLAY;
+            return 0;
+        }
         const bool timed = limits.mode == SearchMode::MOVETIME || limits.mode == SearchMode::CLOCK || limits.capMoveTime >= 0;
         if (timed && due && microsecondsSince(startTime) >= double(timeLimit)) {
             stopSearch = STOP_PLAY;

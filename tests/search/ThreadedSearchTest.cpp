@@ -111,6 +111,62 @@ TEST(ThreadedSearch, FixedDepthWithHelpersPlaysALegalMove) {
     }
 }
 
+// Holds the main worker back at every poll, a hundred times slower than its
+// helpers: they go far ahead of it.
+void slowMainWorker(RecordingBoard& b) {
+    b.search.pollInterval = 1000;
+    b.pollHandler = [](RecordingBoard&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 1;
+    };
+}
+
+// A fixed-depth search ends when any worker completes the depth: a main
+// worker held back is overtaken by its helper, whose line at that depth is
+// the answer, while the main worker's own are plies short of it.
+TEST(ThreadedSearch, AHelperThatCompletesTheDepthFirstEndsTheSearch) {
+    constexpr int DEPTH = 10;
+    auto b = makeBoard(MIDDLEGAME);
+    b->search.setThreads(2);
+    slowMainWorker(*b);
+    searchToDepth(*b, DEPTH);
+    ASSERT_FALSE(b->thinks.empty());
+    const ThinkEvent& last = b->thinks.back();
+    EXPECT_EQ(last.depth, DEPTH);
+    EXPECT_EQ(last.bound, HASH_EXACT);
+    EXPECT_EQ(b->lastMove, last.first);
+    EXPECT_TRUE(isLegalIn(MIDDLEGAME, b->lastMove));
+    for (size_t i = 0; i + 1 < b->thinks.size(); i++)
+        EXPECT_LT(b->thinks[i].depth, DEPTH - 2) << "the main worker came near the depth itself, report " << i;
+}
+
+// A depth that caps a timed search holds for the helpers too: none of them
+// searches past it, however far ahead of the main worker, so no line deeper
+// than the cap is reported or played.
+TEST(ThreadedSearch, HelpersKeepToTheDepthCap) {
+    constexpr int CAP = 6;
+    struct Case {
+        const char* name;
+        SearchMode mode;
+    } cases[] = {{"movetime", SearchMode::MOVETIME}, {"clock", SearchMode::CLOCK}, {"depth", SearchMode::DEPTH}};
+    for (const Case& c : cases) {
+        auto b = makeBoard(MIDDLEGAME);
+        b->search.setThreads(3);
+        slowMainWorker(*b);
+        SearchLimits& limits = b->search.limits;
+        limits.setMode(c.mode);
+        limits.moveTime = 60000000;
+        limits.timeLeft[0] = limits.timeLeft[1] = 600000;
+        limits.depth = CAP;
+        limits.capDepth = CAP;
+        b->computerPlay(limits);
+        ASSERT_FALSE(b->thinks.empty()) << c.name;
+        for (const ThinkEvent& t : b->thinks) EXPECT_LE(t.depth, CAP) << c.name;
+        EXPECT_EQ(b->thinks.back().depth, CAP) << c.name;
+        EXPECT_EQ(b->lastMove, b->thinks.back().first) << c.name;
+    }
+}
+
 // Analysis on its own thread ends on another thread's stop, with the move of
 // its last line; the workers stop with it.
 TEST(ThreadedSearch, AnotherThreadStopsAnalysis) {
