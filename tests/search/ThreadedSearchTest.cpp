@@ -111,12 +111,12 @@ TEST(ThreadedSearch, FixedDepthWithHelpersPlaysALegalMove) {
     }
 }
 
-// Holds the main worker back at every poll, a hundred times slower than its
-// helpers: they go far ahead of it.
+// Holds the main worker back at every poll, to some two thousand nodes a
+// second: its helpers go far ahead of it, even under a sanitizer.
 void slowMainWorker(RecordingBoard& b) {
-    b.search.pollInterval = 1000;
+    b.search.pollInterval = 100;
     b.pollHandler = [](RecordingBoard&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return 1;
     };
 }
