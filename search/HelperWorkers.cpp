@@ -129,7 +129,7 @@ void Search::adoptDeeperHelpersLine() {
         const IterationOffer offer{r.depth, r.line.moves[0].score};
         // The depth asked for, which the main worker did not complete, is
         // the search's answer whatever it scores.
-        const bool reachesGoal = offer.depth >= depthGoal && best.depth < depthGoal;
+        const bool reachesGoal = depthGoal != NO_DEPTH_GOAL && offer.depth >= depthGoal && best.depth < depthGoal;
         const bool deeperInTime = timeDecides && !deepening.bestMove.isEmpty() && takesOver(best, offer);
         if (!reachesGoal && !deeperInTime) continue;
         best = offer;

@@ -379,13 +379,15 @@ private:
     void startHelpers();
     // The main worker of a helper (null for the main worker itself).
     Search* mainWorker = nullptr;
-    // The deepest iteration the search may complete, in plies (the depth
-    // asked for or a cap; MAX_PLY - 1 when time decides).
-    i32 depthGoal = MAX_PLY - 1;
+    // The deepest iteration the search may complete, in plies: the depth
+    // asked for or a depth cap, else NO_DEPTH_GOAL (time or the interface
+    // decide, and the deepest iteration there is ends nothing early).
+    static constexpr i32 NO_DEPTH_GOAL = MAX_PLY - 1;
+    i32 depthGoal = NO_DEPTH_GOAL;
     // Whether a helper's line may be played at all: one line, full strength.
     bool helpersLineUsable = false;
     // The deepest iteration any helper completed in this search, in plies:
-    // one that reached depthGoal ends the main worker's search too.
+    // one that reached a depth goal ends the main worker's search too.
     std::atomic<i32> deepestHelperIteration{0};
     // Set by the main worker to end its helpers' searches.
     std::atomic<bool> helpersStop{false};

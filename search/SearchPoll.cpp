@@ -27,7 +27,8 @@ int Search::checkSearchTime() {
             return 0;
         }
         // A helper completed the depth asked for: its line is the answer.
-        if (helpersLineUsable && deepestHelperIteration.load(std::memory_order_relaxed) >= depthGoal) {
+        if (helpersLineUsable && depthGoal != NO_DEPTH_GOAL &&
+            deepestHelperIteration.load(std::memory_order_relaxed) >= depthGoal) {
             stopSearch = STOP_PLAY;
             return 0;
         }

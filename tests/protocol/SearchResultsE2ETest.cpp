@@ -167,7 +167,8 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
         }
         EXPECT_EQ(lastRank, lines);
     }
-    // A single legal move still makes one line.
+    // A single legal move still makes one line. With helpers the depth may
+    // come from one of them before the main worker has shown every depth.
     Uci u;
     ASSERT_TRUE(u.ok);
     u.send("setoption name MultiPV value 3");
@@ -175,9 +176,13 @@ TEST(SearchResultsE2E, MultiPVPlaysTheBestLine) {
     u.send("go depth 3");
     std::vector<std::string> seen = u.until("bestmove");
     EXPECT_EQ(bestmoveOf(seen), "a1b1");
-    int shown = 0;
-    for (const std::string& l : seen) shown += startsWith(l, "info multipv 1 depth") ? 1 : 0;
-    EXPECT_EQ(shown, 3);
+    std::string last;
+    for (const std::string& l : seen) {
+        if (!startsWith(l, "info multipv")) continue;
+        EXPECT_TRUE(startsWith(l, "info multipv 1 depth")) << l;
+        last = l;
+    }
+    EXPECT_TRUE(startsWith(last, "info multipv 1 depth 3 ")) << last;
 }
 
 // Infinite and ponder searches that have nothing left to search wait, without

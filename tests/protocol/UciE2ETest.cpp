@@ -563,19 +563,23 @@ TEST(UciE2E, ShowWdlAddsTheOutcomeToThinkingLines) {
     s.send("setoption name UCI_ShowWDL value true");
     s.send("go depth 4");
     s.bestmove();
-    int withScore = 0;
+    // Every depth with one thread; with helpers, one of them may complete
+    // the depth before the main worker has shown the ones below it.
+    int withScore = 0, deepest = 0;
     for (const std::string& l : s.linesStarting("info depth ")) {
         const std::vector<std::string> w = words(l);
         auto score = std::find(w.begin(), w.end(), "score");
         if (score == w.end()) continue;
         withScore++;
+        deepest = std::max(deepest, std::stoi(w[2]));
         auto wdl = std::find(w.begin(), w.end(), "wdl");
         ASSERT_NE(wdl, w.end()) << l;
         ASSERT_LT(wdl + 3, w.end()) << l;
         EXPECT_LT(score, wdl) << l;
         EXPECT_EQ(std::stoi(wdl[1]) + std::stoi(wdl[2]) + std::stoi(wdl[3]), 1000) << l;
     }
-    EXPECT_GE(withScore, 4);
+    EXPECT_EQ(deepest, 4);
+    EXPECT_GE(withScore, 1);
 
     s.send("setoption name UCI_ShowWDL value false");
     s.send("go depth 3");
