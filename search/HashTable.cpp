@@ -16,8 +16,8 @@ constexpr unsigned MAX_MEGABYTES = 4096;
 // Tables up to this size are zeroed in place when cleared, larger ones are
 // swapped for fresh pages. Fresh pages are faulted in during the search, a
 // page at a time, and with several threads those faults queue on each other
-// in the kernel: a 64 MB table cost two threads a fifth of their time to
-// depth. Mapping a gigabyte's pages when the table is made takes some 0.4 s
+// in the kernel: on a 64 MB table they took some 5 % of one thread's time to
+// depth and some 9 % of two threads'. Mapping a gigabyte's pages when the table is made takes some 0.4 s
 // and zeroing them again for a new game some 20 ms; beyond that size the
 // wait for the table would be felt.
 constexpr u64 ZEROED_IN_PLACE_MAX_BYTES = u64(1) << 30;
