@@ -189,6 +189,9 @@ ChessMove Search::think(int allowedRootMoves) {
     // the move must not wait that long.
     helpersStop = true;
     adoptDeeperHelpersLine();
+    // The helpers' lines are spent: one offered since must not cut the
+    // one-ply search below short.
+    helpersLineUsable = false;
     if (stopSearch == STOP_NONE && waitsForInterface) waitForInterface();
     if (stopSearch == STOP_NONE) stopSearch = STOP_PLAY;
 
