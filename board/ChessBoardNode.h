@@ -103,6 +103,8 @@ public:
 
     // The side to move is in check.
     bool inCheck() const { return isAttacked(kingSquare[side], int(xside)); }
+    // After this pseudo-legal move of the side to move, the other side would be in check.
+    bool givesCheck(ChessMove move) const;
 };
 
 // Inline because the legality test after every made move runs it: cheapest

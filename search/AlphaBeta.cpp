@@ -218,24 +218,14 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         const bool quietLoses = mayPrune && quiet && depthPlies <= SP::SEE_MAX_DEPTH &&
                                 staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies;
 
-        n.makeMove(move);
-        if (moverKingAttacked(n)) {
-            n.unMakeMove(move);
-            continue;
-        }
-        noteMove(ply + 1, move);
-        const bool givesCheck = n.inCheck();
+        // Every pruning below is decided before the move is made.
+        const bool givesCheck = n.givesCheck(move);
         if (mayPrune && quiet && !givesCheck) {
             // Late-move pruning: past a count that grows with depth, quiet moves are skipped.
             if (quietLoses || (depthPlies <= SP::LMP_MAX_DEPTH &&
-                               moveCount >= (SP::LMP_BASE + depthPlies * depthPlies) / (improving ? 1 : 2))) {
-                n.unMakeMove(move);
+                               moveCount >= (SP::LMP_BASE + depthPlies * depthPlies) / (improving ? 1 : 2)))
                 continue;
-            }
         }
-        countNode();
-        ChessMoveUndo& child = n.undo[n.undoCount];
-        child.inCheck = givesCheck ? 1 : 0;
 
         // 8. Extensions: checks and pawns reaching the seventh rank; the
         // table move's singularity test overrules them.
@@ -268,11 +258,19 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         // 9. Futility: a quiet move at a shallow reduced depth cannot lift a low evaluation to alpha.
         if (quiet && !inCheck && !givesCheck && ext == 0 && moveCount != 0 && bestScore > -MATE_BOUND) {
             const int lmrDepth = depthPlies - 1 - r;
-            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH && eval + tuned->margins.futility[lmrDepth > 0 ? lmrDepth : 0] <= alpha) {
-                n.unMakeMove(move);
+            if (lmrDepth <= SP::FUTILITY_MAX_DEPTH && eval + tuned->margins.futility[lmrDepth > 0 ? lmrDepth : 0] <= alpha)
                 continue;
-            }
         }
+
+        n.makeMove(move);
+        if (moverKingAttacked(n)) {
+            n.unMakeMove(move);
+            continue;
+        }
+        noteMove(ply + 1, move);
+        countNode();
+        ChessMoveUndo& child = n.undo[n.undoCount];
+        child.inCheck = givesCheck ? 1 : 0;
 
         int score;
         if (moveCount == 0) {
