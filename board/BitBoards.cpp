@@ -1,5 +1,7 @@
 #include "board/BitBoards.h"
 
+#include "board/ReversibleMoves.h"
+
 #include <cstring>
 
 u64 bbMask[64];
@@ -178,4 +180,6 @@ void initBitBoards() {
         }
     }
     createMagicTable();
+    // Built from the rays above, so filled with them.
+    initReversibleMoves();
 }

@@ -47,6 +47,11 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         if (self.inCheck != 1 || !n.inCheck() || countLegalMoves() != 0) return DRAW_SCORE;
     }
     if (isRepetition(n)) return DRAW_SCORE;
+    // 0. A move of ours repeats a position of the line: at least a draw.
+    if (alpha < DRAW_SCORE && upcomingRepetition(n, ply)) {
+        alpha = DRAW_SCORE;
+        if (alpha >= beta) return alpha;
+    }
 
     if (ply > selDepth) selDepth = ply;
 

@@ -6,6 +6,7 @@
 #include "board/BitCount.h"
 #include "board/MakeMove.h"
 #include "board/PieceSquareTables.h"
+#include "board/ReversibleMoves.h"
 #include "board/Zobrist.h"
 #include "eval/Evaluate.h"
 #include "search/Search.h"
@@ -18,6 +19,22 @@ inline bool isRepetition(const ChessBoardNode& n) {
     int steps = (n.halfMoveClock + 1) / 2;
     for (int i = 0; i < steps && k >= 0; i++, k -= 2)
         if (n.historyKey[k] == n.hashKey) return true;
+    return false;
+}
+
+// The side to move can go back to a position of the line searched from the
+// root, with nothing in the way: the line may end in a repetition, so the
+// node is worth at least a draw. Only reversible plies count, and only
+// positions inside the tree (`ply` plies from the root).
+inline bool upcomingRepetition(const ChessBoardNode& n, int ply) {
+    int reach = n.halfMoveClock < ply - 1 ? n.halfMoveClock : ply - 1;
+    if (reach > int(n.historyCount)) reach = int(n.historyCount);
+    // An odd distance: the same side as after our move. One ply back is the
+    // opponent's own move, which we cannot undo.
+    for (int i = 3; i <= reach; i += 2) {
+        const ReversibleMove* m = findReversibleMove(n.hashKey ^ n.historyKey[n.historyCount - i]);
+        if (m && m->color == n.side && !(m->between & n.bbOccupied)) return true;
+    }
     return false;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr int WAIT_MS = 20000;
 // Bench total node count at the default depth. It changes only when search
 // behaviour does; such a change updates it knowingly.
-constexpr unsigned long long BENCH_SIGNATURE = 354264ULL;
+constexpr unsigned long long BENCH_SIGNATURE = 369753ULL;
 
 const char* const RUY_LOPEZ = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
 const char* const QUEENS_GAMBIT = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 1";
