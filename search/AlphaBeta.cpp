@@ -223,7 +223,8 @@ int Search::search(int depth, int alpha, int beta, bool allowNull, bool cutNode,
         const bool quietLoses = mayPrune && quiet && depthPlies <= SP::SEE_MAX_DEPTH &&
                                 staticExchangeEvaluation(move) < -SP::SEE_QUIET_PER_PLY * depthPlies;
 
-        // Every pruning below is decided before the move is made.
+        // 7c. Pruned before made: whether the move checks is read off the
+        // board, so every pruning up to futility skips it unmade.
         const bool givesCheck = n.givesCheck(move);
         if (mayPrune && quiet && !givesCheck) {
             // Late-move pruning: past a count that grows with depth, quiet moves are skipped.
