@@ -1,6 +1,9 @@
 #include "board/BoardTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <random>
 #include <sstream>
 
 std::vector<PerftCase> loadPerftFile(const std::string& name) {
@@ -98,4 +101,29 @@ void expectSameNode(const ChessBoardNode& a, const ChessBoardNode& b, const char
     EXPECT_EQ(a.undoCount, b.undoCount);
     EXPECT_EQ(a.historyCount, b.historyCount);
     for (u32 i = 0; i < a.historyCount && i < b.historyCount; i++) EXPECT_EQ(a.historyKey[i], b.historyKey[i]);
+}
+
+void forEachMoveOfRandomGames(std::initializer_list<const char*> files, int plies, unsigned seed,
+                              const std::function<void(ChessBoardNode&, ChessMove, const std::string&, int)>& visit) {
+    std::mt19937 rng(seed);
+    auto node = newNode();
+    for (const char* file : files) {
+        for (const auto& c : loadPerftFile(file)) {
+            ASSERT_TRUE(setupFromFen(*node, c.fen.c_str())) << c.fen;
+            for (int ply = 0; ply < plies; ply++) {
+                ChessMoveSort list[MAX_LIST_MOVES];
+                const unsigned n = node->generateMoves(list, node->inCheck());
+                std::vector<ChessMove> legal;
+                for (unsigned i = 0; i < n; i++) {
+                    const ChessMove m = list[i].move;
+                    if (!isLegalMove(*node, m)) continue;
+                    legal.push_back(m);
+                    visit(*node, m, c.fen, ply);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+                if (legal.empty()) break;
+                node->makeMove(legal[rng() % legal.size()]);
+            }
+        }
+    }
 }

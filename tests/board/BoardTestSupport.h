@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers of the board tests: the set-up and counting helpers that the
 // benchmarks use too, perft files and node comparisons.
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,13 @@ struct PerftCase {
 };
 
 std::vector<PerftCase> loadPerftFile(const std::string& name);
+
+// Random games from every position of the perft `files`, at most `plies`
+// half-moves each: every legal move of every position on the way goes to
+// `visit` (the node, the move, the game's first position and the ply), which
+// must leave the node as it found it. A fatal failure in `visit` ends the walk.
+void forEachMoveOfRandomGames(std::initializer_list<const char*> files, int plies, unsigned seed,
+                              const std::function<void(ChessBoardNode&, ChessMove, const std::string&, int)>& visit);
 
 // Every derived field recounted from pieceAt and the colour sets; failures name the field.
 void expectConsistent(const ChessBoardNode& node, const char* where);

@@ -3,7 +3,6 @@
 // kinds of check that random games seldom reach.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "board/MoveCoordinates.h"
 #include "tests/board/BoardTestSupport.h"
@@ -21,35 +20,18 @@ bool checksWhenMade(ChessBoardNode& node, ChessMove m) {
 }  // namespace
 
 TEST(GivesCheck, AgreesWithTheMadeMoveAlongRandomGames) {
-    std::mt19937 rng(20270104);
-    auto node = newNode();
     int moves = 0, checks = 0;
-    for (const char* file : {"perft.epd", "perft-random.epd", "perft960.epd"}) {
-        for (const auto& c : loadPerftFile(file)) {
-            ASSERT_TRUE(setupFromFen(*node, c.fen.c_str())) << c.fen;
-            for (int ply = 0; ply < 80; ply++) {
-                ChessMoveSort list[MAX_LIST_MOVES];
-                const unsigned n = node->generateMoves(list, node->inCheck());
-                std::vector<ChessMove> legal;
-                for (unsigned i = 0; i < n; i++) {
-                    const ChessMove m = list[i].move;
-                    // Of an illegal move the search asks nothing.
-                    if (!isLegalMove(*node, m)) continue;
-                    legal.push_back(m);
-                    const bool made = checksWhenMade(*node, m);
-                    moves++;
-                    checks += made;
-                    if (node->givesCheck(m) != made) {
-                        char text[8];
-                        moveToCoordinate(m, text);
-                        FAIL() << c.fen << " ply " << ply << " move " << text << " checks " << made;
-                    }
-                }
-                if (legal.empty()) break;
-                node->makeMove(legal[rng() % legal.size()]);
-            }
-        }
-    }
+    forEachMoveOfRandomGames({"perft.epd", "perft-random.epd", "perft960.epd"}, 80, 20270104,
+                             [&](ChessBoardNode& node, ChessMove m, const std::string& fen, int ply) {
+                                 const bool made = checksWhenMade(node, m);
+                                 moves++;
+                                 checks += made;
+                                 if (node.givesCheck(m) != made) {
+                                     char text[8];
+                                     moveToCoordinate(m, text);
+                                     FAIL() << fen << " ply " << ply << " move " << text << " checks " << made;
+                                 }
+                             });
     EXPECT_GT(moves, 100000);
     EXPECT_GT(checks, 2000);
 }

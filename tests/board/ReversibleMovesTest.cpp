@@ -3,7 +3,6 @@
 // squares and the squares it crosses.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "board/BitBoards.h"
 #include "board/ReversibleMoves.h"
@@ -29,46 +28,30 @@ TEST(ReversibleMoves, EveryPairOfSquaresOnce) {
 }
 
 TEST(ReversibleMoves, FoundByTheKeyChangeOfEveryQuietPieceMove) {
-    std::mt19937 rng(20270104);
-    auto node = newNode();
     int found = 0;
-    for (const char* file : {"perft.epd", "perft-random.epd"}) {
-        for (const auto& c : loadPerftFile(file)) {
-            ASSERT_TRUE(setupFromFen(*node, c.fen.c_str())) << c.fen;
-            for (int ply = 0; ply < 60; ply++) {
-                ChessMoveSort list[MAX_LIST_MOVES];
-                const unsigned n = node->generateMoves(list, node->inCheck());
-                std::vector<ChessMove> legal;
-                for (unsigned i = 0; i < n; i++) {
-                    const ChessMove m = list[i].move;
-                    if (!isLegalMove(*node, m)) continue;
-                    legal.push_back(m);
-                    const bool reversible = m.piece() != PAWN && m.capture() == 0 && !m.castleFlag();
-                    const u64 before = node->hashKey, occupied = node->bbOccupied;
-                    const u8 castle = node->castle, enPassant = node->enPassant;
-                    node->makeMove(m);
-                    const u64 change = before ^ node->hashKey;
-                    // Rights lost or an en-passant file gone change the key more.
-                    const bool onlyThePiece = node->castle == castle && enPassant == 0;
-                    node->unMakeMove(m);
-                    const ReversibleMove* r = findReversibleMove(change);
-                    if (!reversible || !onlyThePiece) {
-                        EXPECT_EQ(r, nullptr) << c.fen << " ply " << ply;
-                        continue;
-                    }
-                    ASSERT_NE(r, nullptr) << c.fen << " ply " << ply << " from " << m.from() << " to " << m.to();
-                    found++;
-                    EXPECT_EQ(r->type, m.piece());
-                    EXPECT_EQ(r->color, node->side);
-                    EXPECT_EQ(std::min(r->from, r->to), std::min(m.from(), m.to()));
-                    EXPECT_EQ(std::max(r->from, r->to), std::max(m.from(), m.to()));
-                    EXPECT_EQ(r->between & occupied, 0u) << "a legal move crosses empty squares";
-                    EXPECT_EQ(r->between, squaresBetween(m.piece(), int(m.from()), int(m.to())));
-                }
-                if (legal.empty()) break;
-                node->makeMove(legal[rng() % legal.size()]);
-            }
+    forEachMoveOfRandomGames({"perft.epd", "perft-random.epd"}, 60, 20270104,
+                             [&](ChessBoardNode& node, ChessMove m, const std::string& fen, int ply) {
+        const bool reversible = m.piece() != PAWN && m.capture() == 0 && !m.castleFlag();
+        const u64 before = node.hashKey, occupied = node.bbOccupied;
+        const u8 castle = node.castle, enPassant = node.enPassant;
+        node.makeMove(m);
+        const u64 change = before ^ node.hashKey;
+        // Rights lost or an en-passant file gone change the key more.
+        const bool onlyThePiece = node.castle == castle && enPassant == 0;
+        node.unMakeMove(m);
+        const ReversibleMove* r = findReversibleMove(change);
+        if (!reversible || !onlyThePiece) {
+            EXPECT_EQ(r, nullptr) << fen << " ply " << ply;
+            return;
         }
-    }
+        ASSERT_NE(r, nullptr) << fen << " ply " << ply << " from " << m.from() << " to " << m.to();
+        found++;
+        EXPECT_EQ(r->type, m.piece());
+        EXPECT_EQ(r->color, node.side);
+        EXPECT_EQ(std::min(r->from, r->to), std::min(m.from(), m.to()));
+        EXPECT_EQ(std::max(r->from, r->to), std::max(m.from(), m.to()));
+        EXPECT_EQ(r->between & occupied, 0u) << "a legal move crosses empty squares";
+        EXPECT_EQ(r->between, squaresBetween(m.piece(), int(m.from()), int(m.to())));
+    });
     EXPECT_GT(found, 10000);
 }
